@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QDialog>
+
+class FrmToolSettings : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmToolSettings(QWidget* parent = nullptr);
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QDialog>
+
+class FrmDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmDialog(QWidget* parent = nullptr);
+};

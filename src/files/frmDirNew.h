@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QDialog>
+
+class FrmDirNew : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmDirNew(QWidget* parent = nullptr);
+};

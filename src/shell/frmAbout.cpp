@@ -1,0 +1,7 @@
+#include "shell/frmAbout.h"
+
+FrmAbout::FrmAbout(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmAbout"));
+}

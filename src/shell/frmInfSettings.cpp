@@ -1,0 +1,7 @@
+#include "shell/frmInfSettings.h"
+
+FrmInfSettings::FrmInfSettings(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmInfSettings"));
+}

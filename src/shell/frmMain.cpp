@@ -1,0 +1,7 @@
+#include "shell/frmMain.h"
+
+FrmMain::FrmMain(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+}

@@ -1,0 +1,7 @@
+#include "viewer/frmTxtView.h"
+
+FrmTxtView::FrmTxtView(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmTxtView"));
+}

@@ -1,0 +1,93 @@
+#include "support/testSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace testsupport {
+
+TempHome::TempHome()
+{
+    m_hadOld = qEnvironmentVariableIsSet("CORVATUNE_HOME");
+    m_old = qgetenv("CORVATUNE_HOME");
+    qputenv("CORVATUNE_HOME", m_dir.path().toLocal8Bit());
+}
+
+TempHome::~TempHome()
+{
+    if (m_hadOld)
+        qputenv("CORVATUNE_HOME", m_old);
+    else
+        qunsetenv("CORVATUNE_HOME");
+}
+
+QString TempHome::file(const QString& name) const
+{
+    return QDir(m_dir.path()).filePath(name);
+}
+
+bool writeFile(const QString& path, std::string_view bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return f.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+}
+
+std::string readFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray all = f.readAll();
+    return std::string(all.constData(), size_t(all.size()));
+}
+
+std::string be32(uint32_t v)
+{
+    return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+
+std::string be16(uint16_t v)
+{
+    return {char(v >> 8), char(v)};
+}
+
+std::string vlq(uint64_t v)
+{
+    std::string out(1, char(v & 0x7F));
+    while (v >>= 7)
+        out.insert(out.begin(), char(0x80 | (v & 0x7F)));
+    return out;
+}
+
+std::string smfHeader(uint16_t format, uint16_t tracks, uint8_t divHigh, uint8_t divLow)
+{
+    return "MThd" + be32(6) + be16(format) + be16(tracks) + std::string{char(divHigh), char(divLow)};
+}
+
+std::string smfTrack(std::string_view events)
+{
+    return "MTrk" + be32(uint32_t(events.size())) + std::string(events);
+}
+
+std::string meta(uint64_t delta, uint8_t type, std::string_view data)
+{
+    return vlq(delta) + std::string{char(0xFF), char(type)} + vlq(data.size()) + std::string(data);
+}
+
+std::string endOfTrack(uint64_t delta)
+{
+    return meta(delta, 0x2F, {});
+}
+
+QString corpusDir()
+{
+    return QStringLiteral(CORVATUNE_TEST_CORPUS);
+}
+
+QString binDir()
+{
+    return QStringLiteral(CORVATUNE_BIN_DIR);
+}
+
+} // namespace testsupport

@@ -1,0 +1,49 @@
+// Helpers shared by the tests: a private program folder per test, byte
+// builders for crafted MIDI files, and file helpers.
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <string>
+#include <string_view>
+
+namespace testsupport {
+
+// A fresh, empty program folder that CORVATUNE_HOME points at while the
+// object lives; the previous value comes back afterwards.
+class TempHome {
+public:
+    TempHome();
+    ~TempHome();
+    QString path() const { return m_dir.path(); }
+    // Full path of a file inside the folder.
+    QString file(const QString& name) const;
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_old;
+    bool m_hadOld = false;
+};
+
+// Writes bytes to a file, replacing it. Returns false on failure.
+bool writeFile(const QString& path, std::string_view bytes);
+// Reads a whole file as bytes; empty when it cannot be read.
+std::string readFile(const QString& path);
+
+// Byte builders for crafted Standard MIDI Files.
+std::string be32(uint32_t v);
+std::string be16(uint16_t v);
+std::string vlq(uint64_t v);
+// "MThd", length 6, format, track count, division (two bytes).
+std::string smfHeader(uint16_t format, uint16_t tracks, uint8_t divHigh, uint8_t divLow);
+// "MTrk", length, events (the events are taken as they are).
+std::string smfTrack(std::string_view events);
+// A meta event with delta time: delta, FF, type, length, data.
+std::string meta(uint64_t delta, uint8_t type, std::string_view data);
+// End of track with delta time.
+std::string endOfTrack(uint64_t delta = 0);
+
+// Folder with the real sample MIDI files, and the program folder of the build.
+QString corpusDir();
+QString binDir();
+
+} // namespace testsupport
