@@ -1,0 +1,139 @@
+// Byte-level rules for reading Standard MIDI Files: header and track
+// chunks, big-endian numbers, variable-length quantities, the full event
+// grammar with running status, and meta events found by scanning for FFh.
+// Every reader of the program (selection summary, information scanner,
+// play length, listing converter, track separation) uses these.
+//
+// Bytes are held as std::string / std::string_view, one char per byte.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace smf {
+
+enum class TimeBase { Ticks, Frames };
+
+struct SmfHeader {
+    uint32_t headerLength = 0;   // declared; informational only
+    uint16_t format = 0;
+    uint16_t trackCount = 0;
+    uint8_t divisionHigh = 0;
+    uint8_t divisionLow = 0;
+
+    TimeBase timeBase() const { return divisionHigh > 127 ? TimeBase::Frames : TimeBase::Ticks; }
+    uint16_t ticksPerQuarter() const { return uint16_t(divisionHigh * 256 + divisionLow); }
+};
+
+struct TrackChunk {
+    uint32_t length = 0;
+    std::string_view data;       // exactly `length` bytes of the file
+};
+
+struct MetaEvent {
+    uint8_t type = 0;
+    std::string_view data;       // may be shorter than declared at the end of a track
+};
+
+// Recognised meta types.
+enum MetaType : uint8_t {
+    kSequenceNumber = 0x00, kText = 0x01, kCopyright = 0x02, kTrackName = 0x03,
+    kInstrument = 0x04, kLyric = 0x05, kMarker = 0x06, kCuePoint = 0x07,
+    kChannelPrefix = 0x20, kMidiPort = 0x21, kEndOfTrack = 0x2F, kTempo = 0x51,
+    kSmpteOffset = 0x54, kTimeSignature = 0x58, kKeySignature = 0x59, kSequencerSpecific = 0x7F,
+};
+
+// ---- Failure texts (exact; CRLF line ends) --------------------------------
+// "4D" style hex without leading zeros, followed by "H".
+std::string hexByteText(uint8_t b);
+// CRLF CRLF "ERROR: File Header" { " " hex } " should be 4DH 54H 68H 64H" CRLF
+std::string headerMismatchText(std::string_view tagBytes);
+// CRLF CRLF "ERROR: Wrong midi type !" CRLF          (selection summary)
+std::string wrongTypeSummaryText();
+// CRLF CRLF "ERROR: Wrong midi file type !" CRLF     (information report)
+std::string wrongTypeReportText();
+// CRLF CRLF "ERROR: Track Header-" n ":" { " " hex } " should be 4DH 54H 72H 6BH" CRLF
+std::string trackMismatchText(int track, std::string_view tagBytes);
+// CRLF CRLF "ERROR: Wrong chunklength for track-" n CRLF
+std::string chunkLengthText(int track);
+
+// ---- Sequential reading of a whole file held in memory --------------------
+class SmfReader {
+public:
+    explicit SmfReader(std::string_view file) : m_file(file) {}
+
+    size_t position() const { return m_pos; }
+    size_t remaining() const { return m_file.size() - m_pos; }
+    bool atEnd() const { return m_pos >= m_file.size(); }
+
+    // Takes up to n bytes (fewer at the end of the file).
+    std::string_view take(size_t n);
+
+    // Header: tag (4 bytes), length, format, track count, division.
+    // `tag` receives the bytes read for the tag; false when the file ends
+    // before the six header field bytes could be read.
+    bool readHeader(SmfHeader& header, std::string_view& tag);
+
+    // Track chunk: tag and length, then `length` bytes.
+    enum class ChunkStatus { Ok, BadTag, Truncated };
+    // On BadTag, `tag` holds the bytes read (the chunk is not read further).
+    // On Truncated the file ended before the length field or the data.
+    ChunkStatus readTrack(TrackChunk& track, std::string_view& tag);
+
+private:
+    std::string_view m_file;
+    size_t m_pos = 0;
+};
+
+// Big-endian numbers from the start of `bytes` (caller ensures the size).
+uint32_t be32(std::string_view bytes);
+uint16_t be16(std::string_view bytes);
+
+// Variable-length quantity from data[pos...], advancing pos. Any number of
+// bytes is accepted; the value is summed in floating point so it never
+// overflows. Ends early (with what it has) when the data runs out.
+double readVlq(std::string_view data, size_t& pos);
+
+// ---- Full event grammar ---------------------------------------------------
+struct Event {
+    double delta = 0;            // ticks since the previous event of the track
+    uint8_t status = 0;          // 80h..FFh (running status resolved)
+    uint8_t metaType = 0;        // for status FFh
+    std::string_view data;       // data bytes (channel data, sysex or meta payload)
+    bool isMeta() const { return status == 0xFF; }
+    bool isEndOfTrack() const { return status == 0xFF && metaType == kEndOfTrack; }
+};
+
+// Walks the events of one track. The running status lives outside so that
+// it carries over from one track to the next, as the reading rules say.
+class EventReader {
+public:
+    EventReader(std::string_view track, uint8_t& runningStatus)
+        : m_data(track), m_running(runningStatus) {}
+    // False when the track is finished (end of data or after end of track).
+    bool next(Event& ev);
+    size_t position() const { return m_pos; }
+private:
+    std::string_view m_data;
+    uint8_t& m_running;
+    size_t m_pos = 0;
+    bool m_done = false;
+};
+
+// ---- Meta scanning (information scanner) ----------------------------------
+// Reads the first delta time, then finds meta events by searching for FFh.
+class MetaScanner {
+public:
+    explicit MetaScanner(std::string_view track);
+    // False when no further FFh is found, or after an end of track.
+    bool next(MetaEvent& ev);
+    size_t position() const { return m_pos; }
+private:
+    std::string_view m_data;
+    size_t m_pos = 0;
+    bool m_done = false;
+};
+
+} // namespace smf
