@@ -4,4 +4,8 @@ FrmMain::FrmMain(QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
+    connectInfoHandlers();
+    connectPlayerHandlers();
+    connectSelectHandlers();
+    connectViewHandlers();
 }

@@ -1,0 +1,5 @@
+#include "shell/frmMain.h"
+
+void FrmMain::connectPlayerHandlers()
+{
+}
