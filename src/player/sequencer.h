@@ -1,0 +1,87 @@
+// The sequencer device that plays MIDI files: the operations the player
+// and the selection summary use, with the same meaning as a multimedia
+// sequencer control. Commands are sent one at a time from the user
+// interface thread; each sets the error number (0 = success) and the error
+// text, which stay valid until the next command.
+//
+// Length and position come from the file's own timing (smf/playLength.h),
+// the sound from the software synthesizer (player/synthEngine.h), which is
+// loaded on the first Open and kept until the device is destroyed.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace player {
+
+class SynthEngine;
+struct PlaySong;
+
+class SequencerDevice {
+public:
+    // Error numbers. The texts say more; these tell the kind of failure.
+    enum Error {
+        NoError = 0,
+        ErrNoFileName = 1,       // Open without a file name
+        ErrFileUnreadable = 2,   // the file cannot be read
+        ErrNotPlayable = 3,      // not a MIDI file the sequencer can play
+        ErrSynthesizer = 4,      // no SoundFont, or the synthesizer failed
+        ErrNotOpen = 5,          // Play or Pause with no file open
+        ErrDeviceType = 6,       // a device type other than "Sequencer"
+    };
+
+    SequencerDevice();
+    ~SequencerDevice();
+    SequencerDevice(const SequencerDevice&) = delete;
+    SequencerDevice& operator=(const SequencerDevice&) = delete;
+
+    // "Sequencer" unless set otherwise (Open refuses any other type).
+    QString deviceType() const { return m_deviceType; }
+    void setDeviceType(const QString& type) { m_deviceType = type; }
+
+    // The file that the next Open loads. Close keeps it.
+    QString fileName() const { return m_fileName; }
+    void setFileName(const QString& path) { m_fileName = path; }
+
+    // Commands.
+    void close();   // releases the file; harmless when nothing is open
+    void open();    // loads the named file, positioned at its start
+    void play();    // starts playing (at the start position when one was set) and returns at once
+    void pause();   // pauses; sent while paused it resumes
+    void stop();    // stops where the song is; harmless when nothing plays
+
+    // Length and position are in milliseconds, the only time format.
+    void setTimeFormatMilliseconds() {}
+    // Where the next Play starts (milliseconds).
+    void setStartPosition(int64_t ms) { m_from = ms; }
+
+    int64_t length() const;     // whole milliseconds; 0 when nothing is open
+    int64_t position() const;   // whole milliseconds; equals length() at the end of the song
+
+    QString lastCommand() const { return m_lastCommand; }   // "Open", "Play", ...
+    int error() const { return m_error; }
+    QString errorMessage() const { return m_errorText; }   // "Sequencer: <message>"
+
+    // Beyond the control's interface, for tests and diagnostics.
+    bool isOpen() const { return bool(m_song); }
+    bool isPlaying() const;
+    bool isPaused() const;
+    QString audioOutput() const;   // the audio output in use, "none", or empty before the first Open
+
+private:
+    void command(const char* name);
+    void fail(Error code, const std::string& message);
+
+    QString m_deviceType = QStringLiteral("Sequencer");
+    QString m_fileName;
+    QString m_lastCommand;
+    int m_error = NoError;
+    QString m_errorText;
+    std::optional<int64_t> m_from;
+    std::shared_ptr<const PlaySong> m_song;
+    std::unique_ptr<SynthEngine> m_engine;
+};
+
+} // namespace player

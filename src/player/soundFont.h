@@ -1,0 +1,17 @@
+// Where the General MIDI SoundFont for the synthesizer is found.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace player {
+
+// The files tried, in order: the system's default General MIDI SoundFont
+// links, then the Debian SoundFont packages' own file names. The variable
+// CORVATUNE_SOUNDFONT, when set, names the only file tried.
+QStringList soundFontCandidates();
+
+// The first candidate that exists; empty when none does.
+QString findSoundFont();
+
+} // namespace player

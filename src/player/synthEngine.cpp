@@ -1,0 +1,372 @@
+#include "player/synthEngine.h"
+
+#include "player/soundFont.h"
+
+#include <QFileInfo>
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace player {
+
+namespace {
+
+// Events are sent at the start of each block of this many frames, so their
+// timing is exact to 1.5 ms at 44.1 kHz.
+constexpr int kBlockFrames = 64;
+
+// FluidSynth reports problems through a global log function. Its messages
+// would only clutter the terminal (a machine without a sound card makes it
+// complain at every start); the last error is kept for our own messages.
+std::mutex g_logMutex;
+std::string g_lastLog;
+
+void collectLog(int /*level*/, const char* message, void* /*data*/)
+{
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    g_lastLog = message ? message : "";
+}
+
+void quietFluidLog()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+            fluid_set_log_function(level, collectLog, nullptr);
+    });
+}
+
+std::string takeLastLog()
+{
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    std::string s;
+    s.swap(g_lastLog);
+    return s;
+}
+
+uint8_t dataByte(std::string_view data, size_t i)
+{
+    return uint8_t(data[i]) & 0x7F;
+}
+
+} // namespace
+
+std::shared_ptr<const PlaySong> makePlaySong(std::string bytes, std::string& error)
+{
+    auto song = std::make_shared<PlaySong>();
+    song->bytes = std::move(bytes);
+    const smf::SongTiming timing = smf::readSongTiming(song->bytes, &song->events);
+    if (!timing.ok) {
+        error = timing.error;
+        return nullptr;
+    }
+    song->tempo = timing.tempo;
+    song->endTick = timing.endTick;
+    song->lengthUs = timing.lengthUs;
+    song->lengthMs = timing.lengthMs;
+    return song;
+}
+
+// ---- Creation and teardown -------------------------------------------------
+
+std::unique_ptr<SynthEngine> SynthEngine::create(std::string& error)
+{
+    quietFluidLog();
+    std::unique_ptr<SynthEngine> e(new SynthEngine);
+
+    e->m_soundFont = findSoundFont();
+    if (e->m_soundFont.isEmpty()) {
+        error = "No General MIDI SoundFont was found (looked for "
+            + soundFontCandidates().join(QStringLiteral(", ")).toStdString()
+            + "). Install the package fluid-soundfont-gm, or name a SoundFont file in "
+              "the environment variable CORVATUNE_SOUNDFONT.";
+        return nullptr;
+    }
+
+    e->m_settings = new_fluid_settings();
+    if (e->m_settings) {
+        fluid_settings_setnum(e->m_settings, "synth.sample-rate", 44100.0);
+        fluid_settings_setnum(e->m_settings, "synth.gain", 0.4);
+        e->m_synth = new_fluid_synth(e->m_settings);
+    }
+    if (!e->m_synth) {
+        error = "The synthesizer could not be started. " + takeLastLog();
+        return nullptr;
+    }
+    fluid_settings_getnum(e->m_settings, "synth.sample-rate", &e->m_sampleRate);
+    if (fluid_synth_sfload(e->m_synth, e->m_soundFont.toLocal8Bit().constData(), 1) == FLUID_FAILED) {
+        error = "The SoundFont " + e->m_soundFont.toStdString() + " could not be loaded.";
+        const std::string why = takeLastLog();
+        if (!why.empty())
+            error += " " + why;
+        return nullptr;
+    }
+
+    // Audio output: the driver that FluidSynth is configured for, unless
+    // CORVATUNE_AUDIO_DRIVER names another one or "none". Without an
+    // audio device the song plays silently at the same pace.
+    QString driverName = qEnvironmentVariable("CORVATUNE_AUDIO_DRIVER");
+    if (!driverName.isEmpty() && driverName != QLatin1String("none"))
+        fluid_settings_setstr(e->m_settings, "audio.driver", driverName.toLatin1().constData());
+    if (driverName != QLatin1String("none")) {
+        char* configured = nullptr;
+        if (fluid_settings_dupstr(e->m_settings, "audio.driver", &configured) == FLUID_OK && configured) {
+            driverName = QString::fromLatin1(configured);
+            fluid_free(configured);
+        }
+        // ALSA without any sound card only prints errors; skip the attempt.
+        const bool hopeless = driverName == QLatin1String("alsa") && !QFileInfo::exists(QStringLiteral("/dev/snd"));
+        if (!hopeless)
+            e->m_driver = new_fluid_audio_driver2(e->m_settings, &SynthEngine::audioCallback, e.get());
+        takeLastLog();
+    }
+    if (e->m_driver) {
+        e->m_output = driverName;
+    } else {
+        e->m_output = QStringLiteral("none");
+        e->m_silentThread = std::thread(&SynthEngine::silentRenderLoop, e.get());
+    }
+    return e;
+}
+
+SynthEngine::~SynthEngine()
+{
+    // The driver first: after this no audio callback runs.
+    if (m_driver)
+        delete_fluid_audio_driver(m_driver);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_quit = true;
+    }
+    m_wake.notify_all();
+    if (m_silentThread.joinable())
+        m_silentThread.join();
+    if (m_synth)
+        delete_fluid_synth(m_synth);
+    if (m_settings)
+        delete_fluid_settings(m_settings);
+}
+
+// ---- Commands ----------------------------------------------------------------
+
+void SynthEngine::load(std::shared_ptr<const PlaySong> song)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    silenceLocked();
+    m_song = std::move(song);
+    m_next = 0;
+    m_startUs = 0;
+    m_frames = 0;
+    m_positionUs = 0;
+    m_state = m_song ? State::Stopped : State::Empty;
+}
+
+void SynthEngine::play(std::optional<int64_t> fromUs)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_song)
+            return;
+        if (fromUs)
+            seekLocked(std::clamp<int64_t>(*fromUs, 0, m_song->lengthUs));
+        else if (m_state == State::Ended)
+            return;
+        m_state = State::Playing;
+    }
+    m_wake.notify_all();
+}
+
+void SynthEngine::pauseToggle()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_state == State::Playing) {
+            m_state = State::Paused;
+            silenceLocked();
+        } else if (m_state == State::Paused) {
+            m_state = State::Playing;
+        }
+    }
+    m_wake.notify_all();
+}
+
+void SynthEngine::stop()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_state == State::Playing || m_state == State::Paused)
+        m_state = State::Stopped;
+    silenceLocked();
+}
+
+// ---- Playing -------------------------------------------------------------------
+
+void SynthEngine::silenceLocked()
+{
+    fluid_synth_all_sounds_off(m_synth, -1);
+}
+
+void SynthEngine::seekLocked(int64_t us)
+{
+    // Start from a clean synthesizer, then bring every channel to the state
+    // the song has at `us`: programs, controllers, pitch bends and system
+    // exclusive messages before that point are sent, notes are not.
+    fluid_synth_system_reset(m_synth);
+    const auto& events = m_song->events;
+    m_next = size_t(std::lower_bound(events.begin(), events.end(), us,
+                                     [](const smf::TimedEvent& e, int64_t t) { return e.us < t; })
+                    - events.begin());
+    for (size_t i = 0; i < m_next; ++i) {
+        const uint8_t kind = events[i].status & 0xF0;
+        if (kind != 0x80 && kind != 0x90 && kind != 0xA0)
+            send(events[i]);
+    }
+    m_startUs = us;
+    m_frames = 0;
+    m_positionUs = us;
+}
+
+void SynthEngine::send(const smf::TimedEvent& ev)
+{
+    const int ch = ev.status & 0x0F;
+    const std::string_view d = ev.data;
+    switch (ev.status & 0xF0) {
+    case 0x80:
+        if (d.size() >= 1)
+            fluid_synth_noteoff(m_synth, ch, dataByte(d, 0));
+        break;
+    case 0x90:
+        if (d.size() >= 2) {
+            if (dataByte(d, 1) == 0)
+                fluid_synth_noteoff(m_synth, ch, dataByte(d, 0));
+            else
+                fluid_synth_noteon(m_synth, ch, dataByte(d, 0), dataByte(d, 1));
+        }
+        break;
+    case 0xA0:
+        if (d.size() >= 2)
+            fluid_synth_key_pressure(m_synth, ch, dataByte(d, 0), dataByte(d, 1));
+        break;
+    case 0xB0:
+        if (d.size() >= 2)
+            fluid_synth_cc(m_synth, ch, dataByte(d, 0), dataByte(d, 1));
+        break;
+    case 0xC0:
+        if (d.size() >= 1)
+            fluid_synth_program_change(m_synth, ch, dataByte(d, 0));
+        break;
+    case 0xD0:
+        if (d.size() >= 1)
+            fluid_synth_channel_pressure(m_synth, ch, dataByte(d, 0));
+        break;
+    case 0xE0:
+        if (d.size() >= 2)
+            fluid_synth_pitch_bend(m_synth, ch, dataByte(d, 0) | dataByte(d, 1) << 7);
+        break;
+    case 0xF0:
+        if (ev.status == 0xF0) {
+            // FluidSynth takes the message without F0h and the closing F7h.
+            std::string_view body = d;
+            if (!body.empty() && uint8_t(body.back()) == 0xF7)
+                body.remove_suffix(1);
+            if (!body.empty())
+                fluid_synth_sysex(m_synth, body.data(), int(body.size()), nullptr, nullptr, nullptr, 0);
+        }
+        break;
+    }
+}
+
+template <class Render>
+void SynthEngine::advance(int frames, Render render)
+{
+    for (int done = 0; done < frames;) {
+        const int n = std::min(kBlockFrames, frames - done);
+        if (m_state == State::Playing) {
+            const int64_t now = m_startUs + int64_t(double(m_frames) * 1e6 / m_sampleRate);
+            const auto& events = m_song->events;
+            while (m_next < events.size() && events[m_next].us <= now)
+                send(events[m_next++]);
+            m_frames += n;
+            int64_t pos = m_startUs + int64_t(double(m_frames) * 1e6 / m_sampleRate);
+            if (pos >= m_song->lengthUs) {
+                pos = m_song->lengthUs;
+                if (m_next >= events.size())
+                    m_state = State::Ended;
+            }
+            m_positionUs = pos;
+        }
+        render(done, n);
+        done += n;
+    }
+}
+
+int SynthEngine::audioCallback(void* data, int len, int nfx, float* fx[], int nout, float* out[])
+{
+    auto* self = static_cast<SynthEngine*>(data);
+    constexpr int kMaxBuffers = 64;
+    nout = std::min(nout, kMaxBuffers);
+    nfx = std::min(nfx, kMaxBuffers);
+    for (int i = 0; i < nout; ++i)
+        std::memset(out[i], 0, sizeof(float) * size_t(len));
+    for (int i = 0; i < nfx; ++i)
+        if (fx && fx[i])
+            std::memset(fx[i], 0, sizeof(float) * size_t(len));
+    const bool mixEffects = nfx == 0 || !fx;   // no effect buffers: mix them into the dry ones
+
+    std::lock_guard<std::mutex> lock(self->m_mutex);
+    self->advance(len, [&](int offset, int n) {
+        float* o[kMaxBuffers];
+        float* f[kMaxBuffers];
+        for (int i = 0; i < nout; ++i)
+            o[i] = out[i] + offset;
+        int nf = nfx;
+        if (mixEffects) {
+            nf = nout;
+            for (int i = 0; i < nout; ++i)
+                f[i] = o[i];
+        } else {
+            for (int i = 0; i < nfx; ++i)
+                f[i] = fx[i] + offset;
+        }
+        fluid_synth_process(self->m_synth, n, nf, f, nout, o);
+    });
+    return FLUID_OK;
+}
+
+void SynthEngine::silentRenderLoop()
+{
+    using Clock = std::chrono::steady_clock;
+    std::vector<float> left(kBlockFrames), right(kBlockFrames);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    Clock::time_point last = Clock::now();
+    double carry = 0;
+    while (!m_quit) {
+        if (m_state != State::Playing && m_tailFrames <= 0) {
+            m_wake.wait(lock, [this] { return m_quit || m_state == State::Playing; });
+            last = Clock::now();
+            carry = 0;
+            continue;
+        }
+        const Clock::time_point now = Clock::now();
+        // Frames due since the last round; after a stall no more than a
+        // quarter second is caught up at once.
+        carry += std::chrono::duration<double>(now - last).count() * m_sampleRate;
+        last = now;
+        const int frames = int(std::min(carry, m_sampleRate / 4));
+        carry -= frames;
+        if (carry > m_sampleRate / 4)
+            carry = 0;
+        advance(frames, [&](int, int n) {
+            fluid_synth_write_float(m_synth, n, left.data(), 0, 1, right.data(), 0, 1);
+        });
+        // Notes ring on for a while after the song stops; render them too.
+        if (m_state == State::Playing)
+            m_tailFrames = int64_t(m_sampleRate);
+        else
+            m_tailFrames -= frames;
+        m_wake.wait_for(lock, std::chrono::milliseconds(5), [this] { return m_quit; });
+    }
+}
+
+} // namespace player

@@ -1,0 +1,103 @@
+// The software synthesizer behind the sequencer device: FluidSynth with a
+// General MIDI SoundFont, fed from our own event schedule.
+//
+// The schedule is advanced by the audio that is rendered: the sound card's
+// callback when an audio device could be opened, otherwise a thread of our
+// own that renders the synthesizer at real-time pace into a scratch buffer
+// (machines without a sound card). Either way the song position advances,
+// pauses and stops exactly as the music does.
+#pragma once
+
+#include "smf/playLength.h"
+
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct _fluid_hashtable_t;
+struct _fluid_synth_t;
+struct _fluid_audio_driver_t;
+
+namespace player {
+
+// A song ready to play: the file's bytes and its events in time order.
+struct PlaySong {
+    std::string bytes;                    // the events' data point into these
+    std::vector<smf::TimedEvent> events;
+    smf::TempoMap tempo;
+    uint64_t endTick = 0;
+    int64_t lengthUs = 0;
+    int64_t lengthMs = 0;
+};
+
+// Reads `bytes` as a song; on failure returns null with the reason in `error`.
+std::shared_ptr<const PlaySong> makePlaySong(std::string bytes, std::string& error);
+
+class SynthEngine {
+public:
+    enum class State { Empty, Stopped, Playing, Paused, Ended };
+
+    // Loads the SoundFont and opens the audio output (or starts the silent
+    // renderer). Null with the reason in `error` when the synthesizer or
+    // the SoundFont cannot be loaded.
+    static std::unique_ptr<SynthEngine> create(std::string& error);
+    ~SynthEngine();
+    SynthEngine(const SynthEngine&) = delete;
+    SynthEngine& operator=(const SynthEngine&) = delete;
+
+    // Takes a song, positioned at its start and stopped; null empties.
+    void load(std::shared_ptr<const PlaySong> song);
+    // Starts or resumes playing, first moving to `fromUs` when given.
+    // Does nothing without a song, or at the end of the song without `fromUs`.
+    void play(std::optional<int64_t> fromUs);
+    // Playing -> paused, paused -> playing.
+    void pauseToggle();
+    // Stops playing where the song is; a later play() goes on from there.
+    void stop();
+
+    State state() const { return m_state.load(); }
+    int64_t positionUs() const { return m_positionUs.load(); }
+    // The audio output in use ("alsa", "pulseaudio", ...) or "none".
+    QString output() const { return m_output; }
+    QString soundFont() const { return m_soundFont; }
+
+private:
+    SynthEngine() = default;
+    static int audioCallback(void* data, int len, int nfx, float* fx[], int nout, float* out[]);
+    void silentRenderLoop();
+
+    // With m_mutex held:
+    template <class Render> void advance(int frames, Render render);
+    void send(const smf::TimedEvent& ev);
+    void seekLocked(int64_t us);
+    void silenceLocked();
+
+    _fluid_hashtable_t* m_settings = nullptr;
+    _fluid_synth_t* m_synth = nullptr;
+    _fluid_audio_driver_t* m_driver = nullptr;
+    QString m_output;
+    QString m_soundFont;
+    double m_sampleRate = 44100;
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_quit = false;
+    std::thread m_silentThread;
+    int64_t m_tailFrames = 0;          // silent renderer: frames still to render after playing
+
+    std::shared_ptr<const PlaySong> m_song;
+    size_t m_next = 0;                 // next event to send
+    int64_t m_startUs = 0;             // song time where the frame count started
+    int64_t m_frames = 0;              // frames played since m_startUs
+    std::atomic<State> m_state{State::Empty};
+    std::atomic<int64_t> m_positionUs{0};
+};
+
+} // namespace player

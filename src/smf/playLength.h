@@ -1,0 +1,95 @@
+// Play time of a Standard MIDI File, computed from its own bytes: the tempo
+// map built from the Set Tempo events of all tracks, and the time of the
+// latest event of any track (each track up to its End of Track).
+//
+// The player device, the selection summary, the batch tool and the index
+// all take a song's length from here, so every place shows the same value.
+// Times are kept as exact integers (microseconds scaled by the division) so
+// that a length never loses a millisecond to rounding.
+#pragma once
+
+#include "smf/smfReader.h"
+
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace smf {
+
+// Tick to time conversion for one file.
+//  - Tick division: 500000 us per quarter note until the first Set Tempo,
+//    then each Set Tempo from its tick on (ties: the last one read wins).
+//  - SMPTE division: frames per second x ticks per frame; 29 means 29.97.
+class TempoMap {
+public:
+    // Tick division with `ticksPerQuarter` (> 0) and tempo changes given as
+    // (tick, microseconds per quarter note), in any order.
+    struct Change {
+        uint64_t tick;
+        uint32_t usPerQuarter;
+    };
+    static TempoMap forTicks(uint16_t ticksPerQuarter, std::vector<Change> changes);
+    // SMPTE division: `framesPerSecond` 24, 25, 29 (29.97) or 30 (others are
+    // taken as given), `ticksPerFrame` > 0.
+    static TempoMap forFrames(int framesPerSecond, int ticksPerFrame);
+
+    // Time of `tick` from the start of the song.
+    int64_t microseconds(uint64_t tick) const;
+    int64_t milliseconds(uint64_t tick) const;
+    // The tick that is playing at `us` (the last tick whose time is <= us).
+    uint64_t tickAt(int64_t us) const;
+
+private:
+    using Wide = unsigned __int128;
+    struct Segment {
+        uint64_t tick;   // first tick of the segment
+        Wide scaledAt;   // time of `tick` in units of 1/m_den microsecond
+        uint64_t rate;   // units per tick in this segment
+    };
+    Wide scaled(uint64_t tick) const;
+    const Segment& segmentFor(uint64_t tick) const;
+
+    std::vector<Segment> m_segments;  // sorted by tick, the first at tick 0
+    uint64_t m_den = 1;               // units per microsecond
+};
+
+// A channel or system-exclusive event of the song, with its time.
+struct TimedEvent {
+    uint64_t tick = 0;
+    int64_t us = 0;
+    uint8_t status = 0;       // 80h..EFh channel message, F0h/F7h system exclusive
+    std::string_view data;    // points into the file's bytes
+};
+
+// What the timing reader learns from a file.
+struct SongTiming {
+    bool ok = false;
+    std::string error;        // why the file cannot be played (when !ok)
+    SmfHeader header;
+    TempoMap tempo;
+    uint64_t endTick = 0;     // tick of the latest event of any track
+    int64_t lengthUs = 0;
+    int64_t lengthMs = 0;     // whole milliseconds, cut toward zero
+};
+
+// Reads the whole file. When `events` is given it receives every channel
+// and system-exclusive event of all tracks, merged in time order (events at
+// the same tick keep their track order, then their order in the track).
+// Format 2 files, files whose header or tracks cannot be read and files
+// with a malformed division are errors.
+SongTiming readSongTiming(std::string_view file, std::vector<TimedEvent>* events = nullptr);
+
+// Length of a file on disk in whole milliseconds; on failure `error` says why.
+struct PlayLength {
+    bool ok = false;
+    int64_t ms = 0;
+    std::string error;
+};
+PlayLength playLengthOfFile(const QString& path);
+
+// Reads a whole file into `bytes`; false with a reason in `error`.
+bool readWholeFile(const QString& path, std::string& bytes, std::string& error);
+
+} // namespace smf
