@@ -1,11 +1,729 @@
 #include "shell/frmMain.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTextCursor>
+
+#include <climits>
+
+#include "shell/codePage.h"
+#include "shell/formSub.h"
+#include "shell/guiTwips.h"
+#include "shell/mainLayout.h"
+
+namespace {
+
+// A window of the program by its name; null when it does not exist (yet).
+QWidget* findForm(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name)
+            return w;
+    return nullptr;
+}
+
+// State of a check box on another window; `absent` when there is none.
+bool formCheck(const QString& form, const QString& box, bool absent)
+{
+    if (QWidget* w = findForm(form))
+        if (auto* b = w->findChild<QAbstractButton*>(box))
+            return b->isChecked();
+    return absent;
+}
+
+void place(QWidget* w, const mainlayout::Rect& r)
+{
+    w->setGeometry(twips::toPixels(r.left, r.top, r.width, r.height));
+}
+
+void place(QWidget* w, double left, double top, double width, double height)
+{
+    place(w, mainlayout::Rect{left, top, width, height});
+}
+
+template <class W>
+W* named(W* w, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text = {})
+{
+    auto* l = named(new QLabel(text, parent), name);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text, const QString& tip = {})
+{
+    auto* b = named(new QPushButton(text, parent), name);
+    b->setToolTip(tip);
+    b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+
+QFrame* panel(QWidget* parent, const char* name)
+{
+    auto* f = named(new QFrame(parent), name);
+    f->setFrameShape(QFrame::NoFrame);
+    return f;
+}
+
+const QString kNoTime = QStringLiteral("-:--");
+
+} // namespace
+
+// Progress of long jobs shown in the main window.
+class FrmMain::MainProgress final : public Progress {
+public:
+    explicit MainProgress(FrmMain& w) : m_w(w) {}
+
+    void setRange(int64_t maximum) override
+    {
+        m_max = std::max<int64_t>(0, maximum);
+        m_w.Progress1->setRange(0, int(std::min<int64_t>(m_max, INT_MAX)));
+    }
+    void setValue(int64_t value) override
+    {
+        value = std::clamp<int64_t>(value, 0, m_max);
+        if (m_max > INT_MAX)
+            value = int64_t(double(value) * INT_MAX / double(m_max));
+        m_w.Progress1->setValue(int(value));
+    }
+    void setCaption(const QString& text) override { m_w.lblFile->setText(text); }
+    void setStatus(const QString& text) override { m_w.StatusBar1->setText(text); }
+    void yield() override { QCoreApplication::processEvents(); }
+    bool cancelled() const override { return cancelRequested; }
+
+    bool cancelRequested = false;
+
+private:
+    FrmMain& m_w;
+    int64_t m_max = 0;
+};
+
 FrmMain::FrmMain(QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
+
+    m_area = named(new QWidget(this), "mainArea");
+    setCentralWidget(m_area);
+    StatusBar1 = named(new StatusBarText(this), "StatusBar1");
+    setStatusBar(StatusBar1);
+
+    buildMenus();
+    buildBrowser(m_area);
+    buildSummaryPanel(m_area);
+    buildInfoPanel(m_area);
+
+    Timer1 = named(new QTimer(this), "Timer1");
+    Timer1->setInterval(300);
+    Timer1->start();
+    Timer2 = named(new QTimer(this), "Timer2");
+    Timer2->setInterval(500);
+
+    m_progress = std::make_unique<MainProgress>(*this);
+
+    setMinimumSize(twips::sizeToPixels(mainlayout::kMinWidth, mainlayout::kMinHeight));
+    resize(twips::sizeToPixels(mainlayout::kDesignWidth, mainlayout::kDesignHeight));
+    m_area->installEventFilter(this);
+
+    wireShellHandlers();
     connectInfoHandlers();
     connectPlayerHandlers();
     connectSelectHandlers();
     connectViewHandlers();
+
+    // Load: start in the current directory, show the title.
+    Dir1->setPath(QDir::currentPath());
+    captionSet();
+    layoutControls();
+}
+
+FrmMain::~FrmMain() = default;
+
+// ---- Construction -----------------------------------------------------------
+
+void FrmMain::buildMenus()
+{
+    auto item = [](QMenu* menu, const char* name, const QString& caption) {
+        return named(menu->addAction(caption), name);
+    };
+    auto separator = [](QMenu* menu, const char* name) { return named(menu->addSeparator(), name); };
+    auto topMenu = [this](const char* name, const QString& caption) {
+        QMenu* m = named(menuBar()->addMenu(caption), name);
+        m->menuAction()->setObjectName(QString::fromLatin1(name) + QStringLiteral("Action"));
+        return m;
+    };
+
+    menFile = topMenu("menFile", tr("&File"));
+    menFileCopy = item(menFile, "menFileCopy", tr("&Copy"));
+    menFileDelete = item(menFile, "menFileDelete", tr("&Delete"));
+    menFileMove = item(menFile, "menFileMove", tr("&Move to directory"));
+    menFileRename = item(menFile, "menFileRename", tr("&Rename"));
+    menSep10 = separator(menFile, "menSep10");
+    menDirNew = item(menFile, "menDirNew", tr("Create &new directory"));
+    menDirDelete = item(menFile, "menDirDelete", tr("D&elete directory"));
+    menSep1 = separator(menFile, "menSep1");
+    menFileQuit = item(menFile, "menFileQuit", tr("E&xit Corvatune"));
+
+    menView = topMenu("menView", tr("&View"));
+    menToolbox = item(menView, "menToolbox", tr("&Tool box"));
+    menKaraoke = item(menView, "menKaraoke", tr("&Karaoke window"));
+    menSep6 = separator(menView, "menSep6");
+    menIndexView = item(menView, "menIndexView", tr("&Any Corvatune file"));
+    menSep9 = separator(menView, "menSep9");
+    menMainIndexView = item(menView, "menMainIndexView", tr("Main &index file"));
+    menMidiTextView = item(menView, "menMidiTextView", tr("&MIDI Text file"));
+    menErrorView = item(menView, "menErrorView", tr("&Error log"));
+
+    menTools = topMenu("menTools", tr("&Tools"));
+    menIndexCreate = item(menTools, "menIndexCreate", tr("Create &index for selected directory"));
+    menIndexSettings = item(menTools, "menIndexSettings", tr("I&ndex settings"));
+    menSep5 = separator(menTools, "menSep5");
+    menToolMedley = item(menTools, "menToolMedley", tr("Create a &medley"));
+    menConvertTracksToMidi = item(menTools, "menConvertTracksToMidi", tr("&Separate tracks to MIDI files"));
+    menConvertMidiToText = item(menTools, "menConvertMidiToText", tr("MIDI to Text &conversion"));
+    menSep8 = separator(menTools, "menSep8");
+    menConvertRepair = item(menTools, "menConvertRepair", tr("KV PlugIn - &Repair file"));
+    menConvertType = item(menTools, "menConvertType", tr("KV PlugIn - &File type conversion"));
+    menConvertTrim = item(menTools, "menConvertTrim", tr("KV PlugIn - &Trim silence at start and end of song"));
+    menSep7 = separator(menTools, "menSep7");
+    menToolsSettings = item(menTools, "menToolsSettings", tr("T&ool settings"));
+
+    menOptions = topMenu("menOptions", tr("&Options"));
+    menCopyrightSignatures = item(menOptions, "menCopyrightSignatures", tr("&Copyright signature keys"));
+    menSep2 = separator(menOptions, "menSep2");
+    menErrorClear = item(menOptions, "menErrorClear", tr("&Delete error log"));
+    menSep3 = separator(menOptions, "menSep3");
+    menProgramPreferences = item(menOptions, "menProgramPreferences", tr("&Program preferences"));
+
+    menAbout = topMenu("menAbout", tr("&Help"));
+    menAboutHelp = item(menAbout, "menAboutHelp", tr("&How to use Corvatune?"));
+    menAboutDevelopment = item(menAbout, "menAboutDevelopment", tr("&Development information"));
+    menSep4 = separator(menAbout, "menSep4");
+    menHelpAbout = item(menAbout, "menHelpAbout", tr("&About Corvatune"));
+    menAboutKV = named(menAbout->addMenu(tr("&About KV PlugIns")), "menAboutKV");
+    const char* kvNames[] = {nullptr, "menAboutKVP_1", "menAboutKVP_2", "menAboutKVP_3", "menAboutKVP_4"};
+    const QString kvCaptions[] = {{}, tr("Kesto Varns' MIDI&0TO1"), tr("Kesto Varns' MIDI&1TO0"),
+                                  tr("Kesto Varns' MIDI&FIX"), tr("Kesto Varns' MIDI&TRIM")};
+    for (int i = 1; i <= 4; ++i)
+        menAboutKVP[size_t(i)] = item(menAboutKV, kvNames[i], kvCaptions[i]);
+
+    // Commands without a function.
+    for (QAction* a : {menToolbox, menKaraoke, menToolMedley})
+        a->setEnabled(false);
+
+    // The lists' pop-up menu: not in the menu bar; its elements are added
+    // behind the hidden template element 0.
+    menFilePop = named(new QMenu(tr("Pop-up menu"), this), "menFilePop");
+    QAction* tmpl = named(menFilePop->addSeparator(), "menPop1_0");
+    tmpl->setVisible(false);
+    menPop1.push_back(tmpl);
+}
+
+void FrmMain::buildBrowser(QWidget* area)
+{
+    const mainlayout::Design d;
+    Drive1 = named(new DriveListBox(area), "Drive1");
+    place(Drive1, d.drive1);
+    Dir1 = named(new DirListBox(area), "Dir1");
+    Dir3 = named(new DirListBox(area), "Dir3");
+    Dir3->setToolTip(tr("Indexing this directory..."));
+    Dir3->hide();
+    File1 = named(new FileListBox(area), "File1");
+    File1->setPattern(QStringLiteral("*.mid;*.kar"));
+
+    lblFileCount = label(area, "lblFileCount", tr("# files in directory"));
+    lblFileCount->setToolTip(tr("Number of files in the selected directory"));
+    lblDirCount = label(area, "lblDirCount", tr("# sub-directories"));
+    lblDirCount->setToolTip(tr("Number of sub-directories in the selected directory"));
+
+    const QStyle::StandardPixmap icons[] = {QStyle::SP_ArrowRight, QStyle::SP_FileDialogDetailedView,
+                                            QStyle::SP_TrashIcon, QStyle::SP_FileIcon, QStyle::SP_FileIcon};
+    const QString tips[] = {tr("Move the selected file to another directory"), tr("Rename the selected file"),
+                            tr("Delete the selected file"), tr("Copy the selected file"), {}};
+    const char* names[] = {"cmdFile_0", "cmdFile_1", "cmdFile_2", "cmdFile_3", "cmdFile_4"};
+    for (int i = 0; i < 5; ++i) {
+        QPushButton* b = button(area, names[i], {}, tips[i]);
+        b->setIcon(style()->standardIcon(icons[i]));
+        b->setIconSize(QSize(twips::toPixelsX(165), twips::toPixelsY(165)));
+        cmdFile[size_t(i)] = b;
+    }
+    cmdFile[4]->hide();   // has no function
+
+    cmdIndexCancel = button(area, "cmdIndexCancel", tr("Cancel Indexing"));
+    cmdIndexCancel->hide();
+
+    lblFile = named(new CaptionLabel(area), "lblFile");
+    lblFile->setTextFormat(Qt::PlainText);
+    {
+        // Transparent with the window's text colour when idle; opaque with
+        // white text on dark blue while busy (fileLabelBlink).
+        QPalette p = lblFile->palette();
+        p.setColor(QPalette::Window, colorFromValue(0x800000));
+        lblFile->setPalette(p);
+    }
+    Progress1 = named(new QProgressBar(area), "Progress1");
+    Progress1->setTextVisible(false);
+    Progress1->hide();
+
+    Slider1 = named(new QSlider(Qt::Vertical, area), "Slider1");
+    Slider1->setRange(0, mainlayout::kSliderMax);
+    Slider1->setInvertedAppearance(true);   // 0 at the top, like the split
+    Slider1->setPageStep(100);
+    Slider1->setValue(mainlayout::kDesignSplit);
+}
+
+void FrmMain::buildSummaryPanel(QWidget* area)
+{
+    Picture1 = panel(area, "Picture1");
+    lblMidiFormat = label(Picture1, "lblMidiFormat");
+    lblTracks = label(Picture1, "lblTracks");
+    lblTimeFormat = label(Picture1, "lblTimeFormat");
+    lblResolution = label(Picture1, "lblResolution");
+
+    Picture3 = panel(Picture1, "Picture3");
+    QWidget* p = Picture3;
+    lblFileSize = label(p, "lblFileSize");
+    place(lblFileSize, 60, 0, 1200, 195);
+    lblMidiTime = label(p, "lblMidiTime", kNoTime);
+    lblMidiTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    place(lblMidiTime, 1320, 0, 1455, 195);
+    lblFileDate = label(p, "lblFileDate");
+    place(lblFileDate, 60, 195, 2715, 195);
+
+    lblCount = label(p, "lblCount", kNoTime);
+    QFont big = lblCount->font();
+    big.setPointSizeF(18);
+    big.setBold(true);
+    lblCount->setFont(big);
+    place(lblCount, 60, 435, 1500, 465);
+    lblDisplayMode = label(p, "lblDisplayMode", QStringLiteral("P"));
+    lblDisplayMode->setAlignment(Qt::AlignCenter);
+    lblDisplayMode->setFrameShape(QFrame::Box);
+    place(lblDisplayMode, 1620, 435, 240, 225);
+    lblPlayDuration = label(p, "lblPlayDuration", kNoTime);
+    lblPlayDuration->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    place(lblPlayDuration, 1920, 435, 855, 225);
+    lblPlayRemain = label(p, "lblPlayRemain", kNoTime);
+    lblPlayRemain->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    place(lblPlayRemain, 1920, 675, 855, 225);
+
+    cmdPlay = button(p, "cmdPlay", {}, tr("Play"));
+    cmdPlay->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    place(cmdPlay, 60, 960, 600, 360);
+    cmdPause = button(p, "cmdPause", {}, tr("Pause"));
+    cmdPause->setIcon(style()->standardIcon(QStyle::SP_MediaPause));
+    place(cmdPause, 690, 960, 600, 360);
+    cmdStop = button(p, "cmdStop", {}, tr("Stop"));
+    cmdStop->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
+    place(cmdStop, 1320, 960, 600, 360);
+    cmdGMreset = button(p, "cmdGMreset", tr("GM"), tr("GM reset"));
+    place(cmdGMreset, 1950, 960, 825, 360);
+    chkAutoPlay = named(new QCheckBox(tr("Auto play"), p), "chkAutoPlay");
+    place(chkAutoPlay, 60, 1365, 2715, 255);
+}
+
+void FrmMain::buildInfoPanel(QWidget* area)
+{
+    Text1 = named(new QPlainTextEdit(area), "Text1");
+    Text1->setReadOnly(true);
+    Text1->setUndoRedoEnabled(false);
+
+    lblCopyright = label(area, "lblCopyright", tr("Copyright"));
+    lblCopyright->setAlignment(Qt::AlignCenter);
+    lblCopyright->hide();
+
+    Picture2 = panel(area, "Picture2");
+    chkMoreInfo = named(new QCheckBox(tr("Info lock"), Picture2), "chkMoreInfo");
+    chkMoreInfo->setToolTip(tr("Start scanning a file for information when it is selected"));
+    place(chkMoreInfo, 60, 0, 1215, 300);
+    cmdMoreInfo = button(Picture2, "cmdMoreInfo", tr("More info"),
+                         tr("Show embedded MIDI information. Use 'Info settings' to select the "
+                            "information that you want to see"));
+    place(cmdMoreInfo, 60, 360, 1215, 330);
+    cmdInfoSettings = button(Picture2, "cmdInfoSettings", tr("Info settings"));
+    place(cmdInfoSettings, 60, 750, 1215, 330);
+    cmdCopyText = button(Picture2, "cmdCopyText", tr("Copy"), tr("Copy (selected) information to the Clipboard"));
+    place(cmdCopyText, 60, 1140, 1215, 330);
+    cmdInfoFont = button(Picture2, "cmdInfoFont", tr("Bold font"));
+    place(cmdInfoFont, 60, 1530, 1215, 330);
+}
+
+void FrmMain::wireShellHandlers()
+{
+    connect(Drive1, &DriveListBox::pathChanged, this, &FrmMain::Drive1_Change);
+    connect(Dir1, &DirListBox::pathChanged, this, &FrmMain::Dir1_Change);
+    connect(Dir1, &DirListBox::keyPressed, this, &FrmMain::Dir1_KeyPress);
+    connect(Dir1, &DirListBox::mouseUp, this, [this](Qt::MouseButton b, const QPoint&) { Dir1_MouseUp(b); });
+    connect(Dir1, &DirListBox::doubleClicked, this, [this] { Dir1->openHighlighted(); });
+    connect(Dir3, &DirListBox::pathChanged, this, &FrmMain::Dir3_Change);
+    connect(File1, &FileListBox::pathChanged, this, &FrmMain::File1_PathChange);
+    connect(File1, &FileListBox::clicked, this, &FrmMain::File1_Click);
+    connect(File1, &FileListBox::doubleClicked, this, &FrmMain::cmdMoreInfo_Click);
+
+    connect(chkMoreInfo, &QCheckBox::toggled, this, &FrmMain::chkMoreInfo_Click);
+    connect(cmdMoreInfo, &QPushButton::clicked, this, &FrmMain::cmdMoreInfo_Click);
+    connect(cmdCopyText, &QPushButton::clicked, this, &FrmMain::cmdCopyText_Click);
+    connect(cmdInfoFont, &QPushButton::clicked, this, &FrmMain::cmdInfoFont_Click);
+    connect(cmdInfoSettings, &QPushButton::clicked, this, &FrmMain::cmdInfoSettings_Click);
+    connect(Text1, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_infoWriting)
+            infoResyncFromPane();
+    });
+
+    connect(Slider1, &QSlider::valueChanged, this, [this] { layoutControls(); });
+    connect(cmdIndexCancel, &QPushButton::clicked, this, [this] { m_progress->cancelRequested = true; });
+
+    connect(menFileQuit, &QAction::triggered, this, &FrmMain::menFileQuit_Click);
+    auto showForm = [](const char* name) {
+        if (QWidget* w = findForm(QString::fromLatin1(name))) {
+            w->show();
+            w->raise();
+            w->activateWindow();
+        }
+    };
+    connect(menHelpAbout, &QAction::triggered, this, [showForm] { showForm("frmAbout"); });
+    connect(menIndexSettings, &QAction::triggered, this, [showForm] { showForm("frmIndexSettings"); });
+    connect(menToolsSettings, &QAction::triggered, this, [showForm] { showForm("frmToolSettings"); });
+}
+
+// ---- Layout -------------------------------------------------------------------
+
+bool FrmMain::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_area && e->type() == QEvent::Resize)
+        layoutControls();
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void FrmMain::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    layoutControls();
+}
+
+void FrmMain::layoutControls()
+{
+    if (m_layingOut)
+        return;
+    m_layingOut = true;
+
+    mainlayout::Input in;
+    in.minimized = isMinimized();
+    in.windowWidth = twips::fromPixelsX(width());
+    in.windowHeight = twips::fromPixelsY(height());
+    in.clientWidth = twips::fromPixelsX(m_area->width());
+    in.statusBarTop = twips::fromPixelsY(m_area->height());
+    in.sliderValue = Slider1->value();
+    const mainlayout::Result r = mainlayout::compute(in);
+
+    if (r.resize) {
+        resize(std::max(width(), twips::toPixelsX(r.newWidth)), std::max(height(), twips::toPixelsY(r.newHeight)));
+    } else if (r.laidOut) {
+        {
+            const QSignalBlocker block(Slider1);
+            Slider1->setValue(r.sliderValue);
+        }
+        place(Slider1, r.slider);
+        place(Picture1, r.picture1);
+        place(File1, r.file1);
+        place(Dir3, r.dir3);
+        place(Dir1, r.dir1);
+        place(Picture3, r.picture3);
+        QLabel* summary[] = {lblMidiFormat, lblTracks, lblTimeFormat, lblResolution};
+        for (size_t i = 0; i < 4; ++i)
+            place(summary[i], r.summaryLabels[i]);
+        place(lblFile, r.lblFile);
+        place(Progress1, r.progress1);
+        place(Picture2, r.picture2);
+        place(Text1, r.text1);
+        place(lblFileCount, r.lblFileCount);
+        place(lblDirCount, r.lblDirCount);
+        place(lblCopyright, r.lblCopyright);
+        for (size_t i = 0; i < 4; ++i)
+            place(cmdFile[i], r.cmdFile[i]);
+        place(cmdFile[4], mainlayout::Rect{r.cmdFile[3].right(), r.cmdFile[3].top, 0, 0});
+        place(cmdIndexCancel, r.cmdIndexCancel);
+        cmdIndexCancel->raise();
+        Progress1->raise();
+    }
+    m_layingOut = false;
+}
+
+// ---- Activation and closing ---------------------------------------------------
+
+bool FrmMain::event(QEvent* e)
+{
+    const bool done = QMainWindow::event(e);
+    if (e->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return done;
+}
+
+void FrmMain::Form_Activate()
+{
+    // Keep the window on the screen.
+    if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        if (const QScreen* s = screen()) {
+            const QRect sg = s->geometry();
+            QRect fg = frameGeometry();
+            if (fg.width() > sg.width()) {
+                resize(width() - (fg.width() - sg.width()), height());
+                move(sg.topLeft());
+                fg = frameGeometry();
+            }
+            int left = fg.left() - sg.left();
+            int top = fg.top() - sg.top();
+            if (left + fg.width() > sg.width())
+                left = sg.width() - fg.width();
+            if (top + fg.height() > sg.height())
+                top = sg.height() - fg.height();
+            top = std::max(top, 0);
+            left = std::max(left, 0);
+            if (QPoint(left, top) + sg.topLeft() != fg.topLeft())
+                move(QPoint(left, top) + sg.topLeft());
+        }
+    }
+
+    // A dialog left open behind the main window closes when the user comes back.
+    for (const char* name : {"frmAbout", "frmDelete", "frmDialog", "frmDirNew", "frmIndexSettings",
+                             "frmInfSettings", "frmPreferences", "frmToolSettings"})
+        if (QWidget* w = findForm(QString::fromLatin1(name)))
+            w->hide();
+
+    Dir1->refresh();
+}
+
+void FrmMain::closeEvent(QCloseEvent* e)
+{
+    QMainWindow::closeEvent(e);
+}
+
+void FrmMain::menFileQuit_Click()
+{
+    close();
+}
+
+// ---- Browser ------------------------------------------------------------------
+
+void FrmMain::Drive1_Change()
+{
+    const QString newDrive = Drive1->path();
+    const QString oldDir = Dir1->path();
+    const QString oldDrive = Drive1->driveOf(oldDir);
+    // Go to the directory last visited on that drive, or its root.
+    const QString target = m_driveDirs.value(newDrive, newDrive);
+    if (Dir1->setPath(target) || (target != newDrive && Dir1->setPath(newDrive)))
+        return;
+    // Drive not ready: the old drive and directory stay.
+    const QSignalBlocker block(Drive1);
+    Drive1->setPath(oldDrive);
+}
+
+void FrmMain::Dir1_Change()
+{
+    const QString dir = Dir1->path();
+    m_driveDirs.insert(Drive1->driveOf(dir), dir);
+    File1->setPath(dir);
+
+    // No file is selected now.
+    for (size_t i = 0; i < 4; ++i)
+        cmdFile[i]->setEnabled(false);
+    for (QAction* a : {menFileMove, menFileRename, menFileCopy, menFileDelete, menConvertType, menConvertTrim,
+                       menConvertTracksToMidi, menConvertRepair, menConvertMidiToText})
+        a->setEnabled(false);
+}
+
+void FrmMain::Dir1_KeyPress(int keyAscii)
+{
+    if (keyAscii == 13)
+        Dir1->openHighlighted();
+}
+
+void FrmMain::Dir1_MouseUp(Qt::MouseButton button)
+{
+    if (button == Qt::LeftButton && singleClickOpens())
+        Dir1->openHighlighted();
+}
+
+bool FrmMain::singleClickOpens() const
+{
+    return formCheck(QStringLiteral("frmPreferences"), QStringLiteral("chkSingle"), true);
+}
+
+bool FrmMain::displayRefresh() const
+{
+    return formCheck(QStringLiteral("frmIndexSettings"), QStringLiteral("chkIdxRefresh"), true);
+}
+
+void FrmMain::File1_PathChange()
+{
+    // Only an empty directory can be deleted. Files that the list does not
+    // show (other types, hidden ones) count too.
+    const bool listsEmpty = File1->entryCount() == 0 && Dir1->entryCount() == 0;
+    const bool dirEmpty = listsEmpty
+        && QDir(File1->path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    menDirDelete->setEnabled(dirEmpty);
+    File1->setPattern(QStringLiteral("*.mid;*.kar"));
+    if (!Dir1->isHidden() || displayRefresh())
+        countsShow(Dir3->isHidden() ? Dir1 : Dir3);
+}
+
+void FrmMain::Dir3_Change()
+{
+    File1->setPath(Dir3->path());
+    if (displayRefresh())
+        countsShow(Dir3);
+}
+
+void FrmMain::countsShow(const DirListBox* dirs)
+{
+    lblFileCount->setText(QString::number(File1->entryCount()) + tr(" files in directory"));
+    lblDirCount->setText(QString::number(dirs->entryCount()) + tr(" sub-directories"));
+}
+
+// ---- Information pane ---------------------------------------------------------
+
+void FrmMain::chkMoreInfo_Click()
+{
+    if (!chkMoreInfo->isChecked())
+        infoClear();
+}
+
+void FrmMain::cmdCopyText_Click()
+{
+    const QTextCursor c = Text1->textCursor();
+    QString text = c.hasSelection() ? c.selectedText() : Text1->toPlainText();
+    text.replace(QChar::ParagraphSeparator, '\n');
+    text.replace(QChar::LineSeparator, '\n');
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void FrmMain::cmdInfoFont_Click()
+{
+    QFont f = Text1->font();
+    f.setBold(!f.bold());
+    Text1->setFont(f);
+}
+
+void FrmMain::cmdInfoSettings_Click()
+{
+    if (QWidget* w = findForm(QStringLiteral("frmInfSettings"))) {
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
+}
+
+void FrmMain::infoClear()
+{
+    m_infoWriting = true;
+    m_infoBytes.clear();
+    Text1->clear();
+    m_infoWriting = false;
+}
+
+void FrmMain::infoAppend(std::string_view bytes)
+{
+    if (bytes.empty())
+        return;
+    // A CR LF split over two calls shows as one line break: the CR has
+    // already broken the line.
+    std::string_view shown = bytes;
+    if (!m_infoBytes.empty() && m_infoBytes.back() == '\r' && shown.front() == '\n')
+        shown.remove_prefix(1);
+    m_infoBytes.append(bytes);
+
+    QString text = fromCp1252(shown);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace('\r', '\n');
+    m_infoWriting = true;
+    QTextCursor c(Text1->document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(text);
+    m_infoWriting = false;
+}
+
+std::string FrmMain::infoBytes() const
+{
+    return m_infoBytes;
+}
+
+void FrmMain::infoResyncFromPane()
+{
+    // Someone changed the pane directly: its text is the report now.
+    QString text = Text1->toPlainText();
+    text.replace('\n', QStringLiteral("\r\n"));
+    m_infoBytes = toCp1252(text);
+}
+
+// ---- Window caption, busy handling, tools -------------------------------------
+
+void FrmMain::captionSet()
+{
+    setWindowTitle(mainCaption(File1->fileName()));
+}
+
+void FrmMain::controlsOff()
+{
+    m_progress->cancelRequested = false;
+    for (QMenu* m : {menFile, menView, menTools, menOptions, menAbout})
+        m->menuAction()->setEnabled(false);
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
+             cmdPlay, cmdStop, cmdPause, cmdGMreset, chkAutoPlay, cmdMoreInfo, cmdInfoSettings, cmdInfoFont,
+             chkMoreInfo})
+        b->setEnabled(false);
+    repaint();
+    if (QWidget* action = findForm(QStringLiteral("frmAction"))) {
+        action->show();
+        action->repaint();
+    }
+}
+
+void FrmMain::controlsOn()
+{
+    for (QMenu* m : {menFile, menView, menTools, menOptions, menAbout})
+        m->menuAction()->setEnabled(true);
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
+             cmdPlay, cmdStop, cmdPause, cmdGMreset, chkAutoPlay, cmdMoreInfo, cmdInfoSettings, cmdInfoFont,
+             chkMoreInfo})
+        b->setEnabled(true);
+    repaint();
+    if (QWidget* action = findForm(QStringLiteral("frmAction")))
+        action->hide();
+}
+
+void FrmMain::fileLabelBlink()
+{
+    const bool opaque = !lblFile->autoFillBackground();
+    lblFile->setAutoFillBackground(opaque);
+    QPalette p = lblFile->palette();
+    p.setColor(QPalette::WindowText, opaque ? QColor(Qt::white) : palette().color(QPalette::WindowText));
+    lblFile->setPalette(p);
+    lblFile->repaint();
+}
+
+void FrmMain::toolsDisable()
+{
+    for (QAction* a : {menConvertMidiToText, menConvertTracksToMidi, menConvertType, menConvertTrim})
+        a->setEnabled(false);
+}
+
+Progress& FrmMain::progress()
+{
+    return *m_progress;
 }

@@ -1,0 +1,32 @@
+#include "shell/formSub.h"
+
+#include "shell/appInfo.h"
+
+#include <algorithm>
+
+void nameCapitalize(QString& text)
+{
+    static const QString wordStarts = QStringLiteral(" _-,();");
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool startsWord = i == 0 || wordStarts.contains(text.at(i - 1));
+        out += startsWord ? c.toUpper() : c.toLower();
+    }
+    text = out;
+}
+
+QString programTitle()
+{
+    return appinfo::productTitle() + ' ' + appinfo::versionText();
+}
+
+QString mainCaption(const QString& selectedFileName)
+{
+    if (selectedFileName.isEmpty())
+        return programTitle();
+    QString name = selectedFileName.left(std::max<qsizetype>(0, selectedFileName.size() - 4));
+    nameCapitalize(name);
+    return name + QStringLiteral(" - ") + programTitle();
+}

@@ -1,0 +1,342 @@
+#include "shell/guiBrowser.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QStorageInfo>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace {
+
+QString cleanAbsolute(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+bool readableDir(const QString& path)
+{
+    const QFileInfo fi(path);
+    return fi.exists() && fi.isDir() && fi.isReadable() && fi.isExecutable();
+}
+
+// True when `root` is `path` itself or one of its ancestors.
+bool holds(const QString& root, const QString& path)
+{
+    if (path == root)
+        return true;
+    const QString prefix = root.endsWith('/') ? root : root + '/';
+    return path.startsWith(prefix);
+}
+
+constexpr int kPathRole = Qt::UserRole;
+
+} // namespace
+
+// ---- DriveListBox -----------------------------------------------------------
+
+DriveListBox::DriveListBox(QWidget* parent)
+    : QComboBox(parent)
+{
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int row) {
+        if (m_filling || row < 0 || row >= m_roots.size())
+            return;
+        if (m_roots.at(row) == m_current)
+            return;
+        m_current = m_roots.at(row);
+        emit pathChanged();
+    });
+    refresh();
+}
+
+QString DriveListBox::path() const
+{
+    return m_current;
+}
+
+bool DriveListBox::setPath(const QString& path)
+{
+    const QString clean = cleanAbsolute(path);
+    QString best;
+    for (const QString& root : m_roots)
+        if (holds(root, clean) && root.size() > best.size())
+            best = root;
+    if (best.isEmpty())
+        return false;
+    setCurrentIndex(int(m_roots.indexOf(best)));   // sends pathChanged() when it moves
+    return true;
+}
+
+QString DriveListBox::driveOf(const QString& path) const
+{
+    const QString clean = cleanAbsolute(path);
+    QString best;
+    for (const QString& root : m_roots)
+        if (holds(root, clean) && root.size() > best.size())
+            best = root;
+    return best.isEmpty() ? QDir::rootPath() : best;
+}
+
+void DriveListBox::refresh()
+{
+    QStringList roots{QDir::rootPath()};
+    for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
+        const QString root = cleanAbsolute(v.rootPath());
+        // Single files bind-mounted into containers are no drives.
+        if (QFileInfo(root).isDir() && !roots.contains(root))
+            roots << root;
+    }
+    setDrives(roots);
+}
+
+void DriveListBox::setDrives(const QStringList& roots)
+{
+    m_roots.clear();
+    for (const QString& r : roots) {
+        const QString clean = cleanAbsolute(r);
+        if (!clean.isEmpty() && !m_roots.contains(clean))
+            m_roots << clean;
+    }
+    std::sort(m_roots.begin(), m_roots.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    m_filling = true;
+    clear();
+    for (const QString& r : m_roots)
+        addItem(style()->standardIcon(QStyle::SP_DriveHDIcon), r);
+    if (!m_roots.contains(m_current))
+        m_current = m_roots.isEmpty() ? QString() : m_roots.first();
+    setCurrentIndex(int(m_roots.indexOf(m_current)));
+    m_filling = false;
+}
+
+// ---- DirListBox -------------------------------------------------------------
+
+DirListBox::DirListBox(QWidget* parent)
+    : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+bool DirListBox::setPath(const QString& path)
+{
+    const QString clean = cleanAbsolute(path);
+    if (clean.isEmpty() || !readableDir(clean))
+        return false;
+    if (clean == m_path)
+        return true;
+    m_path = clean;
+    fill();
+    emit pathChanged();
+    return true;
+}
+
+void DirListBox::refresh()
+{
+    if (!m_path.isEmpty())
+        fill();
+}
+
+QString DirListBox::highlightedPath() const
+{
+    const QListWidgetItem* item = currentItem();
+    return item ? item->data(kPathRole).toString() : m_path;
+}
+
+bool DirListBox::openHighlighted()
+{
+    return setPath(highlightedPath());
+}
+
+void DirListBox::fill()
+{
+    const QSignalBlocker block(this);
+    clear();
+    m_subDirs = 0;
+
+    // The chain from the root down to the current directory.
+    QStringList chain;
+    QDir up(m_path);
+    chain.prepend(m_path);
+    while (!up.isRoot() && up.cdUp())
+        chain.prepend(QDir::cleanPath(up.absolutePath()));
+
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    int depth = 0;
+    QListWidgetItem* current = nullptr;
+    for (const QString& dir : chain) {
+        const QString name = depth == 0 ? dir : QFileInfo(dir).fileName();
+        auto* item = new QListWidgetItem(open, QString(depth * 2, ' ') + name, this);
+        item->setData(kPathRole, dir);
+        current = item;
+        ++depth;
+    }
+
+    const QDir dir(m_path);
+    const QStringList subs = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot,
+                                           QDir::Name | QDir::IgnoreCase);
+    for (const QString& sub : subs) {
+        auto* item = new QListWidgetItem(closed, QString(depth * 2, ' ') + sub, this);
+        item->setData(kPathRole, dir.filePath(sub));
+    }
+    m_subDirs = int(subs.size());
+    setCurrentItem(current);
+}
+
+void DirListBox::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();
+        emit keyPressed(13);
+        return;
+    }
+    QListWidget::keyPressEvent(e);
+}
+
+void DirListBox::mouseReleaseEvent(QMouseEvent* e)
+{
+    QListWidget::mouseReleaseEvent(e);
+    emit mouseUp(e->button(), e->position().toPoint());
+}
+
+void DirListBox::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QListWidget::mouseDoubleClickEvent(e);
+    if (e->button() == Qt::LeftButton && itemAt(e->position().toPoint()))
+        emit doubleClicked();
+}
+
+// ---- FileListBox ------------------------------------------------------------
+
+FileListBox::FileListBox(QWidget* parent)
+    : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!m_filling && row >= 0)
+            emit clicked();
+    });
+}
+
+bool FileListBox::setPath(const QString& path)
+{
+    const QString clean = cleanAbsolute(path);
+    if (clean.isEmpty() || !readableDir(clean))
+        return false;
+    if (clean == m_path)
+        return true;
+    m_path = clean;
+    fill();
+    emit pathChanged();
+    return true;
+}
+
+void FileListBox::setPattern(const QString& pattern)
+{
+    if (pattern == m_pattern)
+        return;
+    m_pattern = pattern;
+    fill();
+}
+
+void FileListBox::refresh()
+{
+    const QString keep = fileName();
+    fill();
+    if (!keep.isEmpty()) {
+        const auto found = findItems(keep, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (!found.isEmpty()) {
+            m_filling = true;
+            setCurrentItem(found.first());
+            m_filling = false;
+        }
+    }
+}
+
+QString FileListBox::fileName() const
+{
+    const QListWidgetItem* item = currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+int FileListBox::listIndex() const
+{
+    const QListWidgetItem* item = currentItem();
+    return item && item->isSelected() ? row(item) : -1;
+}
+
+void FileListBox::setListIndex(int newRow)
+{
+    if (newRow < 0 || newRow >= count()) {
+        m_filling = true;
+        setCurrentRow(-1);
+        clearSelection();
+        m_filling = false;
+        return;
+    }
+    if (newRow == currentRow() && currentItem()->isSelected())
+        emit clicked();
+    else
+        setCurrentRow(newRow);
+}
+
+void FileListBox::fill()
+{
+    m_filling = true;
+    clear();
+    if (!m_path.isEmpty()) {
+        const QStringList filters = m_pattern.split(';', Qt::SkipEmptyParts);
+        const QStringList names = QDir(m_path).entryList(
+            filters, QDir::Files, QDir::Name | QDir::IgnoreCase);
+        addItems(names);
+    }
+    setCurrentRow(-1);
+    m_filling = false;
+}
+
+void FileListBox::mouseReleaseEvent(QMouseEvent* e)
+{
+    QListWidget::mouseReleaseEvent(e);
+    emit mouseUp(e->button(), e->position().toPoint());
+}
+
+void FileListBox::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QListWidget::mouseDoubleClickEvent(e);
+    if (e->button() == Qt::LeftButton && itemAt(e->position().toPoint()))
+        emit doubleClicked();
+}
+
+// ---- CaptionLabel, StatusBarText -------------------------------------------
+
+void CaptionLabel::setText(const QString& text)
+{
+    QLabel::setText(text);
+    repaint();
+}
+
+StatusBarText::StatusBarText(QWidget* parent)
+    : QStatusBar(parent)
+    , m_text(new QLabel(this))
+{
+    m_text->setObjectName(QStringLiteral("StatusBar1Text"));
+    m_text->setTextFormat(Qt::PlainText);
+    addWidget(m_text, 1);
+}
+
+QString StatusBarText::text() const
+{
+    return m_text->text();
+}
+
+void StatusBarText::setText(const QString& text)
+{
+    m_text->setText(text);
+    m_text->repaint();
+}

@@ -1,0 +1,150 @@
+// Widgets of the collection browser: the drive list, the directory list and
+// the file list, plus the main window's file caption and status bar text.
+//
+// The three lists work like the classic drive/directory/file list boxes:
+// each has a path that can be set (setPath returns false and keeps the old
+// path when the new one cannot be read), reports a change of its path with
+// pathChanged(), can re-read the disk with refresh(), and knows its entry
+// count and its highlighted (selected) entry. Directories are read with QDir
+// and sorted without regard to case. Paths use "/" as separator.
+#pragma once
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QStatusBar>
+#include <QStringList>
+
+// Drive list: one entry per mounted volume (its root folder).
+class DriveListBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DriveListBox(QWidget* parent = nullptr);
+
+    // Root folder of the current drive ("/" or "/media/usb" ...).
+    QString path() const;
+    // Makes the drive that holds `path` current. False when no listed drive
+    // holds it; the current drive then stays.
+    bool setPath(const QString& path);
+    // Root folder of the listed drive that holds `path` (the longest root
+    // that is a prefix of it); "/" when none does.
+    QString driveOf(const QString& path) const;
+    // Re-reads the mounted volumes; the current drive stays when it is
+    // still mounted.
+    void refresh();
+    // Replaces the list by the given root folders (used by refresh()).
+    void setDrives(const QStringList& roots);
+    QStringList drives() const { return m_roots; }
+    int entryCount() const { return int(m_roots.size()); }
+
+signals:
+    // The current drive changed, by the user or by setPath().
+    void pathChanged();
+
+private:
+    QStringList m_roots;
+    QString m_current;
+    bool m_filling = false;
+};
+
+// Directory list: the chain of folders from the drive root down to the
+// current directory, followed by the current directory's sub-directories.
+// Only the sub-directories count as entries (entryCount()).
+class DirListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit DirListBox(QWidget* parent = nullptr);
+
+    QString path() const { return m_path; }
+    // Makes `path` the current directory and lists its sub-directories.
+    // False, with nothing changed, when it is not a readable directory.
+    bool setPath(const QString& path);
+    // Re-reads the sub-directories of the current directory.
+    void refresh();
+    // Number of sub-directories of the current directory.
+    int entryCount() const { return m_subDirs; }
+    // Full path of the highlighted row (the current directory when nothing
+    // else is highlighted).
+    QString highlightedPath() const;
+    // Opens the highlighted row: setPath(highlightedPath()).
+    bool openHighlighted();
+
+signals:
+    void pathChanged();
+    // Enter pressed (key code 13).
+    void keyPressed(int keyAscii);
+    // A mouse button released over the list (after the highlight moved).
+    void mouseUp(Qt::MouseButton button, const QPoint& pos);
+    void doubleClicked();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    void fill();
+    QString m_path;
+    int m_subDirs = 0;
+};
+
+// File list: the files of a directory that match a pattern of wildcards
+// separated by ";" ("*.mid;*.kar"), matched without regard to case.
+class FileListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit FileListBox(QWidget* parent = nullptr);
+
+    QString path() const { return m_path; }
+    // Lists the matching files of `path`. False, with nothing changed, when
+    // it is not a readable directory.
+    bool setPath(const QString& path);
+    QString pattern() const { return m_pattern; }
+    void setPattern(const QString& pattern);
+    // Re-reads the directory; the selected file stays selected when it is
+    // still there (no clicked() is sent for that).
+    void refresh();
+    int entryCount() const { return count(); }
+    // Name of the selected file, empty when none is selected.
+    QString fileName() const;
+    // Row of the selected file, -1 when none is selected.
+    int listIndex() const;
+    // Selects a row (-1: none); sends clicked() when a file gets selected.
+    void setListIndex(int row);
+
+signals:
+    void pathChanged();
+    // The selection moved to a file, by mouse, keyboard or setListIndex().
+    void clicked();
+    void doubleClicked();
+    void mouseUp(Qt::MouseButton button, const QPoint& pos);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    void fill();
+    QString m_path;
+    QString m_pattern = QStringLiteral("*.*");
+    bool m_filling = false;
+};
+
+// The file caption: repaints itself as soon as its text changes, so
+// progress texts show while a long job keeps the event loop busy.
+class CaptionLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    void setText(const QString& text);
+};
+
+// Status bar with one permanent text (not cleared by menu status tips).
+class StatusBarText : public QStatusBar {
+public:
+    explicit StatusBarText(QWidget* parent = nullptr);
+    QString text() const;
+    void setText(const QString& text);
+
+private:
+    QLabel* m_text;
+};

@@ -1,0 +1,107 @@
+#include "shell/mainLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mainlayout {
+
+namespace {
+constexpr double kTopGap = 1050;        // closest the split comes to the top
+constexpr double kBottomGap = 570;      // closest the split comes to the status bar
+constexpr double kLabelStep = 195;      // summary labels' spacing
+constexpr double kCountsGap = 30;
+
+double splitScale(double statusBarTop)
+{
+    return (statusBarTop - 75) / kSliderMax;
+}
+} // namespace
+
+int clampSplit(int value, double statusBarTop)
+{
+    const double scale = splitScale(statusBarTop);
+    if (scale <= 0)
+        return std::clamp(value, 0, kSliderMax);
+    int v = value;
+    // Smallest value whose split lies at least kTopGap below the top ...
+    if (v * scale < kTopGap) {
+        v = int(std::ceil(kTopGap / scale));
+        while (v > 0 && (v - 1) * scale >= kTopGap)
+            --v;
+        while (v * scale < kTopGap)
+            ++v;
+    }
+    // ... and largest whose split lies at least kBottomGap above the status bar.
+    const double lowest = statusBarTop - kBottomGap;
+    if (v * scale > lowest) {
+        v = int(std::floor(lowest / scale));
+        while ((v + 1) * scale <= lowest)
+            ++v;
+        while (v * scale > lowest)
+            --v;
+    }
+    // The splitter cannot hold a value outside its range (only a window far
+    // below its smallest size could ask for one).
+    return std::clamp(v, 0, kSliderMax);
+}
+
+Result compute(const Input& in)
+{
+    Result r;
+    if (in.minimized)
+        return r;
+    if (in.windowHeight < kMinHeight || in.windowWidth < kMinWidth) {
+        r.resize = true;
+        r.newWidth = std::max<double>(in.windowWidth, kMinWidth);
+        r.newHeight = std::max<double>(in.windowHeight, kMinHeight);
+        return r;
+    }
+    r.laidOut = true;
+    const Design& d = in.design;
+    const double sbTop = in.statusBarTop;
+
+    r.sliderValue = clampSplit(in.sliderValue, sbTop);
+    const double y = r.sliderValue * splitScale(sbTop);
+    r.splitY = y;
+
+    // The splitter stands at the right edge and overshoots both ends, so
+    // the thumb's centre tracks the split line.
+    r.slider = {in.clientWidth - 250, d.file1Top - 135, d.sliderWidth, sbTop + 200};
+
+    // Above the split.
+    r.picture1 = {r.slider.left - d.picture1Width, d.picture1Top, d.picture1Width, y - 15};
+    r.file1 = {d.file1Left, d.file1Top, std::max(0.0, r.picture1.left - d.file1Left - 40), y - 240};
+    r.dir3 = {d.dir3.left, d.dir3.top, d.dir3.width, std::max(0.0, y - 1050)};
+    r.dir1 = {d.dir1.left, d.dir1.top, d.dir1.width, y - 345};
+    r.picture3 = {0, (r.picture1.height - d.picture3Height) / 2, d.picture1Width, d.picture3Height};
+    const double belowInner = r.picture3.bottom();
+    const double blockTop = belowInner + (r.picture1.height - belowInner - 4 * kLabelStep) / 2;
+    for (int i = 0; i < 4; ++i)
+        r.summaryLabels[size_t(i)] = {30, blockTop + i * kLabelStep, d.picture1Width - 60, kLabelStep};
+
+    // The split line: file caption with the progress bar laid over it.
+    r.lblFile = {d.lblFileLeft, y, r.slider.left, d.lblFileHeight};
+    r.progress1 = {r.lblFile.left - 30, y, r.lblFile.width + 45, d.lblFileHeight};
+
+    // Below the split.
+    const double paneTop = y + kBottomGap;
+    r.picture2 = {r.slider.left - d.picture2Width, paneTop, d.picture2Width, sbTop - paneTop + 30};
+    r.text1 = {d.text1Left, paneTop, r.picture2.left - d.text1Left + 30, sbTop - paneTop + 30};
+    const double countsTop = y + d.lblFileHeight + kCountsGap;
+    const double countsWidth = 2700;
+    r.lblFileCount = {d.text1Left, countsTop, countsWidth, d.countsHeight};
+    r.lblDirCount = {d.text1Left + countsWidth + 60, countsTop, countsWidth, d.countsHeight};
+    r.lblCopyright = {r.picture2.left, countsTop, d.picture2Width, d.countsHeight};
+
+    // The four file buttons in one row under the file list, between the
+    // directory list's right edge and the summary panel.
+    const double rowLeft = d.dir1.right();
+    const double buttonTop = r.file1.bottom() + 30;
+    const double buttonWidth = std::max(0.0, std::floor((r.picture1.left - rowLeft) / 4 / 15) * 15);
+    for (int i = 0; i < 4; ++i)
+        r.cmdFile[size_t(i)] = {rowLeft + i * buttonWidth, buttonTop, buttonWidth, d.cmdFileHeight};
+    r.cmdIndexCancel = {rowLeft, buttonTop, 4 * buttonWidth, d.cmdFileHeight};
+    return r;
+}
+
+} // namespace mainlayout

@@ -1,0 +1,82 @@
+// Layout of the main window, as a pure function of its measures in twips.
+//
+// The window's upper part holds the browser lists and, right of the file
+// list, the summary/player panel; a movable split line (the file caption)
+// divides it from the information pane below. The split follows the
+// splitter's value (0..2000, scaled to the height above the status bar) and
+// never comes closer than 1050 twips to the top or 570 twips to the status
+// bar. Everything here is in twips, measured in the window's client area
+// below the menu bar.
+#pragma once
+
+#include <array>
+
+namespace mainlayout {
+
+// The window's smallest size.
+inline constexpr int kMinWidth = 7575;
+inline constexpr int kMinHeight = 5490;
+inline constexpr int kSliderMax = 2000;
+
+// Designed size of the window and designed splitter value.
+inline constexpr int kDesignWidth = 9600;
+inline constexpr int kDesignHeight = 7200;
+inline constexpr int kDesignSplit = 1200;
+
+struct Rect {
+    double left = 0, top = 0, width = 0, height = 0;
+    double right() const { return left + width; }
+    double bottom() const { return top + height; }
+};
+
+// Designed positions and sizes of the controls that the layout does not
+// change (or changes only in part).
+struct Design {
+    Rect drive1{30, 0, 2415, 315};
+    Rect dir1{30, 345, 2415, 0};          // height follows the split
+    Rect dir3{30, 345, 2415, 0};
+    double file1Left = 2475, file1Top = 0;
+    double picture1Width = 2895, picture1Top = 0;
+    double picture3Height = 1650;
+    double picture2Width = 1335;
+    double text1Left = 30;
+    double sliderWidth = 240;
+    double lblFileLeft = 0, lblFileHeight = 255;
+    double cmdFileHeight = 195;
+    double countsHeight = 240;            // file/sub-directory counts between caption and pane
+    double copyrightWidth = 1455;
+};
+
+struct Input {
+    double windowWidth = 0;    // outer width of the window
+    double windowHeight = 0;   // outer height of the window
+    double clientWidth = 0;    // width of the area that holds the controls
+    double statusBarTop = 0;   // top of the status bar in that area
+    int sliderValue = 0;
+    bool minimized = false;
+    Design design{};
+};
+
+struct Result {
+    bool laidOut = false;      // false: minimised, nothing to do
+    bool resize = false;       // the window is below its smallest size:
+    double newWidth = 0;       //   make it this size (the layout runs again then)
+    double newHeight = 0;
+    int sliderValue = 0;       // splitter value after clamping
+    double splitY = 0;         // the split line (top of lblFile)
+
+    Rect slider, picture1, file1, lblFile, progress1, dir1, dir3, picture3;
+    std::array<Rect, 4> summaryLabels{};   // lblMidiFormat, lblTracks, lblTimeFormat, lblResolution (in Picture1)
+    Rect picture2, text1;
+    std::array<Rect, 4> cmdFile{};
+    Rect cmdIndexCancel;
+    Rect lblFileCount, lblDirCount, lblCopyright;
+};
+
+// Keeps the splitter value inside the range that puts the split at least
+// 1050 below the top and 570 above the status bar.
+int clampSplit(int value, double statusBarTop);
+
+Result compute(const Input& in);
+
+} // namespace mainlayout
