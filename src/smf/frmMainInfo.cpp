@@ -3,6 +3,8 @@
 #include "shell/frmMain.h"
 
 #include "shell/codePage.h"
+#include "shell/frmForms.h"
+#include "shell/frmInfSettings.h"
 #include "smf/infoScan.h"
 
 #include <QApplication>
@@ -27,9 +29,12 @@ void setBackColor(QLabel* label, int bgr)
     label->setProperty(kBackColorProperty, bgr);
 }
 
-// The info settings window, found by its name among the program's windows.
+// The info settings window: from the window registry, or by its name
+// among the program's windows.
 QWidget* infoSettingsWindow()
 {
+    if (forms().infSettings)
+        return forms().infSettings;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("frmInfSettings"))
             return w;

@@ -8,16 +8,16 @@ using namespace testsupport;
 
 namespace {
 
-struct Run {
+struct CliRun {
     int exitCode = -1;
     std::string out, err;
 };
 
-Run cli(const QStringList& args)
+CliRun cli(const QStringList& args)
 {
     QProcess p;
     p.start(QDir(binDir()).filePath(QStringLiteral("corvatune-cli")), args);
-    Run r;
+    CliRun r;
     if (!p.waitForFinished(60000))
         return r;
     r.exitCode = p.exitCode();
@@ -38,7 +38,7 @@ TEST(CliInfo, ReportAlertAndExitCodes)
     ASSERT_TRUE(writeFile(song, smfHeader(0, 1, 0, 96)
                                     + smfTrack(meta(0, 0x02, "(c) Acme \xA9") + meta(0, 0x51, "\x07\xA1\x20")
                                                + endOfTrack())));
-    Run r = cli({QStringLiteral("info"), song});
+    CliRun r = cli({QStringLiteral("info"), song});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "MIDI File Format 0.\r\nTime synchronisation with a resolution of 96 ticks per quarter-note.\r\n"
                      "\r\nCopyright notice: (c) Acme \xA9\r\nSet tempo:  120 BPM");
