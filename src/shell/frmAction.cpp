@@ -1,7 +1,61 @@
 #include "shell/frmAction.h"
 
+#include "shell/frmForms.h"
+#include "shell/frmMain.h"
+#include "shell/guiTwips.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QStyle>
+
 FrmAction::FrmAction(QWidget* parent)
-    : QWidget(parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmAction"));
+    setWindowTitle(QStringLiteral("Please wait"));
+    setFixedSize(twips::sizeToPixels(3000, 900));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    placeOverMain();
+}
+
+void FrmAction::placeOverMain()
+{
+    const FrmMain* m = forms().main;
+    if (!m)
+        return;
+    // left = (main width - own width) / 2 + main left; top = main top + 400 twips
+    const QRect mg = m->frameGeometry();
+    move(mg.left() + (mg.width() - frameGeometry().width()) / 2, mg.top() + twips::toPixelsY(400));
+}
+
+bool FrmAction::event(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::Show:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+        placeOverMain();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
+}
+
+void FrmAction::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0xFF, 0xFF, 0xE0));
+    p.setPen(QColor(0x60, 0x60, 0x60));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    const int iconSize = std::min(height() - 12, 32);
+    const QIcon icon = style()->standardIcon(QStyle::SP_BrowserReload);
+    icon.paint(&p, QRect(10, (height() - iconSize) / 2, iconSize, iconSize));
+    QFont f = font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.2);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    p.drawText(rect().adjusted(iconSize + 16, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft,
+               QStringLiteral("Please wait..."));
 }

@@ -1,3 +1,7 @@
+// The please-wait window that the busy handling shows during long jobs: a
+// small picture without controls. Whenever it is shown, activated or
+// deactivated it places itself centred over the main window, 400 twips
+// below the main window's top edge.
 #pragma once
 
 #include <QWidget>
@@ -6,4 +10,11 @@ class FrmAction : public QWidget {
     Q_OBJECT
 public:
     explicit FrmAction(QWidget* parent = nullptr);
+
+    // Applies the placement rule now.
+    void placeOverMain();
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 };
