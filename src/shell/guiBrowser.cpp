@@ -68,7 +68,13 @@ bool DriveListBox::setPath(const QString& path)
             best = root;
     if (best.isEmpty())
         return false;
-    setCurrentIndex(int(m_roots.indexOf(best)));   // sends pathChanged() when it moves
+    m_filling = true;
+    setCurrentIndex(int(m_roots.indexOf(best)));
+    m_filling = false;
+    if (best != m_current) {
+        m_current = best;
+        emit pathChanged();
+    }
     return true;
 }
 
