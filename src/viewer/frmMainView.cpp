@@ -5,7 +5,7 @@
 #include "shell/frmPreferences.h"
 #include "shell/programFolder.h"
 #include "viewer/frmTxtView.h"
-#include "viewer/guiWindows.h"
+#include "shell/guiFindForm.h"
 
 #include <QFile>
 
@@ -16,7 +16,7 @@ namespace {
 template <typename Form>
 Form* formOf(FrmMain* main, const char* name)
 {
-    if (auto* form = qobject_cast<Form*>(viewerwindows::window(QLatin1String(name))))
+    if (auto* form = qobject_cast<Form*>(findform::window(QLatin1String(name))))
         return form;
     return new Form(main);
 }

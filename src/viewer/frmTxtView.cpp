@@ -6,7 +6,7 @@
 #include "shell/guiTwips.h"
 #include "shell/programFolder.h"
 #include "viewer/guiRichText.h"
-#include "viewer/guiWindows.h"
+#include "shell/guiFindForm.h"
 #include "viewer/rtfReader.h"
 
 #include <QApplication>
@@ -355,7 +355,7 @@ void FrmTxtView::deactivated()
 void FrmTxtView::closeViewer()
 {
     saveKeys();
-    if (QWidget* main = viewerwindows::mainWindow()) {
+    if (QWidget* main = findform::mainWindow()) {
         main->show();
         main->activateWindow();
     }
@@ -366,7 +366,7 @@ void FrmTxtView::closeEvent(QCloseEvent* e)
 {
     // The window's close box hides it like "Close"; it is never destroyed.
     saveKeys();
-    if (QWidget* main = viewerwindows::mainWindow())
+    if (QWidget* main = findform::mainWindow())
         if (main->isVisible())
             main->activateWindow();
     QWidget::closeEvent(e);

@@ -3,7 +3,7 @@
 
 #include "shell/guiModal.h"
 #include "shell/programFolder.h"
-#include "viewer/guiWindows.h"
+#include "shell/guiFindForm.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -22,7 +22,7 @@ QString& lastDialogFolder()
 
 QString indexSettingText(const char* control, const QString& fallback)
 {
-    if (auto* edit = viewerwindows::control<QLineEdit>(QStringLiteral("frmIndexSettings"), QLatin1String(control)))
+    if (auto* edit = findform::control<QLineEdit>(QStringLiteral("frmIndexSettings"), QLatin1String(control)))
         return edit->text();
     return fallback;
 }
@@ -39,7 +39,7 @@ QString FrmTxtView::indexExtension()
 QString FrmTxtView::mainIndexPath()
 {
     QString name;
-    auto* prefix = viewerwindows::control<QCheckBox>(QStringLiteral("frmIndexSettings"), QStringLiteral("chkPrefix"));
+    auto* prefix = findform::control<QCheckBox>(QStringLiteral("frmIndexSettings"), QStringLiteral("chkPrefix"));
     if (prefix && prefix->isChecked())
         name += indexSettingText("txtPrefix", QStringLiteral("_"));
     name += indexSettingText("txtStandardFile", QStringLiteral("index")).trimmed();

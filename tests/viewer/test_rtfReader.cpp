@@ -1,3 +1,4 @@
+#include "support/testSupport.h"
 #include "viewer/rtfReader.h"
 
 #include <gtest/gtest.h>
@@ -147,4 +148,28 @@ TEST(RtfReader, RecognisesRtfByItsStart)
     EXPECT_TRUE(rtf::looksLikeRtf("\r\n  {\\rtf"));
     EXPECT_FALSE(rtf::looksLikeRtf("plain {\\rtf1}"));
     EXPECT_FALSE(rtf::looksLikeRtf(""));
+}
+
+TEST(RtfReader, ShippedDocumentsReadCompletely)
+{
+    const std::string help = testsupport::readFile(testsupport::binDir() + "/CVT help.rtf");
+    ASSERT_TRUE(rtf::looksLikeRtf(help));
+    const QString text = rtf::read(help).plainText();
+    // The guide explains every command of the main menu.
+    for (const char* command :
+         {"Copy", "Delete", "Move to directory", "Rename", "Create new directory", "Delete directory",
+          "Exit Corvatune", "Tool box", "Karaoke window", "Any Corvatune file", "Main index file", "MIDI Text file",
+          "Error log", "Create index for selected directory", "Index settings", "Create a medley",
+          "Separate tracks to MIDI files", "MIDI to Text conversion", "KV PlugIn - Repair file",
+          "KV PlugIn - File type conversion", "KV PlugIn - Trim silence at start and end of song", "Tool settings",
+          "Copyright signature keys", "Delete error log", "Program preferences", "How to use Corvatune?",
+          "Development information", "About Corvatune", "About KV PlugIns", "Info settings", "Use Windows colors"})
+        EXPECT_TRUE(text.contains(QLatin1String(command))) << command;
+    for (const char* leaked : {"\\par", "\\f0", "rtf1", "fonttbl", "Courier New;", "{", "}"})
+        EXPECT_FALSE(text.contains(QLatin1String(leaked))) << leaked;
+
+    const std::string notes = testsupport::readFile(testsupport::binDir() + "/CVT version.rtf");
+    const QString notesText = rtf::read(notes).plainText();
+    EXPECT_TRUE(notesText.contains("Version 2.0"));
+    EXPECT_TRUE(notesText.contains("Credits"));
 }

@@ -1,11 +1,12 @@
-// How the viewer and the settings dialogs find the program's other windows
-// and their controls: by the windows' and controls' object names.
+// How a window finds the program's other windows and their controls: the
+// registry forms() first, then any live window of that object name (so the
+// windows also work where start-up has not filled the registry).
 #pragma once
 
 #include <QString>
 #include <QWidget>
 
-namespace viewerwindows {
+namespace findform {
 
 // The top-level window with this object name ("frmMain",
 // "frmIndexSettings" ...), or nullptr when it does not exist.
@@ -20,4 +21,4 @@ T* control(const QString& windowName, const QString& controlName)
     return w ? w->findChild<T*>(controlName) : nullptr;
 }
 
-} // namespace viewerwindows
+} // namespace findform

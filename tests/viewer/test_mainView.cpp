@@ -1,0 +1,73 @@
+// The main window's view commands open the right document in the viewer.
+#include "shell/frmForms.h"
+#include "shell/frmMain.h"
+#include "support/testSupport.h"
+#include "viewer/frmTxtView.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using testsupport::TempHome;
+
+namespace {
+
+struct MainViewFixture : ::testing::Test {
+    TempHome home;
+    FrmMain main;
+    FrmTxtView viewer;
+    MainViewFixture()
+    {
+        forms().main = &main;
+        forms().txtView = &viewer;
+    }
+    ~MainViewFixture() override { forms() = Forms{}; }
+};
+
+} // namespace
+
+TEST_F(MainViewFixture, MenuCommandsOpenTheirDocuments)
+{
+    testsupport::writeFile(home.file("CVT help.rtf"), "{\\rtf1 Help}");
+    testsupport::writeFile(home.file("CVT version.rtf"), "{\\rtf1 Notes}");
+    testsupport::writeFile(home.file("CVT Copyright.txt"), "KEY");
+    testsupport::writeFile(home.file("index.lst"), "a.mid");
+    const struct { QAction* action; const char* kind; const char* caption; } cases[] = {
+        {main.menAboutHelp, "help", "How to use Corvatune"},
+        {main.menAboutDevelopment, "viewer", "About Program Development"},
+        {main.menCopyrightSignatures, "copyright", "Copyright Signature Keys"},
+        {main.menErrorView, "error", "Error Log"},
+        {main.menMainIndexView, "index", nullptr},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.action, nullptr) << c.kind;
+        viewer.hide();
+        c.action->trigger();
+        EXPECT_TRUE(viewer.isVisible()) << c.kind;
+        EXPECT_EQ(viewer.viewKind(), c.kind);
+        if (c.caption)
+            EXPECT_EQ(viewer.windowTitle(), c.caption);
+    }
+    EXPECT_EQ(viewer.windowTitle(), "Main index: " + home.file("index.lst"));
+}
+
+TEST_F(MainViewFixture, DeleteErrorLogDeletesSilentlyAndShowsTheLog)
+{
+    const QString log = home.file("CVT Errors.txt");
+    testsupport::writeFile(log, "01/01/26 Can't read MIDI: /a.mid\r\n");
+    main.menErrorView->trigger();
+    EXPECT_FALSE(viewer.documentPath().isEmpty());
+    viewer.hide();
+
+    main.menErrorClear->trigger();
+    EXPECT_FALSE(QFile::exists(log));
+    EXPECT_TRUE(viewer.isVisible());
+    EXPECT_EQ(viewer.viewKind(), "error");
+    EXPECT_EQ(viewer.windowTitle(), "Error Log");
+
+    // Again, with no log left: no question, no failure, the viewer shows it.
+    viewer.hide();
+    main.menErrorClear->trigger();
+    EXPECT_TRUE(viewer.isVisible());
+    EXPECT_EQ(viewer.viewKind(), "error");
+}
