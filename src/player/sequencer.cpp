@@ -128,6 +128,11 @@ bool SequencerDevice::isPaused() const
     return m_song && m_engine && m_engine->state() == SynthEngine::State::Paused;
 }
 
+float SequencerDevice::outputLevel() const
+{
+    return m_engine ? m_engine->level() : 0.0f;
+}
+
 QString SequencerDevice::audioOutput() const
 {
     return m_engine ? m_engine->output() : QString();

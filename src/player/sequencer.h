@@ -69,6 +69,7 @@ public:
     bool isPlaying() const;
     bool isPaused() const;
     QString audioOutput() const;   // the audio output in use, "none", or empty before the first Open
+    float outputLevel() const;     // peak of the audio rendered last, 0 for silence
 
 private:
     void command(const char* name);

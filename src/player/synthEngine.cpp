@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 namespace player {
@@ -96,7 +97,12 @@ std::unique_ptr<SynthEngine> SynthEngine::create(std::string& error)
         return nullptr;
     }
     fluid_settings_getnum(e->m_settings, "synth.sample-rate", &e->m_sampleRate);
-    if (fluid_synth_sfload(e->m_synth, e->m_soundFont.toLocal8Bit().constData(), 1) == FLUID_FAILED) {
+    const QByteArray fontPath = e->m_soundFont.toLocal8Bit();
+    if (!fluid_is_soundfont(fontPath.constData())) {
+        error = "The SoundFont " + e->m_soundFont.toStdString() + " could not be loaded: it is not a SoundFont file.";
+        return nullptr;
+    }
+    if (fluid_synth_sfload(e->m_synth, fontPath.constData(), 1) == FLUID_FAILED) {
         error = "The SoundFont " + e->m_soundFont.toStdString() + " could not be loaded.";
         const std::string why = takeLastLog();
         if (!why.empty())
@@ -331,13 +337,22 @@ int SynthEngine::audioCallback(void* data, int len, int nfx, float* fx[], int no
         }
         fluid_synth_process(self->m_synth, n, nf, f, nout, o);
     });
+    float peak = 0;
+    for (int i = 0; i < nout; ++i)
+        for (int k = 0; k < len; ++k)
+            peak = std::max(peak, std::abs(out[i][k]));
+    self->m_level = peak;
     return FLUID_OK;
 }
 
 void SynthEngine::silentRenderLoop()
 {
+    // Renders through the same callback as a sound card would call, into
+    // buffers that nobody listens to.
     using Clock = std::chrono::steady_clock;
-    std::vector<float> left(kBlockFrames), right(kBlockFrames);
+    constexpr int kChunk = 1024;
+    std::vector<float> left(kChunk), right(kChunk);
+    float* out[2] = {left.data(), right.data()};
     std::unique_lock<std::mutex> lock(m_mutex);
     Clock::time_point last = Clock::now();
     double carry = 0;
@@ -357,9 +372,10 @@ void SynthEngine::silentRenderLoop()
         carry -= frames;
         if (carry > m_sampleRate / 4)
             carry = 0;
-        advance(frames, [&](int, int n) {
-            fluid_synth_write_float(m_synth, n, left.data(), 0, 1, right.data(), 0, 1);
-        });
+        lock.unlock();
+        for (int done = 0; done < frames; done += kChunk)
+            audioCallback(this, std::min(kChunk, frames - done), 0, nullptr, 2, out);
+        lock.lock();
         // Notes ring on for a while after the song stops; render them too.
         if (m_state == State::Playing)
             m_tailFrames = int64_t(m_sampleRate);

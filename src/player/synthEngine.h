@@ -67,6 +67,8 @@ public:
     // The audio output in use ("alsa", "pulseaudio", ...) or "none".
     QString output() const { return m_output; }
     QString soundFont() const { return m_soundFont; }
+    // Peak sample value of the audio rendered last (0 = silence).
+    float level() const { return m_level.load(); }
 
 private:
     SynthEngine() = default;
@@ -98,6 +100,7 @@ private:
     int64_t m_frames = 0;              // frames played since m_startUs
     std::atomic<State> m_state{State::Empty};
     std::atomic<int64_t> m_positionUs{0};
+    std::atomic<float> m_level{0};
 };
 
 } // namespace player

@@ -1,0 +1,172 @@
+// Play lengths of crafted files against hand-computed milliseconds.
+#include "smf/playLength.h"
+#include "support/testSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace testsupport;
+
+namespace {
+
+std::string bytes(std::initializer_list<int> list)
+{
+    std::string s;
+    for (int b : list)
+        s += char(b);
+    return s;
+}
+
+std::string tempo(uint64_t delta, uint32_t usPerQuarter)
+{
+    return meta(delta, 0x51, bytes({int(usPerQuarter >> 16) & 0xFF, int(usPerQuarter >> 8) & 0xFF,
+                                    int(usPerQuarter) & 0xFF}));
+}
+
+// Note on at `start`, note off `ticks` later.
+std::string note(uint64_t start, uint64_t ticks, int key = 0x3C)
+{
+    return vlq(start) + bytes({0x90, key, 0x64}) + vlq(ticks) + bytes({0x80, key, 0x40});
+}
+
+struct LengthCase {
+    const char* name;
+    std::string file;
+    int64_t ms;
+};
+
+std::vector<LengthCase> lengthCases()
+{
+    return {
+        // Conductor track: 192 ticks at 500000 us, then 250000 us; the notes
+        // in track 1 last 384 ticks of 96 per quarter: 1000 ms + 500 ms.
+        {"tempo change in another track than the notes",
+         smfHeader(1, 2, 0, 96) + smfTrack(tempo(0, 500000) + tempo(192, 250000) + endOfTrack())
+             + smfTrack(note(0, 384) + endOfTrack()),
+         1500},
+        // 25 fps x 40 ticks per frame = 1000 ticks per second; tempo is ignored.
+        {"SMPTE 25 fps", smfHeader(0, 1, 0xE7, 40) + smfTrack(tempo(0, 250000) + note(0, 2500) + endOfTrack()), 2500},
+        // 29.97 fps x 4 ticks per frame: 1200 ticks = 1200 * 1001 / 120 ms.
+        {"SMPTE 29.97 fps", smfHeader(0, 1, 0xE3, 4) + smfTrack(note(0, 1200) + endOfTrack()), 10010},
+        // 1199 ticks = 10001.658... ms, cut toward zero.
+        {"SMPTE 29.97 fps, fraction cut", smfHeader(0, 1, 0xE3, 4) + smfTrack(note(0, 1199) + endOfTrack()), 10001},
+        {"SMPTE 30 fps", smfHeader(0, 1, 0xE2, 80) + smfTrack(note(0, 3600) + endOfTrack()), 1500},
+        {"SMPTE 24 fps", smfHeader(0, 1, 0xE8, 10) + smfTrack(note(0, 480) + endOfTrack()), 2000},
+        // Last note ends at tick 96, the End of Track comes 960 ticks later.
+        {"long trailing End of Track", smfHeader(0, 1, 0, 96) + smfTrack(note(0, 96) + endOfTrack(960)), 5500},
+        // 90 3C 64, then running-status note on and note off: 960 ticks at 480.
+        {"running status",
+         smfHeader(0, 1, 0x01, 0xE0)
+             + smfTrack(bytes({0x00, 0x90, 0x3C, 0x64, 0x83, 0x60, 0x3E, 0x64, 0x83, 0x60, 0x3C, 0x00})
+                        + endOfTrack()),
+         1000},
+        // Track 1 has no End of Track, so its note-on status is still in
+        // force when track 2 begins with data bytes.
+        {"running status carried into the next track",
+         smfHeader(1, 2, 0x01, 0xE0) + smfTrack(bytes({0x00, 0x90, 0x3C, 0x64, 0x83, 0x60, 0x3C, 0x00}))
+             + smfTrack(bytes({0x00, 0x3E, 0x64, 0x87, 0x40, 0x3E, 0x00}) + endOfTrack()),
+         1000},
+        {"tempo at tick 0 in the only track", smfHeader(0, 1, 0, 96) + smfTrack(tempo(0, 1000000) + note(0, 96) + endOfTrack()), 1000},
+        // Two tempo events at tick 0 in different tracks: the later track's wins.
+        {"tempo tie between tracks",
+         smfHeader(1, 2, 0, 96) + smfTrack(tempo(0, 1000000) + endOfTrack())
+             + smfTrack(tempo(0, 250000) + note(0, 96) + endOfTrack()),
+         250},
+        // The longest track decides, even when it is the conductor track.
+        {"longest track is the first",
+         smfHeader(1, 2, 0, 96) + smfTrack(tempo(0, 500000) + endOfTrack(480))
+             + smfTrack(note(0, 96) + endOfTrack()),
+         2500},
+        {"events after End of Track are ignored",
+         smfHeader(0, 1, 0, 96) + smfTrack(note(0, 96) + endOfTrack() + note(0, 960)), 500},
+        {"empty song", smfHeader(0, 1, 0, 96) + smfTrack(endOfTrack()), 0},
+        {"track without End of Track", smfHeader(0, 1, 0, 96) + smfTrack(note(96, 96)), 1000},
+        // A tempo change in the middle of a note, at a tick that gives
+        // thirds of a microsecond: exact sums, no rounding down to 999.
+        {"exact sum of fractional segments",
+         smfHeader(0, 1, 0, 3) + smfTrack(tempo(0, 1000) + tempo(1, 2000) + note(0, 0) + endOfTrack(1)), 1},
+    };
+}
+
+TEST(PlayLength, CraftedFilesGiveHandComputedMilliseconds)
+{
+    for (const LengthCase& c : lengthCases()) {
+        const smf::SongTiming song = smf::readSongTiming(c.file);
+        EXPECT_TRUE(song.ok) << c.name << ": " << song.error;
+        EXPECT_EQ(song.lengthMs, c.ms) << c.name;
+    }
+}
+
+TEST(PlayLength, UnplayableFilesAreErrorsWithAReason)
+{
+    const std::string track = smfTrack(note(0, 96) + endOfTrack());
+    const struct {
+        const char* name;
+        std::string file;
+        const char* words;
+    } cases[] = {
+        {"not a MIDI file", "RIFF" + be32(100) + std::string(20, 'x'), "not a Standard MIDI File"},
+        {"shorter than a header", "MThd" + be32(6), "not a Standard MIDI File"},
+        {"format 2", smfHeader(2, 1, 0, 96) + track, "Format 2"},
+        {"format 3", smfHeader(3, 1, 0, 96) + track, "format 3"},
+        {"zero ticks per quarter note", smfHeader(0, 1, 0, 0) + track, "0 ticks per quarter"},
+        {"zero ticks per frame", smfHeader(0, 1, 0xE7, 0) + track, "0 ticks per frame"},
+        {"track longer than the file", smfHeader(0, 1, 0, 96) + "MTrk" + be32(1000) + "\x00\x90", "ends inside track 0"},
+        {"fewer tracks than announced", smfHeader(1, 2, 0, 96) + track, "ends before track 1"},
+        {"damaged track tag", smfHeader(1, 2, 0, 96) + track + "XTrk" + be32(0), "track 1 is damaged"},
+    };
+    for (const auto& c : cases) {
+        const smf::SongTiming song = smf::readSongTiming(c.file);
+        EXPECT_FALSE(song.ok) << c.name;
+        EXPECT_NE(song.error.find(c.words), std::string::npos) << c.name << ": " << song.error;
+    }
+}
+
+TEST(PlayLength, EventsAreMergedInTimeOrderWithTheirTimes)
+{
+    // Track 0 changes the tempo at tick 96; the events of track 1 after it
+    // are timed by the new tempo.
+    const std::string file = smfHeader(1, 3, 0, 96) + smfTrack(tempo(96, 250000) + endOfTrack())
+        + smfTrack(note(0, 192, 0x3C) + endOfTrack()) + smfTrack(note(96, 96, 0x40) + endOfTrack());
+    std::vector<smf::TimedEvent> events;
+    const smf::SongTiming song = smf::readSongTiming(file, &events);
+    ASSERT_TRUE(song.ok) << song.error;
+    ASSERT_EQ(events.size(), 4u);
+    const struct { uint64_t tick; int64_t us; int key; } want[] = {
+        {0, 0, 0x3C}, {96, 500000, 0x40}, {192, 750000, 0x3C}, {192, 750000, 0x40}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(events[i].tick, want[i].tick) << i;
+        EXPECT_EQ(events[i].us, want[i].us) << i;
+        EXPECT_EQ(uint8_t(events[i].data[0]), want[i].key) << i;
+    }
+    // The note-off of track 1 comes before that of track 2 at the same tick.
+    EXPECT_EQ(song.lengthMs, 750);
+}
+
+TEST(PlayLength, TickAtIsTheInverseOfTheTempoMap)
+{
+    // 100 ticks per quarter: every tick lasts a whole number of microseconds.
+    const smf::TempoMap map = smf::TempoMap::forTicks(100, {{200, 250000}, {100, 1000000}});
+    for (uint64_t tick : {0u, 1u, 99u, 100u, 101u, 199u, 200u, 201u, 1000u}) {
+        EXPECT_EQ(map.tickAt(map.microseconds(tick)), tick) << tick;
+        EXPECT_EQ(map.tickAt(map.microseconds(tick + 1) - 1), tick) << tick;
+    }
+    EXPECT_EQ(map.milliseconds(100), 500);
+    EXPECT_EQ(map.milliseconds(200), 1500);
+    EXPECT_EQ(map.milliseconds(300), 1750);
+}
+
+TEST(PlayLength, FilesOnDisk)
+{
+    TempHome home;
+    const QString good = home.file(QStringLiteral("song.mid"));
+    ASSERT_TRUE(writeFile(good, smfHeader(0, 1, 0, 96) + smfTrack(note(0, 192) + endOfTrack())));
+    const smf::PlayLength ok = smf::playLengthOfFile(good);
+    EXPECT_TRUE(ok.ok);
+    EXPECT_EQ(ok.ms, 1000);
+
+    const smf::PlayLength missing = smf::playLengthOfFile(home.file(QStringLiteral("none.mid")));
+    EXPECT_FALSE(missing.ok);
+    EXPECT_NE(missing.error.find("cannot be read"), std::string::npos) << missing.error;
+}
+
+} // namespace

@@ -1,0 +1,265 @@
+// The sequencer device on the silent renderer (no sound card needed):
+// command sequences, positions and error paths.
+#include "player/sequencer.h"
+#include "support/testSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+using namespace testsupport;
+using player::SequencerDevice;
+
+namespace {
+
+// Sets an environment variable for the life of the object.
+class EnvVar {
+public:
+    EnvVar(const char* name, const QByteArray& value) : m_name(name)
+    {
+        m_had = qEnvironmentVariableIsSet(name);
+        m_old = qgetenv(name);
+        qputenv(name, value);
+    }
+    ~EnvVar()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+private:
+    const char* m_name;
+    QByteArray m_old;
+    bool m_had = false;
+};
+
+QByteArray smallSoundFont()
+{
+    // The small GM SoundFont loads in a fraction of the time of the default one.
+    const QString tim = QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2");
+    return QFileInfo::exists(tim) ? tim.toLocal8Bit() : QByteArray();
+}
+
+bool waitFor(const std::function<bool()>& done, int ms = 10000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// A song of `seconds` seconds: program change, one long note per second.
+std::string song(int seconds)
+{
+    std::string ev = vlq(0) + std::string{char(0xC0), char(0)};
+    for (int i = 0; i < seconds; ++i)
+        ev += vlq(0) + std::string{char(0x90), char(0x3C + i % 12), char(0x64)} + vlq(192)
+            + std::string{char(0x80), char(0x3C + i % 12), char(0x40)};
+    return smfHeader(0, 1, 0, 96) + smfTrack(ev + endOfTrack());
+}
+
+class Sequencer : public ::testing::Test {
+protected:
+    EnvVar m_driver{"CORVATUNE_AUDIO_DRIVER", "none"};
+    EnvVar m_font{"CORVATUNE_SOUNDFONT", smallSoundFont()};
+    TempHome m_home;
+
+    QString write(const QString& name, const std::string& bytes)
+    {
+        const QString path = m_home.file(name);
+        EXPECT_TRUE(writeFile(path, bytes));
+        return path;
+    }
+};
+
+TEST_F(Sequencer, OpenPlayPausePauseStopClose)
+{
+    SequencerDevice dev;
+    EXPECT_EQ(dev.deviceType(), QStringLiteral("Sequencer"));
+    dev.setFileName(write(QStringLiteral("a.mid"), song(10)));
+    dev.open();
+    ASSERT_EQ(dev.error(), 0) << dev.errorMessage().toStdString();
+    EXPECT_EQ(dev.lastCommand(), QStringLiteral("Open"));
+    EXPECT_EQ(dev.audioOutput(), QStringLiteral("none"));
+    dev.setTimeFormatMilliseconds();
+    dev.setStartPosition(0);
+    EXPECT_EQ(dev.length(), 10000);
+    EXPECT_EQ(dev.position(), 0);
+
+    dev.play();
+    EXPECT_EQ(dev.error(), 0);
+    EXPECT_EQ(dev.lastCommand().toUpper(), QStringLiteral("PLAY"));
+    EXPECT_TRUE(dev.isPlaying());
+    ASSERT_TRUE(waitFor([&] { return dev.position() > 0; })) << "position did not advance";
+    EXPECT_TRUE(waitFor([&] { return dev.outputLevel() > 0.001f; })) << "the synthesizer stays silent";
+
+    dev.pause();
+    EXPECT_EQ(dev.error(), 0);
+    EXPECT_TRUE(dev.isPaused());
+    const int64_t paused = dev.position();
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(dev.position(), paused) << "position advanced while paused";
+    EXPECT_TRUE(waitFor([&] { return dev.outputLevel() < 0.001f; })) << "notes go on sounding while paused";
+
+    dev.pause();   // resumes
+    EXPECT_TRUE(dev.isPlaying());
+    ASSERT_TRUE(waitFor([&] { return dev.position() > paused; })) << "did not resume";
+
+    dev.stop();
+    EXPECT_EQ(dev.lastCommand(), QStringLiteral("Stop"));
+    EXPECT_FALSE(dev.isPlaying());
+    const int64_t stopped = dev.position();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(dev.position(), stopped) << "position advanced after Stop";
+
+    // Play without a start position goes on from where it stopped.
+    dev.play();
+    ASSERT_TRUE(waitFor([&] { return dev.position() > stopped; }));
+    EXPECT_LT(dev.position(), dev.length());
+
+    dev.close();
+    EXPECT_EQ(dev.error(), 0);
+    EXPECT_EQ(dev.lastCommand(), QStringLiteral("Close"));
+    EXPECT_FALSE(dev.isOpen());
+    EXPECT_EQ(dev.length(), 0);
+    EXPECT_EQ(dev.position(), 0);
+    EXPECT_FALSE(dev.fileName().isEmpty()) << "Close keeps the file name";
+}
+
+TEST_F(Sequencer, SongRunsToItsEndAndCanStartAgain)
+{
+    SequencerDevice dev;
+    // 96 ticks of 500000/96 us: half a second.
+    dev.setFileName(write(QStringLiteral("short.mid"),
+                          smfHeader(0, 1, 0, 96) + smfTrack(vlq(0) + "\x90\x3C\x64" + vlq(96) + "\x80\x3C\x40" + endOfTrack())));
+    dev.open();
+    ASSERT_EQ(dev.error(), 0) << dev.errorMessage().toStdString();
+    ASSERT_EQ(dev.length(), 500);
+    dev.setStartPosition(0);
+    dev.play();
+    ASSERT_TRUE(waitFor([&] { return dev.position() == dev.length(); }));
+    EXPECT_FALSE(dev.isPlaying());
+    EXPECT_EQ(dev.lastCommand(), QStringLiteral("Play"));   // the summary tells "ran out" by position == length
+
+    dev.play();   // at the end, without a start position: stays there
+    EXPECT_EQ(dev.position(), dev.length());
+    dev.setStartPosition(0);
+    dev.play();
+    EXPECT_LT(dev.position(), dev.length());
+    ASSERT_TRUE(waitFor([&] { return dev.position() == dev.length(); }));
+}
+
+TEST_F(Sequencer, ReopeningWhilePlayingStartsTheNewSongStopped)
+{
+    SequencerDevice dev;
+    dev.setFileName(write(QStringLiteral("a.mid"), song(10)));
+    dev.open();
+    dev.play();
+    ASSERT_TRUE(waitFor([&] { return dev.position() > 0; }));
+    dev.setFileName(write(QStringLiteral("b.mid"), song(3)));
+    dev.close();
+    dev.open();
+    ASSERT_EQ(dev.error(), 0);
+    EXPECT_EQ(dev.length(), 3000);
+    EXPECT_EQ(dev.position(), 0);
+    EXPECT_FALSE(dev.isPlaying());
+}
+
+TEST_F(Sequencer, ErrorsLeaveNothingOpenAndPlayDoesNothing)
+{
+    const struct {
+        const char* name;
+        std::string bytes;   // empty: the file does not exist
+        int error;
+        const char* words;
+    } cases[] = {
+        {"not a MIDI file", "This is plain text, not music.", SequencerDevice::ErrNotPlayable, "not a Standard MIDI File"},
+        {"format 2", smfHeader(2, 1, 0, 96) + smfTrack(endOfTrack()), SequencerDevice::ErrNotPlayable, "Format 2"},
+        {"missing file", "", SequencerDevice::ErrFileUnreadable, "cannot be read"},
+    };
+    for (const auto& c : cases) {
+        SequencerDevice dev;
+        const QString path = c.bytes.empty() ? m_home.file(QStringLiteral("absent.mid"))
+                                             : write(QStringLiteral("bad.mid"), c.bytes);
+        dev.setFileName(path);
+        dev.open();
+        EXPECT_EQ(dev.error(), c.error) << c.name;
+        const QString text = dev.errorMessage();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Sequencer: "))) << c.name << ": " << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.words))) << c.name << ": " << text.toStdString();
+        EXPECT_FALSE(dev.isOpen()) << c.name;
+        EXPECT_EQ(dev.length(), 0) << c.name;
+
+        dev.setStartPosition(0);
+        dev.play();
+        EXPECT_EQ(dev.error(), SequencerDevice::ErrNotOpen) << c.name;
+        EXPECT_FALSE(dev.isPlaying()) << c.name;
+        EXPECT_EQ(dev.position(), 0) << c.name;
+        dev.pause();
+        EXPECT_EQ(dev.error(), SequencerDevice::ErrNotOpen) << c.name;
+
+        // Stop and Close are harmless with nothing open and clear the error.
+        dev.stop();
+        EXPECT_EQ(dev.error(), 0) << c.name;
+        dev.close();
+        EXPECT_EQ(dev.error(), 0) << c.name;
+    }
+
+    SequencerDevice unnamed;
+    unnamed.open();
+    EXPECT_EQ(unnamed.error(), SequencerDevice::ErrNoFileName);
+}
+
+TEST_F(Sequencer, MissingSoundFontIsAnOpenError)
+{
+    EnvVar noFont("CORVATUNE_SOUNDFONT", m_home.file(QStringLiteral("no-such.sf2")).toLocal8Bit());
+    SequencerDevice dev;
+    dev.setFileName(write(QStringLiteral("a.mid"), song(2)));
+    dev.open();
+    EXPECT_EQ(dev.error(), SequencerDevice::ErrSynthesizer);
+    EXPECT_TRUE(dev.errorMessage().startsWith(QStringLiteral("Sequencer: No General MIDI SoundFont")))
+        << dev.errorMessage().toStdString();
+    EXPECT_TRUE(dev.errorMessage().contains(QStringLiteral("no-such.sf2")));
+    EXPECT_FALSE(dev.isOpen());
+    dev.play();
+    EXPECT_NE(dev.error(), 0);
+
+    // A file that is not a SoundFont is refused too.
+    EnvVar badFont("CORVATUNE_SOUNDFONT", write(QStringLiteral("bad.sf2"), "not a soundfont").toLocal8Bit());
+    dev.open();
+    EXPECT_EQ(dev.error(), SequencerDevice::ErrSynthesizer);
+    EXPECT_TRUE(dev.errorMessage().contains(QStringLiteral("could not be loaded"))) << dev.errorMessage().toStdString();
+}
+
+TEST_F(Sequencer, SmpteSongPlays)
+{
+    SequencerDevice dev;
+    // 25 fps x 40 ticks per frame: 2000 ticks are 2 seconds.
+    dev.setFileName(write(QStringLiteral("smpte.mid"),
+                          smfHeader(0, 1, 0xE7, 40) + smfTrack(vlq(0) + "\x90\x3C\x64" + vlq(2000) + "\x80\x3C\x40" + endOfTrack())));
+    dev.open();
+    ASSERT_EQ(dev.error(), 0) << dev.errorMessage().toStdString();
+    EXPECT_EQ(dev.length(), 2000);
+    dev.play();
+    ASSERT_TRUE(waitFor([&] { return dev.position() > 0; }));
+}
+
+TEST_F(Sequencer, DestroyingAPlayingDeviceReturns)
+{
+    auto dev = std::make_unique<SequencerDevice>();
+    dev->setFileName(write(QStringLiteral("a.mid"), song(30)));
+    dev->open();
+    dev->play();
+    ASSERT_TRUE(waitFor([&] { return dev->position() > 0; }));
+    dev.reset();   // joins the renderer: a hang here fails the test by its timeout
+    SUCCEED();
+}
+
+} // namespace
