@@ -8,13 +8,12 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
-#include <optional>
 
 namespace {
 
-std::optional<QStringList>& programsOverride()
+QStringList& programsOverride()
 {
-    static std::optional<QStringList> names;
+    static QStringList names;
     return names;
 }
 
@@ -75,8 +74,8 @@ FrmAbout::FrmAbout(QWidget* parent)
 
 QStringList FrmAbout::systemInfoPrograms()
 {
-    if (programsOverride())
-        return *programsOverride();
+    if (!programsOverride().isEmpty())
+        return programsOverride();
     return {QStringLiteral("hardinfo2"), QStringLiteral("hardinfo"), QStringLiteral("kinfocenter"),
             QStringLiteral("gnome-system-monitor"), QStringLiteral("mate-system-monitor"),
             QStringLiteral("xfce4-taskmanager"), QStringLiteral("lshw-gtk")};

@@ -28,7 +28,8 @@ public:
     // false is returned.
     bool cmdSysInfo_Click();
 
-    // The programs looked for, in order of preference. Replaceable for tests.
+    // The programs looked for, in order of preference. Replaceable for
+    // tests; an empty list restores the usual one.
     static QStringList systemInfoPrograms();
     static void setSystemInfoPrograms(const QStringList& names);
 };

@@ -15,6 +15,9 @@
 
 #include "shell/codePage.h"
 #include "shell/formSub.h"
+#include "shell/frmAction.h"
+#include "shell/frmForms.h"
+#include "shell/guiStartProgram.h"
 #include "shell/guiTwips.h"
 #include "shell/mainLayout.h"
 
@@ -149,7 +152,6 @@ FrmMain::FrmMain(QWidget* parent)
     // Load: start in the current directory, show the title.
     Dir1->setPath(QDir::currentPath());
     captionSet();
-    layoutControls();
 }
 
 FrmMain::~FrmMain() = default;
@@ -418,7 +420,9 @@ void FrmMain::resizeEvent(QResizeEvent* e)
 
 void FrmMain::layoutControls()
 {
-    if (m_layingOut)
+    // A hidden window has no real size yet: laying it out now would clamp
+    // the splitter to a window that does not exist. Showing it lays it out.
+    if (m_layingOut || !isVisible())
         return;
     m_layingOut = true;
 
@@ -510,6 +514,7 @@ void FrmMain::Form_Activate()
 
 void FrmMain::closeEvent(QCloseEvent* e)
 {
+    programShutdown(); // settings written, player closed, other windows unloaded
     QMainWindow::closeEvent(e);
 }
 
@@ -688,10 +693,9 @@ void FrmMain::controlsOff()
              chkMoreInfo})
         b->setEnabled(false);
     repaint();
-    if (QWidget* action = findForm(QStringLiteral("frmAction"))) {
-        action->show();
-        action->repaint();
-    }
+    FrmAction* action = formAction();
+    action->show();
+    action->repaint();
 }
 
 void FrmMain::controlsOn()
@@ -703,8 +707,7 @@ void FrmMain::controlsOn()
              chkMoreInfo})
         b->setEnabled(true);
     repaint();
-    if (QWidget* action = findForm(QStringLiteral("frmAction")))
-        action->hide();
+    formAction()->hide();
 }
 
 void FrmMain::fileLabelBlink()
