@@ -220,10 +220,12 @@ struct TwipsRect {
     float left, top, width, height;
 };
 
+// Whole twips: a screen whose resolution does not divide 1440 would
+// otherwise give long fractions in the file.
 TwipsRect windowTwips(const QWidget* w)
 {
-    return {float(twips::fromPixelsX(w->x())), float(twips::fromPixelsY(w->y())),
-            float(twips::fromPixelsX(w->width())), float(twips::fromPixelsY(w->height()))};
+    return {float(std::round(twips::fromPixelsX(w->x()))), float(std::round(twips::fromPixelsY(w->y()))),
+            float(std::round(twips::fromPixelsX(w->width()))), float(std::round(twips::fromPixelsY(w->height())))};
 }
 
 void setWindowTwips(QWidget* w, const TwipsRect& r)

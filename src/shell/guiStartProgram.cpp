@@ -136,8 +136,7 @@ void startUp()
     f.preferences = new FrmPreferences;
     f.toolSettings = new FrmToolSettings;
     f.txtView = new FrmTxtView;
-    // The please-wait window is looked for by name when a long job starts.
-    formAction();
+    // (The please-wait window is created when the first long job needs it.)
 
     // 4.
     fontSizesFill();

@@ -177,6 +177,23 @@ TEST_F(Program, SecondStartRestoresWhatTheFirstLeft)
     EXPECT_EQ(readFile(ini()), before);
 }
 
+TEST_F(Program, CloseBoxAndExitCommandBothShutDown)
+{
+    for (bool useMenu : {false, true}) {
+        ASSERT_TRUE(writeFile(ini(), "[Main]\r\nAutoPlay = 0\r\n"));
+        testProgramStart();
+        forms().main->chkAutoPlay->setChecked(true);
+        if (useMenu)
+            forms().main->menFileQuit->trigger();
+        else
+            forms().main->close();
+        EXPECT_FALSE(programRunning()) << useMenu;
+        EXPECT_EQ(forms().preferences, nullptr) << useMenu;
+        EXPECT_EQ(fileSettings().main.autoPlay, 1) << useMenu;
+        testProgramStop();
+    }
+}
+
 TEST_F(Program, ReadingRulesOnTheControls)
 {
     ASSERT_TRUE(writeFile(ini(), "[Main]\r\n"
