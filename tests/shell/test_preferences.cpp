@@ -1,0 +1,249 @@
+// The preferences and info-settings dialogs driven through their controls,
+// with the real main window whose lists they change.
+#include "shell/frmForms.h"
+#include "shell/frmInfSettings.h"
+#include "shell/frmMain.h"
+#include "shell/frmPreferences.h"
+#include "shell/guiColorSwatch.h"
+#include "shell/guiModal.h"
+#include "shell/guiTwips.h"
+#include "support/testSupport.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using testsupport::TempHome;
+
+namespace {
+
+struct PreferencesFixture : ::testing::Test {
+    TempHome home;
+    FrmMain main;
+    FrmPreferences prefs{&main};
+    FrmInfSettings info{&main};
+
+    PreferencesFixture()
+    {
+        forms().main = &main;
+        forms().preferences = &prefs;
+        forms().infSettings = &info;
+    }
+    ~PreferencesFixture() override { forms() = Forms{}; }
+
+    QCheckBox* check(QWidget* w, const char* name)
+    {
+        auto* c = w->findChild<QCheckBox*>(QLatin1String(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    ColorSwatch* swatch(const char* name)
+    {
+        auto* s = prefs.findChild<ColorSwatch*>(QLatin1String(name));
+        EXPECT_NE(s, nullptr) << name;
+        return s;
+    }
+    void activate(QWidget* w)
+    {
+        QEvent e(QEvent::WindowActivate);
+        QApplication::sendEvent(w, &e);
+    }
+    static QColor textOf(const QWidget* w) { return w->palette().color(QPalette::Text); }
+    static QColor baseOf(const QWidget* w) { return w->palette().color(QPalette::Base); }
+};
+
+struct DialogAnswer {
+    explicit DialogAnswer(modal::Runner r) { modal::setRunner(std::move(r)); }
+    ~DialogAnswer() { modal::setRunner({}); }
+};
+
+} // namespace
+
+TEST_F(PreferencesFixture, CaptionsAndDesignedStates)
+{
+    EXPECT_EQ(prefs.windowTitle(), "Program preferences");
+    const struct { const char* name; const char* caption; bool on; } checks[] = {
+        {"chkSingle", "Single &click to open directories", true},
+        {"chkDeleteWarning", "Show &warning before deleting files", true},
+        {"chkSaveSettings", "&Save all settings on program exit", true},
+        {"chkFontLoad", "Load all fonts at startup", false},
+        {"chkFontSort", "Sort &font names at startup", false},
+        {"chkWinColor", "Use Windows colors", false},
+    };
+    for (const auto& c : checks) {
+        EXPECT_EQ(check(&prefs, c.name)->text(), c.caption);
+        EXPECT_EQ(check(&prefs, c.name)->isChecked(), c.on) << c.name;
+    }
+    const struct { const char* name; qint32 value; } swatches[] = {
+        {"colorDirFore", 8454016}, {"colorDirBack", 0}, {"colorFileFore", 65535},
+        {"colorFileBack", 0}, {"colorInfoFore", 16777088}, {"colorInfoBack", 0},
+    };
+    for (const auto& s : swatches)
+        EXPECT_EQ(swatch(s.name)->colorValue(), s.value) << s.name;
+    EXPECT_EQ(info.windowTitle(), "Info settings");
+}
+
+TEST_F(PreferencesFixture, FontSortIsOfferedOnlyWithFontLoad)
+{
+    QCheckBox* load = check(&prefs, "chkFontLoad");
+    QCheckBox* sort = check(&prefs, "chkFontSort");
+    EXPECT_FALSE(sort->isEnabled());
+    load->setChecked(true); // as the settings reader or a click sets it
+    EXPECT_TRUE(sort->isEnabled());
+    sort->setChecked(true);
+    QTest::mouseClick(load, Qt::LeftButton);
+    EXPECT_FALSE(load->isChecked());
+    EXPECT_FALSE(sort->isEnabled());
+    EXPECT_TRUE(sort->isChecked()); // the choice is kept
+}
+
+TEST_F(PreferencesFixture, WindowsColorsReplaceAndRestoreTheSwatchColours)
+{
+    QCheckBox* win = check(&prefs, "chkWinColor");
+    const QColor dirFore = colorFromValue(8454016);
+    const QColor fileFore = colorFromValue(65535);
+    const QColor infoFore = colorFromValue(16777088);
+    win->setChecked(true);
+    for (const char* name : {"colorDirFore", "colorDirBack", "colorFileFore", "colorFileBack", "colorInfoFore",
+                             "colorInfoBack"})
+        EXPECT_FALSE(swatch(name)->isEnabled()) << name;
+    EXPECT_FALSE(prefs.findChild<QLabel*>("lblColors")->isEnabled());
+    for (QWidget* list : std::initializer_list<QWidget*>{main.Drive1, main.Dir1, main.Dir3, main.File1, main.Text1}) {
+        EXPECT_EQ(textOf(list), colorFromValue(0x80000008u)) << list->objectName().toStdString();
+        EXPECT_EQ(baseOf(list), colorFromValue(0x80000005u)) << list->objectName().toStdString();
+    }
+    EXPECT_EQ(swatch("colorDirFore")->colorValue(), 8454016); // kept
+
+    win->setChecked(false);
+    EXPECT_TRUE(swatch("colorInfoBack")->isEnabled());
+    EXPECT_TRUE(prefs.findChild<QLabel*>("lblColors")->isEnabled());
+    EXPECT_EQ(textOf(main.Dir1), dirFore);
+    EXPECT_EQ(textOf(main.Drive1), dirFore);
+    EXPECT_EQ(textOf(main.File1), fileFore);
+    EXPECT_EQ(textOf(main.Dir3), fileFore);
+    EXPECT_EQ(textOf(main.Text1), infoFore);
+    EXPECT_EQ(baseOf(main.Text1), QColor(0, 0, 0));
+}
+
+TEST_F(PreferencesFixture, SwatchChoosesAndAppliesAColourAtOnce)
+{
+    {
+        const DialogAnswer choose([](QDialog& d) {
+            qobject_cast<QColorDialog*>(&d)->setCurrentColor(QColor(10, 20, 30));
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(swatch("colorFileBack"), Qt::LeftButton);
+    }
+    EXPECT_EQ(swatch("colorFileBack")->colorValue(), 10 | 20 << 8 | 30 << 16);
+    EXPECT_EQ(baseOf(main.File1), QColor(10, 20, 30));
+    EXPECT_EQ(baseOf(main.Dir3), QColor(10, 20, 30));
+    {
+        const DialogAnswer cancel([](QDialog& d) {
+            qobject_cast<QColorDialog*>(&d)->setCurrentColor(QColor(200, 0, 0));
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(swatch("colorFileBack"), Qt::LeftButton);
+    }
+    EXPECT_EQ(baseOf(main.File1), QColor(10, 20, 30));
+    EXPECT_TRUE(prefs.isVisible()); // shown again after the colour dialog
+}
+
+TEST_F(PreferencesFixture, BoldBoxesMirrorAndSetTheListFonts)
+{
+    main.cmdInfoFont_Click(); // the pane made bold from the main window
+    prefs.show();
+    activate(&prefs);
+    EXPECT_TRUE(check(&prefs, "chkBoldInfo")->isChecked());
+    EXPECT_FALSE(check(&prefs, "chkBoldDir")->isChecked());
+
+    QTest::mouseClick(check(&prefs, "chkBoldDir"), Qt::LeftButton);
+    EXPECT_TRUE(main.Dir1->font().bold());
+    EXPECT_TRUE(main.Drive1->font().bold());
+    QTest::mouseClick(check(&prefs, "chkBoldFile"), Qt::LeftButton);
+    EXPECT_TRUE(main.File1->font().bold());
+    QTest::mouseClick(check(&prefs, "chkBoldInfo"), Qt::LeftButton);
+    EXPECT_FALSE(main.Text1->font().bold());
+}
+
+TEST_F(PreferencesFixture, PlacedBesideTheMainWindowAndOkReturnsToIt)
+{
+    main.move(100, 80);
+    main.show();
+    prefs.show();
+    activate(&prefs);
+    const QPoint at = main.frameGeometry().topLeft();
+    EXPECT_EQ(prefs.pos(), QPoint(at.x() + twips::toPixelsX(1500), at.y() + twips::toPixelsY(750)));
+    QTest::mouseClick(prefs.findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
+    EXPECT_FALSE(prefs.isVisible());
+    EXPECT_TRUE(main.isVisible());
+}
+
+TEST_F(PreferencesFixture, MenuOpensThePreferences)
+{
+    main.menProgramPreferences->trigger();
+    EXPECT_TRUE(prefs.isVisible());
+}
+
+TEST_F(PreferencesFixture, InfoSettingsAllOnAllOffAndOk)
+{
+    const char* names[] = {"chkInfHeader", "chkInfCopy", "chkInfTrack", "chkInfInstr", "chkInfText",
+                           "chkInfLyric", "chkInfMarker", "chkInfCue", "chkInfPrefix", "chkInfTempo",
+                           "chkInfSMPTE", "chkInfTimeSig", "chkInfCopyAlert"};
+    // The order of "All on": record each change.
+    std::vector<std::string> order;
+    for (const char* n : names)
+        QObject::connect(check(&info, n), &QCheckBox::toggled, [&order, n](bool) { order.push_back(n); });
+    QTest::mouseClick(info.findChild<QPushButton*>("cmdAllOff"), Qt::LeftButton);
+    for (const char* n : names)
+        EXPECT_FALSE(check(&info, n)->isChecked()) << n;
+    order.clear();
+    QTest::mouseClick(info.findChild<QPushButton*>("cmdAllOn"), Qt::LeftButton);
+    for (const char* n : names)
+        EXPECT_TRUE(check(&info, n)->isChecked()) << n;
+    EXPECT_EQ(order, (std::vector<std::string>{"chkInfHeader", "chkInfCopy", "chkInfSMPTE", "chkInfTimeSig",
+                                                "chkInfTempo", "chkInfText", "chkInfTrack", "chkInfInstr",
+                                                "chkInfLyric", "chkInfMarker", "chkInfCue", "chkInfPrefix",
+                                                "chkInfCopyAlert"}));
+
+    main.move(200, 100);
+    main.resize(900, 700);
+    main.show();
+    info.show();
+    const QRect m = main.frameGeometry();
+    EXPECT_EQ(info.pos(), QPoint((m.width() - info.frameGeometry().width()) / 2 + m.left(),
+                                 (m.height() - info.frameGeometry().height()) / 2 + m.top()));
+    QTest::mouseClick(info.findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
+    EXPECT_FALSE(info.isVisible());
+}
+
+TEST_F(PreferencesFixture, AllOnMakesTheScanReportEveryKind)
+{
+    using testsupport::meta;
+    std::string track = meta(0, 0x02, "(C) ACME Music") + meta(0, 0x03, "Melody") + meta(0, 0x04, "Piano")
+                      + meta(0, 0x01, "Hello text") + meta(0, 0x05, "La") + meta(0, 0x06, "Verse")
+                      + meta(0, 0x07, "Cue here") + meta(0, 0x20, std::string(1, '\x02'))
+                      + meta(0, 0x51, std::string("\x07\xA1\x20", 3)) + meta(0, 0x54, std::string("\x01\x02\x03\x04\x05", 5))
+                      + meta(0, 0x58, std::string("\x04\x02\x18\x08", 4)) + testsupport::endOfTrack();
+    const std::string file = testsupport::smfHeader(0, 1, 0, 96) + testsupport::smfTrack(track);
+    testsupport::writeFile(home.file("keys.txt"), "ACME");
+
+    QTest::mouseClick(info.findChild<QPushButton*>("cmdAllOn"), Qt::LeftButton);
+    smf::InfoResult all = smf::infoScanBytes(file, info.settings(), silentProgress(), home.file("keys.txt"));
+    for (const char* label : {"MIDI File Format", "Copyright notice: ", "Instrument name: ", "Hello text", "Lyric:",
+                              "Marker: ", "Cue point: ", "MIDI channel prefix: ", "Set tempo: ", "SMPTE offset: ",
+                              "Time signature: "})
+        EXPECT_NE(all.report.find(label), std::string::npos) << label;
+    EXPECT_TRUE(all.report.find("Track name: ") != std::string::npos
+                || all.report.find("Arrangement name: ") != std::string::npos);
+    EXPECT_TRUE(all.alert);
+
+    QTest::mouseClick(info.findChild<QPushButton*>("cmdAllOff"), Qt::LeftButton);
+    smf::InfoResult none = smf::infoScanBytes(file, info.settings(), silentProgress(), home.file("keys.txt"));
+    for (const char* label : {"Copyright notice: ", "Instrument name: ", "Hello text", "Marker: ", "Set tempo: "})
+        EXPECT_EQ(none.report.find(label), std::string::npos) << label;
+    EXPECT_FALSE(none.alert);
+}
