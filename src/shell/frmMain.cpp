@@ -17,28 +17,27 @@
 #include "shell/formSub.h"
 #include "shell/frmAction.h"
 #include "shell/frmForms.h"
+#include "shell/guiFindForm.h"
 #include "shell/guiStartProgram.h"
 #include "shell/guiTwips.h"
 #include "shell/mainLayout.h"
 
 namespace {
 
-// A window of the program by its name; null when it does not exist (yet).
-QWidget* findForm(const QString& name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name)
-            return w;
-    return nullptr;
-}
-
 // State of a check box on another window; `absent` when there is none.
 bool formCheck(const QString& form, const QString& box, bool absent)
 {
-    if (QWidget* w = findForm(form))
-        if (auto* b = w->findChild<QAbstractButton*>(box))
-            return b->isChecked();
-    return absent;
+    const auto* b = findform::control<QAbstractButton>(form, box);
+    return b ? b->isChecked() : absent;
+}
+
+void showForm(const QString& name)
+{
+    if (QWidget* w = findform::window(name)) {
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
 }
 
 void place(QWidget* w, const mainlayout::Rect& r)
@@ -391,16 +390,9 @@ void FrmMain::wireShellHandlers()
     connect(cmdIndexCancel, &QPushButton::clicked, this, [this] { m_progress->cancelRequested = true; });
 
     connect(menFileQuit, &QAction::triggered, this, &FrmMain::menFileQuit_Click);
-    auto showForm = [](const char* name) {
-        if (QWidget* w = findForm(QString::fromLatin1(name))) {
-            w->show();
-            w->raise();
-            w->activateWindow();
-        }
-    };
-    connect(menHelpAbout, &QAction::triggered, this, [showForm] { showForm("frmAbout"); });
-    connect(menIndexSettings, &QAction::triggered, this, [showForm] { showForm("frmIndexSettings"); });
-    connect(menToolsSettings, &QAction::triggered, this, [showForm] { showForm("frmToolSettings"); });
+    connect(menHelpAbout, &QAction::triggered, this, [] { showForm(QStringLiteral("frmAbout")); });
+    connect(menIndexSettings, &QAction::triggered, this, [] { showForm(QStringLiteral("frmIndexSettings")); });
+    connect(menToolsSettings, &QAction::triggered, this, [] { showForm(QStringLiteral("frmToolSettings")); });
 }
 
 // ---- Layout -------------------------------------------------------------------
@@ -506,7 +498,7 @@ void FrmMain::Form_Activate()
     // A dialog left open behind the main window closes when the user comes back.
     for (const char* name : {"frmAbout", "frmDelete", "frmDialog", "frmDirNew", "frmIndexSettings",
                              "frmInfSettings", "frmPreferences", "frmToolSettings"})
-        if (QWidget* w = findForm(QString::fromLatin1(name)))
+        if (QWidget* w = findform::window(QString::fromLatin1(name)))
             w->hide();
 
     Dir1->refresh();
@@ -627,11 +619,7 @@ void FrmMain::cmdInfoFont_Click()
 
 void FrmMain::cmdInfoSettings_Click()
 {
-    if (QWidget* w = findForm(QStringLiteral("frmInfSettings"))) {
-        w->show();
-        w->raise();
-        w->activateWindow();
-    }
+    showForm(QStringLiteral("frmInfSettings"));
 }
 
 void FrmMain::infoClear()

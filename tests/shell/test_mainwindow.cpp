@@ -1,6 +1,8 @@
 // The main window: layout, browser events, information pane, caption and
 // busy handling, on a real FrmMain (headless).
 #include "shell/formSub.h"
+#include "shell/frmAction.h"
+#include "shell/frmForms.h"
 #include "shell/frmMain.h"
 #include "shell/guiTwips.h"
 #include "shell/mainLayout.h"
@@ -321,7 +323,6 @@ TEST_F(MainWindow, CaptionShowsTheSelectedFile)
 
 TEST_F(MainWindow, BusyGuardSwitchesCommandsAndShowsThePleaseWaitWindow)
 {
-    auto action = fakeForm("frmAction");
     w->cmdFile[0]->setEnabled(true);
     const QList<QObject*> guarded = {w->menFile->menuAction(), w->menView->menuAction(), w->menTools->menuAction(),
                                      w->menOptions->menuAction(), w->menAbout->menuAction(), w->cmdPlay,
@@ -336,12 +337,12 @@ TEST_F(MainWindow, BusyGuardSwitchesCommandsAndShowsThePleaseWaitWindow)
     for (QObject* o : std::initializer_list<QObject*>{w->cmdCopyText, w->cmdFile[0], w->Dir1, w->File1,
                                                        w->Drive1, w->Slider1, w->cmdIndexCancel})
         EXPECT_TRUE(enabled(o)) << o->objectName().toStdString();
-    EXPECT_TRUE(action->isVisible());
+    EXPECT_TRUE(formAction()->isVisible());
 
     w->controlsOn();   // one call undoes any number of controlsOff
     for (QObject* o : guarded)
         EXPECT_TRUE(enabled(o)) << o->objectName().toStdString();
-    EXPECT_FALSE(action->isVisible());
+    EXPECT_FALSE(formAction()->isVisible());
 }
 
 TEST_F(MainWindow, CopyTakesTheSelectionOrTheWholePane)
