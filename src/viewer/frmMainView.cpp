@@ -46,6 +46,15 @@ void FrmMain::connectViewHandlers()
         viewer()->viewErrorLog();
     });
 
+    // "About KV PlugIns": each conversion tool's own document.
+    const char* toolDocs[] = {nullptr, "DORU0ZI1.DOC", "DERO1ZE0.DOC", "ZARUVOZ.DOC", "DEDURARA.DOC"};
+    for (size_t i = 1; i < menAboutKVP.size() && i < std::size(toolDocs); ++i) {
+        const QString doc = QLatin1String(toolDocs[i]);
+        on(menAboutKVP[i], [viewer, doc] {
+            viewer()->viewToolDocument(programFile(doc), QStringLiteral("About Kesto Varns' MIDI Tools: ") + doc);
+        });
+    }
+
     on(menProgramPreferences, [this] {
         FrmPreferences* prefs = formOf<FrmPreferences>(this, "frmPreferences");
         prefs->show();

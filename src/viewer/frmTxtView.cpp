@@ -16,7 +16,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,8 +79,7 @@ FrmTxtView::FrmTxtView(QWidget* parent)
     // A window of its own even when created with a parent.
     setWindowFlag(Qt::Window);
     buildControls();
-    fillFontSizes();
-    fillFontNames(false, false);
+    fillDesignedLists();
     setMinimumSize(twips::sizeToPixels(kMinWidthTwips, kMinHeightTwips));
     resize(twips::sizeToPixels(9000, 7000));
 }
@@ -201,56 +199,17 @@ QString FrmTxtView::viewKind() const
 
 // ---- font lists ------------------------------------------------------------
 
-void FrmTxtView::fillFontSizes()
+void FrmTxtView::fillDesignedLists()
 {
-    const QString keep = m_fontSize->currentText();
-    m_fontSize->clear();
+    // The designed lists; start-up rebuilds them (with every installed font
+    // when the preferences ask for it).
     for (int size = int(kMinFontSize); size <= int(kMaxFontSize); ++size)
         m_fontSize->addItem(QString::number(size));
-    m_fontSize->setCurrentText(keep.isEmpty() ? QStringLiteral("9") : keep);
-}
-
-void FrmTxtView::fillFontNames(bool loadAll, bool sort, const std::function<void(const QString&)>& progress)
-{
-    QString keep = m_fonts->currentText();
-    if (keep.isEmpty())
-        keep = QStringLiteral("Arial");
-    m_fonts->clear();
-    m_standardFont->setText(QStringLiteral("Courier"));
-    if (loadAll) {
-        // Fixed-pitch fonts whose name contains "Courier" (but is not just
-        // "Courier") are the better standard font; the last one listed wins.
-        for (const QString& family : QFontDatabase::families()) {
-            const QString upper = family.toUpper();
-            if (upper.contains(QLatin1String("COURIER")) && upper != QLatin1String("COURIER"))
-                m_standardFont->setText(family);
-            if (progress)
-                progress(family);
-            m_fonts->addItem(family);
-        }
-    } else {
-        for (const char* name : {"Arial", "Courier", "FixedSys", "MS Sans Serif", "Small Fonts", "Terminal",
-                                 "Times New Roman", "System"})
-            m_fonts->addItem(QString::fromLatin1(name));
-    }
-    if (sort)
-        fontSort(m_fonts);
-    m_fonts->setCurrentText(keep);
-}
-
-void FrmTxtView::fontSort(QComboBox* box)
-{
-    // Items compared by character code, so upper case sorts before lower.
-    const int n = box->count();
-    for (int i = 0; i + 1 < n; ++i)
-        for (int j = i + 1; j < n; ++j) {
-            const QString a = box->itemText(i);
-            const QString b = box->itemText(j);
-            if (QString::compare(b, a, Qt::CaseSensitive) < 0) {
-                box->setItemText(i, b);
-                box->setItemText(j, a);
-            }
-        }
+    m_fontSize->setCurrentText(QStringLiteral("9"));
+    for (const char* name : {"Arial", "Courier", "FixedSys", "MS Sans Serif", "Small Fonts", "Terminal",
+                             "Times New Roman", "System"})
+        m_fonts->addItem(QString::fromLatin1(name));
+    m_fonts->setCurrentText(QStringLiteral("Arial"));
 }
 
 // ---- appearance --------------------------------------------------------------

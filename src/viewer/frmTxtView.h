@@ -14,7 +14,6 @@
 
 #include <QString>
 #include <QWidget>
-#include <functional>
 
 class ColorSwatch;
 class QCheckBox;
@@ -60,16 +59,6 @@ public:
     // entry whose text already names its patterns keeps its text.
     static QStringList nameFilters(const QString& filter);
 
-    // The font lists (filled at start-up): sizes "6".."72"; the eight fixed
-    // font names with "Courier" as standard font; and, when asked, every
-    // installed font instead (`progress` gets each name as it is added),
-    // sorted when `sort`. The current font text is kept.
-    void fillFontSizes();
-    void fillFontNames(bool loadAll, bool sort, const std::function<void(const QString&)>& progress = {});
-    // Exchange sort of the combo box items by character code (upper case
-    // before lower case), in place.
-    static void fontSort(QComboBox* box);
-
     // Applies the chosen font and colours (plain text) or the system
     // background (rich text) to the document.
     void applyAppearance();
@@ -81,6 +70,7 @@ protected:
 
 private:
     void buildControls();
+    void fillDesignedLists();
     QString runOpenDialog(const QStringList& filters, int selected, const QString& folder);
     void openDocument(const QString& path, const QString& kind, const QString& caption, bool editable,
                       bool showOpenButton);

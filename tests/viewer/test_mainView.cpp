@@ -51,6 +51,19 @@ TEST_F(MainViewFixture, MenuCommandsOpenTheirDocuments)
     EXPECT_EQ(viewer.windowTitle(), "Main index: " + home.file("index.lst"));
 }
 
+TEST_F(MainViewFixture, ToolDocumentsOpenAsKvViews)
+{
+    testsupport::writeFile(home.file("ZARUVOZ.DOC"), "Repairs MIDI files.\r\n");
+    ASSERT_NE(main.menAboutKVP[3], nullptr);
+    main.menAboutKVP[3]->trigger();
+    EXPECT_EQ(viewer.viewKind(), "KV");
+    EXPECT_EQ(viewer.windowTitle(), "About Kesto Varns' MIDI Tools: ZARUVOZ.DOC");
+    EXPECT_EQ(viewer.documentPath(), home.file("ZARUVOZ.DOC"));
+    main.menAboutKVP[1]->trigger(); // not supplied: an empty page, no failure
+    EXPECT_EQ(viewer.windowTitle(), "About Kesto Varns' MIDI Tools: DORU0ZI1.DOC");
+    EXPECT_TRUE(viewer.isVisible());
+}
+
 TEST_F(MainViewFixture, DeleteErrorLogDeletesSilentlyAndShowsTheLog)
 {
     const QString log = home.file("CVT Errors.txt");

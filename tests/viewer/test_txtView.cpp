@@ -398,25 +398,3 @@ TEST_F(ViewerFixture, WindowHasAMinimumSize)
     EXPECT_GE(view.width(), twips::toPixelsX(5940));
     EXPECT_GE(view.height(), twips::toPixelsY(1950));
 }
-
-TEST_F(ViewerFixture, FontListsAreFilledAndSorted)
-{
-    auto* fonts = find<QComboBox>("cmbFonts");
-    fonts->setCurrentText("Not Installed");
-    view.fillFontNames(false, false);
-    QStringList names;
-    for (int i = 0; i < fonts->count(); ++i)
-        names << fonts->itemText(i);
-    EXPECT_EQ(names, QStringList({"Arial", "Courier", "FixedSys", "MS Sans Serif", "Small Fonts", "Terminal",
-                                  "Times New Roman", "System"}));
-    EXPECT_EQ(fonts->currentText(), "Not Installed");
-    EXPECT_EQ(find<QLabel>("lblStandardFont")->text(), "Courier");
-
-    QComboBox box;
-    box.addItems({"b", "B", "a", "Zed", "A"});
-    FrmTxtView::fontSort(&box);
-    QStringList sorted;
-    for (int i = 0; i < box.count(); ++i)
-        sorted << box.itemText(i);
-    EXPECT_EQ(sorted, QStringList({"A", "B", "Zed", "a", "b"}));
-}
