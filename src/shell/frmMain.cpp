@@ -370,11 +370,11 @@ void FrmMain::wireShellHandlers()
     connect(Dir1, &DirListBox::pathChanged, this, &FrmMain::Dir1_Change);
     connect(Dir1, &DirListBox::keyPressed, this, &FrmMain::Dir1_KeyPress);
     connect(Dir1, &DirListBox::mouseUp, this, [this](Qt::MouseButton b, const QPoint&) { Dir1_MouseUp(b); });
-    connect(Dir1, &DirListBox::doubleClicked, this, [this] { Dir1->openHighlighted(); });
+    connect(Dir1, &DirListBox::dblClick, this, [this] { Dir1->openHighlighted(); });
     connect(Dir3, &DirListBox::pathChanged, this, &FrmMain::Dir3_Change);
     connect(File1, &FileListBox::pathChanged, this, &FrmMain::File1_PathChange);
     connect(File1, &FileListBox::clicked, this, &FrmMain::File1_Click);
-    connect(File1, &FileListBox::doubleClicked, this, &FrmMain::cmdMoreInfo_Click);
+    connect(File1, &FileListBox::dblClick, this, &FrmMain::cmdMoreInfo_Click);
 
     connect(chkMoreInfo, &QCheckBox::toggled, this, &FrmMain::chkMoreInfo_Click);
     connect(cmdMoreInfo, &QPushButton::clicked, this, &FrmMain::cmdMoreInfo_Click);

@@ -19,19 +19,26 @@ QString cleanAbsolute(const QString& path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-bool readableDir(const QString& path)
+// The clean absolute form of `path` when it is a directory that can be
+// listed; empty otherwise.
+QString listableDir(const QString& path)
 {
-    const QFileInfo fi(path);
-    return fi.exists() && fi.isDir() && fi.isReadable() && fi.isExecutable();
+    const QString clean = cleanAbsolute(path);
+    const QFileInfo fi(clean);
+    return !clean.isEmpty() && fi.isDir() && fi.isReadable() && fi.isExecutable() ? clean : QString();
 }
 
-// True when `root` is `path` itself or one of its ancestors.
-bool holds(const QString& root, const QString& path)
+// The longest of `roots` that is `path` itself or one of its ancestors.
+QString longestRoot(const QStringList& roots, const QString& path)
 {
-    if (path == root)
-        return true;
-    const QString prefix = root.endsWith('/') ? root : root + '/';
-    return path.startsWith(prefix);
+    const QString clean = cleanAbsolute(path);
+    QString best;
+    for (const QString& root : roots) {
+        const QString prefix = root.endsWith('/') ? root : root + '/';
+        if ((clean == root || clean.startsWith(prefix)) && root.size() > best.size())
+            best = root;
+    }
+    return best;
 }
 
 constexpr int kPathRole = Qt::UserRole;
@@ -61,11 +68,7 @@ QString DriveListBox::path() const
 
 bool DriveListBox::setPath(const QString& path)
 {
-    const QString clean = cleanAbsolute(path);
-    QString best;
-    for (const QString& root : m_roots)
-        if (holds(root, clean) && root.size() > best.size())
-            best = root;
+    const QString best = longestRoot(m_roots, path);
     if (best.isEmpty())
         return false;
     m_filling = true;
@@ -80,11 +83,7 @@ bool DriveListBox::setPath(const QString& path)
 
 QString DriveListBox::driveOf(const QString& path) const
 {
-    const QString clean = cleanAbsolute(path);
-    QString best;
-    for (const QString& root : m_roots)
-        if (holds(root, clean) && root.size() > best.size())
-            best = root;
+    const QString best = longestRoot(m_roots, path);
     return best.isEmpty() ? QDir::rootPath() : best;
 }
 
@@ -121,18 +120,38 @@ void DriveListBox::setDrives(const QStringList& roots)
     m_filling = false;
 }
 
-// ---- DirListBox -------------------------------------------------------------
+// ---- BrowserList --------------------------------------------------------------
 
-DirListBox::DirListBox(QWidget* parent)
+BrowserList::BrowserList(QWidget* parent)
     : QListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
+void BrowserList::mouseReleaseEvent(QMouseEvent* e)
+{
+    QListWidget::mouseReleaseEvent(e);
+    emit mouseUp(e->button(), e->position().toPoint());
+}
+
+void BrowserList::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QListWidget::mouseDoubleClickEvent(e);
+    if (e->button() == Qt::LeftButton && itemAt(e->position().toPoint()))
+        emit dblClick();
+}
+
+// ---- DirListBox -------------------------------------------------------------
+
+DirListBox::DirListBox(QWidget* parent)
+    : BrowserList(parent)
+{
+}
+
 bool DirListBox::setPath(const QString& path)
 {
-    const QString clean = cleanAbsolute(path);
-    if (clean.isEmpty() || !readableDir(clean))
+    const QString clean = listableDir(path);
+    if (clean.isEmpty())
         return false;
     if (clean == m_path)
         return true;
@@ -205,25 +224,12 @@ void DirListBox::keyPressEvent(QKeyEvent* e)
     QListWidget::keyPressEvent(e);
 }
 
-void DirListBox::mouseReleaseEvent(QMouseEvent* e)
-{
-    QListWidget::mouseReleaseEvent(e);
-    emit mouseUp(e->button(), e->position().toPoint());
-}
-
-void DirListBox::mouseDoubleClickEvent(QMouseEvent* e)
-{
-    QListWidget::mouseDoubleClickEvent(e);
-    if (e->button() == Qt::LeftButton && itemAt(e->position().toPoint()))
-        emit doubleClicked();
-}
 
 // ---- FileListBox ------------------------------------------------------------
 
 FileListBox::FileListBox(QWidget* parent)
-    : QListWidget(parent)
+    : BrowserList(parent)
 {
-    setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!m_filling && row >= 0)
             emit clicked();
@@ -232,8 +238,8 @@ FileListBox::FileListBox(QWidget* parent)
 
 bool FileListBox::setPath(const QString& path)
 {
-    const QString clean = cleanAbsolute(path);
-    if (clean.isEmpty() || !readableDir(clean))
+    const QString clean = listableDir(path);
+    if (clean.isEmpty())
         return false;
     if (clean == m_path)
         return true;
@@ -306,18 +312,6 @@ void FileListBox::fill()
     m_filling = false;
 }
 
-void FileListBox::mouseReleaseEvent(QMouseEvent* e)
-{
-    QListWidget::mouseReleaseEvent(e);
-    emit mouseUp(e->button(), e->position().toPoint());
-}
-
-void FileListBox::mouseDoubleClickEvent(QMouseEvent* e)
-{
-    QListWidget::mouseDoubleClickEvent(e);
-    if (e->button() == Qt::LeftButton && itemAt(e->position().toPoint()))
-        emit doubleClicked();
-}
 
 // ---- CaptionLabel, StatusBarText -------------------------------------------
 

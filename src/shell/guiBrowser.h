@@ -47,10 +47,26 @@ private:
     bool m_filling = false;
 };
 
+// What the directory and file lists share: mouse release and double click
+// on an entry reported as signals, after the list has moved its highlight.
+class BrowserList : public QListWidget {
+    Q_OBJECT
+public:
+    explicit BrowserList(QWidget* parent = nullptr);
+
+signals:
+    void mouseUp(Qt::MouseButton button, const QPoint& pos);
+    void dblClick();   // double click on an entry
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+};
+
 // Directory list: the chain of folders from the drive root down to the
 // current directory, followed by the current directory's sub-directories.
 // Only the sub-directories count as entries (entryCount()).
-class DirListBox : public QListWidget {
+class DirListBox : public BrowserList {
     Q_OBJECT
 public:
     explicit DirListBox(QWidget* parent = nullptr);
@@ -73,14 +89,9 @@ signals:
     void pathChanged();
     // Enter pressed (key code 13).
     void keyPressed(int keyAscii);
-    // A mouse button released over the list (after the highlight moved).
-    void mouseUp(Qt::MouseButton button, const QPoint& pos);
-    void doubleClicked();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     void fill();
@@ -90,7 +101,7 @@ private:
 
 // File list: the files of a directory that match a pattern of wildcards
 // separated by ";" ("*.mid;*.kar"), matched without regard to case.
-class FileListBox : public QListWidget {
+class FileListBox : public BrowserList {
     Q_OBJECT
 public:
     explicit FileListBox(QWidget* parent = nullptr);
@@ -116,12 +127,6 @@ signals:
     void pathChanged();
     // The selection moved to a file, by mouse, keyboard or setListIndex().
     void clicked();
-    void doubleClicked();
-    void mouseUp(Qt::MouseButton button, const QPoint& pos);
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     void fill();

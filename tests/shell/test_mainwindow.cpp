@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextCursor>
 
 #include <gtest/gtest.h>
@@ -274,9 +275,11 @@ TEST_F(MainWindow, SingleClickPreferenceDecidesHowDirectoriesOpen)
         w->Dir1->setCurrentItem(found.first());
     };
 
-    // Without a preferences window the single click opens (the default).
-    highlightSub();
-    w->Dir1_MouseUp(Qt::LeftButton);
+    // Without a preferences window a single click opens (the default).
+    ASSERT_TRUE(w->Dir1->setPath(tmp.path()));
+    const auto found = w->Dir1->findItems("sub", Qt::MatchEndsWith);
+    ASSERT_EQ(found.size(), 1);
+    QTest::mouseClick(w->Dir1->viewport(), Qt::LeftButton, {}, w->Dir1->visualItemRect(found.first()).center());
     EXPECT_EQ(w->Dir1->path(), sub);
 
     auto prefs = fakeForm("frmPreferences");
@@ -288,7 +291,7 @@ TEST_F(MainWindow, SingleClickPreferenceDecidesHowDirectoriesOpen)
     EXPECT_EQ(w->Dir1->path(), tmp.path());
     w->Dir1_MouseUp(Qt::RightButton);
     EXPECT_EQ(w->Dir1->path(), tmp.path());
-    w->Dir1_KeyPress(13);
+    QTest::keyClick(w->Dir1, Qt::Key_Return);
     EXPECT_EQ(w->Dir1->path(), sub);
 }
 
