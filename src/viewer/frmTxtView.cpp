@@ -346,7 +346,11 @@ bool FrmTxtView::saveKeys()
     // The exact text of the box, in the file's own form: CR LF line ends,
     // code page 1252, nothing added at the end. Written to a temporary file
     // and renamed, so a failed write leaves the old keys whole.
-    QString text = m_box->toPlainText();
+    // (The raw text: the plain-text export would turn no-break spaces into
+    // blanks.)
+    QString text = m_box->document()->toRawText();
+    text.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
+    text.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     const std::string bytes = toCp1252(text);
     const QString path = programFile(QStringLiteral("CVT Copyright.txt"));

@@ -339,17 +339,18 @@ TEST_F(ViewerFixture, SwatchOpensColourDialog)
 TEST_F(ViewerFixture, EditedKeysAreWrittenExactlyWhenDeactivated)
 {
     const QString keys = home.file("CVT Copyright.txt");
-    testsupport::writeFile(keys, "KEY1\r\nKEY2");
+    testsupport::writeFile(keys, "KEY1\r\nKEY\xa0" "2");
     view.viewCopyright();
-    EXPECT_EQ(text(), "KEY1\nKEY2");
+    EXPECT_EQ(box()->document()->toRawText(), QString::fromUtf8("KEY1\u2029KEY\u00a0" "2"));
     deactivate();
-    EXPECT_EQ(testsupport::readFile(keys), "KEY1\r\nKEY2"); // unchanged, untouched
+    EXPECT_EQ(testsupport::readFile(keys), "KEY1\r\nKEY\xa0" "2"); // unchanged, untouched
 
     QTest::keyClick(box(), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(box(), Qt::Key_Return);
     typeText(box(), QString::fromUtf8("K\u00e9Y3"));
     deactivate();
-    EXPECT_EQ(testsupport::readFile(keys), "KEY1\r\nKEY2\r\nK\xe9Y3");
+    // Every byte kept (the no-break space too), CR LF between lines, no line end added.
+    EXPECT_EQ(testsupport::readFile(keys), "KEY1\r\nKEY\xa0" "2\r\nK\xe9Y3");
 
     // The other views cannot be edited, and nothing is written for them.
     testsupport::writeFile(home.file("CVT Errors.txt"), "log");
@@ -357,7 +358,7 @@ TEST_F(ViewerFixture, EditedKeysAreWrittenExactlyWhenDeactivated)
     QTest::keyClicks(box(), "typed");
     EXPECT_EQ(text(), "log");
     deactivate();
-    EXPECT_EQ(testsupport::readFile(keys), "KEY1\r\nKEY2\r\nK\xe9Y3");
+    EXPECT_EQ(testsupport::readFile(keys), "KEY1\r\nKEY\xa0" "2\r\nK\xe9Y3");
     EXPECT_EQ(testsupport::readFile(home.file("CVT Errors.txt")), "log");
 }
 
