@@ -161,8 +161,10 @@ public:
     void infoAppend(std::string_view bytes);
     std::string infoBytes() const;
 
-    // Progress of long jobs: Progress1, lblFile caption, status bar, yields;
-    // cancelled() turns true when cmdIndexCancel is pressed while it is shown.
+    // Progress of long jobs: Progress1's range and value (the job shows and
+    // hides the bar), lblFile caption, status bar, event-loop yields.
+    // cancelled() turns true when cmdIndexCancel is pressed; controlsOff()
+    // clears it for the next job.
     Progress& progress();
 
     // Lays the controls out for the current window size and splitter value.
@@ -202,7 +204,6 @@ private:
     void countsShow(const DirListBox* dirs);
     bool singleClickOpens() const;
     bool displayRefresh() const;
-    void infoShowAppended(std::string_view bytes);
     void infoResyncFromPane();
 
     class MainProgress;

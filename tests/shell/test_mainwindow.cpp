@@ -418,3 +418,23 @@ TEST_F(MainWindow, ActivationKeepsTheWindowOnScreenAndHidesDialogs)
     EXPECT_EQ(w->frameGeometry().topLeft(), w->screen()->geometry().topLeft());
     EXPECT_FALSE(prefs->isVisible());
 }
+
+TEST_F(MainWindow, ProgressShowsInTheWindowAndTakesTheCancel)
+{
+    Progress& p = w->progress();
+    p.setCaption("Indexing /music");
+    p.setStatus("/music/a.mid");
+    p.setRange(int64_t(1) << 40);   // beyond the bar's own range
+    p.setValue(int64_t(1) << 39);
+    EXPECT_EQ(w->lblFile->text(), "Indexing /music");
+    EXPECT_EQ(w->StatusBar1->text(), "/music/a.mid");
+    EXPECT_NEAR(double(w->Progress1->value()) / w->Progress1->maximum(), 0.5, 1e-6);
+
+    EXPECT_FALSE(p.cancelled());
+    w->cmdIndexCancel->show();
+    w->cmdIndexCancel->click();
+    EXPECT_TRUE(p.cancelled());
+    w->controlsOff();   // the next job starts uncancelled
+    EXPECT_FALSE(p.cancelled());
+    w->controlsOn();
+}
