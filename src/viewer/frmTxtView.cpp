@@ -400,8 +400,12 @@ void FrmTxtView::setDocumentText(const QByteArray& bytes)
         m_box->document()->setDefaultFont(base);
         m_box->setFont(base);
         richtext::fill(*m_box->document(), rtf::read(view));
+        // Formatted documents flow with the window; plain listings keep
+        // their columns and scroll sideways.
+        m_box->setLineWrapMode(QTextEdit::WidgetWidth);
     } else {
         m_box->setPlainText(plainFromBytes(bytes));
+        m_box->setLineWrapMode(QTextEdit::NoWrap);
     }
     m_box->document()->setModified(false);
 }

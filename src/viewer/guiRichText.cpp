@@ -6,6 +6,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextOption>
 
 namespace richtext {
 
@@ -30,6 +31,11 @@ QTextBlockFormat blockFormat(const rtf::ParagraphFormat& p)
     f.setTextIndent(twips::toPixelsX(p.firstIndent));
     f.setTopMargin(twips::toPixelsY(p.spaceBefore));
     f.setBottomMargin(twips::toPixelsY(p.spaceAfter));
+    // A hanging indent has an implied tab stop at the left indent, so a
+    // bullet or a term followed by a tab lines up with the wrapped lines.
+    // (Qt measures tab stops from the start of the first line.)
+    if (p.firstIndent < 0)
+        f.setTabPositions({QTextOption::Tab(twips::toPixelsX(-p.firstIndent), QTextOption::LeftTab)});
     return f;
 }
 
@@ -60,6 +66,10 @@ QTextCharFormat charFormat(const rtf::CharFormat& c)
 void fill(QTextDocument& doc, const rtf::Document& source)
 {
     doc.clear();
+    // RTF's default tab stops are half an inch apart.
+    QTextOption option = doc.defaultTextOption();
+    option.setTabStopDistance(twips::toPixelsX(720));
+    doc.setDefaultTextOption(option);
     QTextCursor cursor(&doc);
     cursor.beginEditBlock();
     bool first = true;
