@@ -1,5 +1,3 @@
-// TEAM NOTE (temporary, removed before release): every engineer must read
-// /tmp/corvatune-team-rules.md NOW, before editing anything; it binds you.
 // The main window: collection browser (drive, directory and file lists),
 // selection summary and player panel, information pane below a movable
 // split, the menu tree and the status bar. Controls are public members
