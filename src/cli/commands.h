@@ -4,6 +4,9 @@
 // to standard error.
 #pragma once
 
+#include "shell/iniFile.h"
+#include "smf/infoScan.h"
+
 #include <QStringList>
 
 int cmdInfo(const QStringList& args);
@@ -14,3 +17,10 @@ int cmdLength(const QStringList& args);
 void writeStdout(std::string_view bytes);
 // Writes a line (plus "\n") to standard error.
 void writeStderr(const QString& line);
+
+// True when `path` names an existing file that is not a directory;
+// otherwise says why on standard error.
+bool inputFileExists(const QString& path);
+
+// The information report's filters as the settings file stores them.
+smf::InfoSettings infoSettingsFrom(const SettingsStore::Info& info);

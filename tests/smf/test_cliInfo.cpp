@@ -1,33 +1,9 @@
 #include "support/testSupport.h"
 
 #include <QDir>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace testsupport;
-
-namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-CliRun cli(const QStringList& args)
-{
-    QProcess p;
-    p.start(QDir(binDir()).filePath(QStringLiteral("corvatune-cli")), args);
-    CliRun r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.exitCode = p.exitCode();
-    const QByteArray o = p.readAllStandardOutput(), e = p.readAllStandardError();
-    r.out.assign(o.constData(), size_t(o.size()));
-    r.err.assign(e.constData(), size_t(e.size()));
-    return r;
-}
-
-} // namespace
 
 TEST(CliInfo, ReportAlertAndExitCodes)
 {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 namespace testsupport {
 
@@ -78,6 +79,20 @@ std::string meta(uint64_t delta, uint8_t type, std::string_view data)
 std::string endOfTrack(uint64_t delta)
 {
     return meta(delta, 0x2F, {});
+}
+
+CliRun cli(const QStringList& args)
+{
+    QProcess p;
+    p.start(QDir(binDir()).filePath(QStringLiteral("corvatune-cli")), args);
+    CliRun r;
+    if (!p.waitForFinished(60000))
+        return r;
+    r.exitCode = p.exitCode();
+    const QByteArray o = p.readAllStandardOutput(), e = p.readAllStandardError();
+    r.out.assign(o.constData(), size_t(o.size()));
+    r.err.assign(e.constData(), size_t(e.size()));
+    return r;
 }
 
 QString corpusDir()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <string>
 #include <string_view>
@@ -41,6 +42,13 @@ std::string smfTrack(std::string_view events);
 std::string meta(uint64_t delta, uint8_t type, std::string_view data);
 // End of track with delta time.
 std::string endOfTrack(uint64_t delta = 0);
+
+// Runs the batch tool of the build with `args` and collects what it printed.
+struct CliRun {
+    int exitCode = -1;   // -1 when it did not finish
+    std::string out, err;
+};
+CliRun cli(const QStringList& args);
 
 // Folder with the real sample MIDI files, and the program folder of the build.
 QString corpusDir();
