@@ -230,8 +230,11 @@ void DirListBox::keyPressEvent(QKeyEvent* e)
 FileListBox::FileListBox(QWidget* parent)
     : BrowserList(parent)
 {
-    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!m_filling && row >= 0)
+    // A mouse click moves the current row before it selects the row, and
+    // the keyboard selects before it moves the current row: only the
+    // selection is settled in both cases, so the selection drives clicked().
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!m_filling && listIndex() >= 0)
             emit clicked();
     });
 }
@@ -273,14 +276,14 @@ void FileListBox::refresh()
 
 QString FileListBox::fileName() const
 {
-    const QListWidgetItem* item = currentItem();
-    return item && item->isSelected() ? item->text() : QString();
+    const QList<QListWidgetItem*> chosen = selectedItems();
+    return chosen.isEmpty() ? QString() : chosen.first()->text();
 }
 
 int FileListBox::listIndex() const
 {
-    const QListWidgetItem* item = currentItem();
-    return item && item->isSelected() ? row(item) : -1;
+    const QList<QListWidgetItem*> chosen = selectedItems();
+    return chosen.isEmpty() ? -1 : row(chosen.first());
 }
 
 void FileListBox::setListIndex(int newRow)
@@ -292,7 +295,7 @@ void FileListBox::setListIndex(int newRow)
         m_filling = false;
         return;
     }
-    if (newRow == currentRow() && currentItem()->isSelected())
+    if (newRow == listIndex())
         emit clicked();
     else
         setCurrentRow(newRow);

@@ -177,4 +177,24 @@ TEST_F(GuiSelect, APlayingSongKeepsPlayingWhileBrowsing)
     EXPECT_EQ(w->lblMidiTime->text(), QStringLiteral("1:00"));
 }
 
+// The user's own ways of choosing a file: a mouse click on a row, and the
+// arrow keys. Each must reach the summary with the file's full path.
+TEST_F(GuiSelect, MouseAndKeyboardSelectTheFileUnderThem)
+{
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const auto rowOf = [this](const char* name) {
+        return w->File1->findItems(QString::fromLatin1(name), Qt::MatchExactly).first();
+    };
+    const QRect f1 = w->File1->visualItemRect(rowOf("f1.mid"));
+    QTest::mouseClick(w->File1->viewport(), Qt::LeftButton, {}, f1.center());
+    EXPECT_EQ(QDir::cleanPath(w->lblFile->text()), QDir::cleanPath(m_songs + QStringLiteral("/f1.mid")));
+    EXPECT_EQ(w->lblMidiTime->text(), QStringLiteral("3:27"));
+
+    // f1.mid is followed by f2.mid in the list.
+    QTest::keyClick(w->File1, Qt::Key_Down);
+    EXPECT_EQ(QDir::cleanPath(w->lblFile->text()), QDir::cleanPath(m_songs + QStringLiteral("/f2.mid")));
+    EXPECT_EQ(w->menConvertType->text(), QStringLiteral("KV PlugIn - &File type conversion: "));
+}
+
 } // namespace
