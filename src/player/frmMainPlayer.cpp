@@ -82,10 +82,7 @@ void openTempCopy(FrmMain& w)
         dev.open();
         return;
     }
-    QString message = dev.errorMessage();
-    const int blank = message.indexOf(QLatin1Char(' '));
-    message = blank >= 0 ? message.mid(blank + 1) : QString();
-    w.infoAppend(toCp1252(message) + "\r\n");
+    w.infoAppend(player::withoutFirstWord(toCp1252(dev.errorMessage())) + "\r\n");
 }
 
 void playTimeShow(FrmMain& w)
@@ -95,7 +92,8 @@ void playTimeShow(FrmMain& w)
         return;
     const player::PlayTimeTexts t = player::playTimeTexts(
         dev.length(), dev.position(), w.lblDisplayMode->text().toStdString(), dev.error() != 0);
-    w.lblCount->setText(QString::fromStdString(t.count));
+    if (t.count)
+        w.lblCount->setText(QString::fromStdString(*t.count));
     w.lblPlayDuration->setText(QString::fromStdString(t.duration));
     w.lblPlayRemain->setText(QString::fromStdString(t.remain));
 }

@@ -22,16 +22,25 @@ PlayTimeTexts playTimeTexts(int64_t lengthMs, int64_t positionMs, const std::str
 
     PlayTimeTexts out;
     out.duration = text(l);
-    if (displayMode == "P") {
+    // Elapsed time, then remaining time, each into the counter when the
+    // mode names it and into the second counter otherwise.
+    if (displayMode == "P")
         out.count = text(p);
-        out.remain = text(r);
-    } else {
-        out.count = text(r);
+    else
         out.remain = text(p);
-    }
+    if (displayMode == "R")
+        out.count = text(r);
+    else
+        out.remain = text(r);
     if (deviceError)
         out.count = kCounterErrorText;
     return out;
+}
+
+std::string withoutFirstWord(const std::string& text)
+{
+    const size_t blank = text.find(' ');
+    return blank == std::string::npos ? text : text.substr(blank + 1);
 }
 
 std::string toggledDisplayMode(const std::string& mode)

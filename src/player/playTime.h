@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace player {
@@ -15,7 +16,10 @@ inline constexpr const char* kNoTimeText = "-:--";
 inline constexpr const char* kCounterErrorText = "error";
 
 struct PlayTimeTexts {
-    std::string count;       // lblCount
+    // lblCount; left as it is when the display mode is neither "P" nor "R"
+    // (the elapsed time then goes to lblPlayRemain and the remaining time
+    // replaces it there).
+    std::optional<std::string> count;
     std::string duration;    // lblPlayDuration
     std::string remain;      // lblPlayRemain
 };
@@ -25,6 +29,10 @@ struct PlayTimeTexts {
 // "-:--"; a device error puts "error" into the counter.
 PlayTimeTexts playTimeTexts(int64_t lengthMs, int64_t positionMs, const std::string& displayMode,
                             bool deviceError);
+
+// The device's error text without its first word (everything up to and
+// including the first blank); the whole text when it has no blank.
+std::string withoutFirstWord(const std::string& text);
 
 // "P" becomes "R"; anything else becomes "P".
 std::string toggledDisplayMode(const std::string& mode);

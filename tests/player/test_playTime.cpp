@@ -17,14 +17,28 @@ TEST(PlayTime, LabelsFollowTheDisplayMode)
         {207000, 207000, "P", false, "-:--", "-:--", "-:--"}, // the song has run out
         {0, 0, "R", false, "-:--", "-:--", "-:--"},           // nothing loaded
         {0, 0, "P", true, "error", "-:--", "-:--"},
-        {207000, 7500, "X", false, "3:20", "3:27", "0:07"},   // any caption but "P" counts down
+        // Neither "P" nor "R": the counter keeps its caption, the second
+        // counter ends up with the remaining time.
+        {207000, 7500, "X", false, nullptr, "3:27", "3:20"},
+        {207000, 7500, "X", true, "error", "3:27", "3:20"},
     };
     for (const auto& c : cases) {
         const player::PlayTimeTexts t = player::playTimeTexts(c.length, c.position, c.mode, c.error);
-        EXPECT_EQ(t.count, c.count) << c.length << " " << c.position << " " << c.mode;
+        if (c.count)
+            EXPECT_EQ(t.count, std::string(c.count)) << c.length << " " << c.position << " " << c.mode;
+        else
+            EXPECT_FALSE(t.count.has_value()) << c.mode;
         EXPECT_EQ(t.duration, c.duration) << c.length << " " << c.position;
         EXPECT_EQ(t.remain, c.remain) << c.length << " " << c.position << " " << c.mode;
     }
+}
+
+TEST(PlayTime, DeviceErrorTextLosesItsFirstWord)
+{
+    EXPECT_EQ(player::withoutFirstWord("Sequencer: No file is open."), "No file is open.");
+    EXPECT_EQ(player::withoutFirstWord("Failed"), "Failed");   // nothing to remove
+    EXPECT_EQ(player::withoutFirstWord(" lead"), "lead");
+    EXPECT_EQ(player::withoutFirstWord(""), "");
 }
 
 TEST(PlayTime, DisplayModeToggle)
