@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <optional>
 
 namespace {
 
@@ -19,12 +20,13 @@ void setCaption(QLabel* label, const std::string& text)
     label->repaint();
 }
 
-// The first bytes of a file, enough for its header chunk.
-std::string headerBytes(const QString& path)
+// The first bytes of a file, enough for its header chunk; nothing when the
+// file cannot be opened.
+std::optional<std::string> headerBytes(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return {};
+        return std::nullopt;
     const QByteArray b = f.read(64);
     return std::string(b.constData(), size_t(b.size()));
 }
@@ -121,7 +123,14 @@ void FrmMain::File1_Click()
         midiSub::playTimeShow(*this);
 
         // 11. Header.
-        header = smf::summarizeHeader(headerBytes(path));
+        // A file that cannot be read says so, rather than showing a header
+        // mismatch without bytes.
+        const std::optional<std::string> bytes = headerBytes(path);
+        header = smf::summarizeHeader(bytes.value_or(std::string()));
+        if (!bytes) {
+            header.text = smf::cannotOpenText(toCp1252(path));
+            header.toolsDisable = true;
+        }
         menConvertTracksToMidi->setEnabled(header.tracksToMidiEnabled);
         menConvertType->setText(QString::fromStdString(header.convertTypeCaption));
         menConvertType->setEnabled(header.convertTypeEnabled);

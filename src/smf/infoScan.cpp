@@ -327,7 +327,7 @@ InfoResult infoScan(const QString& path, const InfoSettings& settings, Progress&
     if (!readWholeFile(path, file)) {
         result.opened = false;
         result.error = true;
-        result.report = "\r\n\r\nERROR: Cannot open the file " + toCp1252(path) + kCrLf;
+        result.report = cannotOpenText(toCp1252(path));
     } else {
         result = infoScanBytes(file, settings, progress, keysPath);
     }

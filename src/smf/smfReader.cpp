@@ -82,6 +82,11 @@ std::string chunkLengthText(int track)
         + kCrLf;
 }
 
+std::string cannotOpenText(std::string_view path)
+{
+    return "\r\n\r\nERROR: Cannot open the file " + std::string(path) + "\r\n";
+}
+
 // ---- Numbers ----------------------------------------------------------------
 
 uint32_t be32(std::string_view b)

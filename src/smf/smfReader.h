@@ -58,6 +58,8 @@ std::string wrongTypeReportText();
 std::string trackMismatchText(int track, std::string_view tagBytes);
 // CRLF CRLF "ERROR: Wrong chunklength for track-" n CRLF
 std::string chunkLengthText(int track);
+// CRLF CRLF "ERROR: Cannot open the file " path CRLF (path in the code page)
+std::string cannotOpenText(std::string_view path);
 
 // ---- Sequential reading of a whole file held in memory --------------------
 class SmfReader {
