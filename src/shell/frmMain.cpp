@@ -506,6 +506,16 @@ void FrmMain::Form_Activate()
 
 void FrmMain::closeEvent(QCloseEvent* e)
 {
+    // A job that yields to the event queue (the index builder) is still on
+    // the stack and works with the other windows: unloading them now would
+    // pull them away under it. The job is asked to stop, and the window
+    // closes as soon as the job hands the commands back (controlsOn).
+    if (m_busy) {
+        m_closePending = true;
+        m_progress->cancelRequested = true;
+        e->ignore();
+        return;
+    }
     programShutdown(); // settings written, player closed, other windows unloaded
     QMainWindow::closeEvent(e);
 }
@@ -673,6 +683,7 @@ void FrmMain::captionSet()
 
 void FrmMain::controlsOff()
 {
+    m_busy = true;
     m_progress->cancelRequested = false;
     for (QMenu* m : {menFile, menView, menTools, menOptions, menAbout})
         m->menuAction()->setEnabled(false);
@@ -696,6 +707,13 @@ void FrmMain::controlsOn()
         b->setEnabled(true);
     repaint();
     formAction()->hide();
+    m_busy = false;
+    if (m_closePending) {
+        // Closed while the job ran: close now that it is over (after the
+        // job's handler has returned).
+        m_closePending = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
 }
 
 void FrmMain::fileLabelBlink()

@@ -211,4 +211,6 @@ private:
     bool m_infoWriting = false;          // the pane is being changed through infoAppend/infoClear
     bool m_layingOut = false;
     QHash<QString, QString> m_driveDirs; // last directory visited per drive
+    bool m_busy = false;                 // between controlsOff and controlsOn: a job runs
+    bool m_closePending = false;         // the window was closed during a job
 };

@@ -342,10 +342,19 @@ TEST_F(MainWindow, BusyGuardSwitchesCommandsAndShowsThePleaseWaitWindow)
         EXPECT_TRUE(enabled(o)) << o->objectName().toStdString();
     EXPECT_TRUE(formAction()->isVisible());
 
+    // Closing the window while a job runs stops the job, not the program
+    // under it; the window closes once the job has handed the commands back.
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->progress().cancelled());
+
     w->controlsOn();   // one call undoes any number of controlsOff
     for (QObject* o : guarded)
         EXPECT_TRUE(enabled(o)) << o->objectName().toStdString();
     EXPECT_FALSE(formAction()->isVisible());
+    EXPECT_TRUE(w->isVisible());
+    QApplication::processEvents();
+    EXPECT_FALSE(w->isVisible());
 }
 
 TEST_F(MainWindow, CopyTakesTheSelectionOrTheWholePane)
