@@ -6,6 +6,7 @@
 #include "player/playerDevice.h"
 #include "shell/codePage.h"
 #include "smf/fileSummary.h"
+#include "smf/smfReader.h"
 
 #include <QFile>
 #include <QFileInfo>
