@@ -128,6 +128,19 @@ BrowserList::BrowserList(QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
+bool BrowserList::setPath(const QString& path)
+{
+    const QString clean = listableDir(path);
+    if (clean.isEmpty())
+        return false;
+    if (clean == m_path)
+        return true;
+    m_path = clean;
+    fill();
+    emit pathChanged();
+    return true;
+}
+
 void BrowserList::mouseReleaseEvent(QMouseEvent* e)
 {
     QListWidget::mouseReleaseEvent(e);
@@ -148,29 +161,17 @@ DirListBox::DirListBox(QWidget* parent)
 {
 }
 
-bool DirListBox::setPath(const QString& path)
-{
-    const QString clean = listableDir(path);
-    if (clean.isEmpty())
-        return false;
-    if (clean == m_path)
-        return true;
-    m_path = clean;
-    fill();
-    emit pathChanged();
-    return true;
-}
 
 void DirListBox::refresh()
 {
-    if (!m_path.isEmpty())
+    if (!path().isEmpty())
         fill();
 }
 
 QString DirListBox::highlightedPath() const
 {
     const QListWidgetItem* item = currentItem();
-    return item ? item->data(kPathRole).toString() : m_path;
+    return item ? item->data(kPathRole).toString() : path();
 }
 
 bool DirListBox::openHighlighted()
@@ -186,8 +187,8 @@ void DirListBox::fill()
 
     // The chain from the root down to the current directory.
     QStringList chain;
-    QDir up(m_path);
-    chain.prepend(m_path);
+    QDir up(path());
+    chain.prepend(path());
     while (!up.isRoot() && up.cdUp())
         chain.prepend(QDir::cleanPath(up.absolutePath()));
 
@@ -203,7 +204,7 @@ void DirListBox::fill()
         ++depth;
     }
 
-    const QDir dir(m_path);
+    const QDir dir(path());
     const QStringList subs = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot,
                                            QDir::Name | QDir::IgnoreCase);
     for (const QString& sub : subs) {
@@ -237,19 +238,6 @@ FileListBox::FileListBox(QWidget* parent)
         if (!m_filling && listIndex() >= 0)
             emit clicked();
     });
-}
-
-bool FileListBox::setPath(const QString& path)
-{
-    const QString clean = listableDir(path);
-    if (clean.isEmpty())
-        return false;
-    if (clean == m_path)
-        return true;
-    m_path = clean;
-    fill();
-    emit pathChanged();
-    return true;
 }
 
 void FileListBox::setPattern(const QString& pattern)
@@ -305,9 +293,9 @@ void FileListBox::fill()
 {
     m_filling = true;
     clear();
-    if (!m_path.isEmpty()) {
+    if (!path().isEmpty()) {
         const QStringList filters = m_pattern.split(';', Qt::SkipEmptyParts);
-        const QStringList names = QDir(m_path).entryList(
+        const QStringList names = QDir(path()).entryList(
             filters, QDir::Files, QDir::Name | QDir::IgnoreCase);
         addItems(names);
     }

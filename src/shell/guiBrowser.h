@@ -47,20 +47,32 @@ private:
     bool m_filling = false;
 };
 
-// What the directory and file lists share: mouse release and double click
-// on an entry reported as signals, after the list has moved its highlight.
+// What the directory and file lists share: the directory they show, and
+// mouse release and double click on an entry reported as signals, after the
+// list has moved its highlight.
 class BrowserList : public QListWidget {
     Q_OBJECT
 public:
     explicit BrowserList(QWidget* parent = nullptr);
 
+    QString path() const { return m_path; }
+    // Makes `path` the directory shown and re-reads it. False, with nothing
+    // changed, when it is not a readable directory.
+    bool setPath(const QString& path);
+
 signals:
+    void pathChanged();
     void mouseUp(Qt::MouseButton button, const QPoint& pos);
     void dblClick();   // double click on an entry
 
 protected:
+    // Re-reads the entries of path().
+    virtual void fill() = 0;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    QString m_path;
 };
 
 // Directory list: the chain of folders from the drive root down to the
@@ -71,10 +83,6 @@ class DirListBox : public BrowserList {
 public:
     explicit DirListBox(QWidget* parent = nullptr);
 
-    QString path() const { return m_path; }
-    // Makes `path` the current directory and lists its sub-directories.
-    // False, with nothing changed, when it is not a readable directory.
-    bool setPath(const QString& path);
     // Re-reads the sub-directories of the current directory.
     void refresh();
     // Number of sub-directories of the current directory.
@@ -86,16 +94,14 @@ public:
     bool openHighlighted();
 
 signals:
-    void pathChanged();
     // Enter pressed (key code 13).
     void keyPressed(int keyAscii);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void fill() override;
 
 private:
-    void fill();
-    QString m_path;
     int m_subDirs = 0;
 };
 
@@ -106,10 +112,6 @@ class FileListBox : public BrowserList {
 public:
     explicit FileListBox(QWidget* parent = nullptr);
 
-    QString path() const { return m_path; }
-    // Lists the matching files of `path`. False, with nothing changed, when
-    // it is not a readable directory.
-    bool setPath(const QString& path);
     QString pattern() const { return m_pattern; }
     void setPattern(const QString& pattern);
     // Re-reads the directory; the selected file stays selected when it is
@@ -124,13 +126,13 @@ public:
     void setListIndex(int row);
 
 signals:
-    void pathChanged();
     // The selection moved to a file, by mouse, keyboard or setListIndex().
     void clicked();
 
+protected:
+    void fill() override;
+
 private:
-    void fill();
-    QString m_path;
     QString m_pattern = QStringLiteral("*.*");
     bool m_filling = false;
 };
