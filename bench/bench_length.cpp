@@ -1,5 +1,7 @@
 // Play length over the sample files: the timing reader alone (files held in
-// memory), and the whole job per file as `corvatune-cli length` does it.
+// memory), the whole job per file as `corvatune-cli length` does it, and the
+// summary that selecting a file shows (without the information scan).
+#include "smf/fileSummary.h"
 #include "smf/playLength.h"
 
 #include <QDir>
@@ -76,6 +78,21 @@ void BM_PlaySchedule(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(c.files.size()));
 }
 BENCHMARK(BM_PlaySchedule)->Unit(benchmark::kMillisecond);
+
+// Everything the selection summary computes from a file: size, play time
+// and header labels. Items are files: the time per item is what a click in
+// the file list costs before the player opens the song.
+void BM_SelectionSummary(benchmark::State& state)
+{
+    const Corpus& c = corpus();
+    size_t n = 0;
+    for (auto _ : state)
+        for (const QString& p : c.paths)
+            n += smf::summarizeFile(p).midiTime.size();
+    benchmark::DoNotOptimize(n);
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(c.paths.size()));
+}
+BENCHMARK(BM_SelectionSummary)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
