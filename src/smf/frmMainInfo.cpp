@@ -5,11 +5,9 @@
 #include "shell/codePage.h"
 #include "shell/frmForms.h"
 #include "shell/frmInfSettings.h"
+#include "shell/guiTwips.h"
 #include "smf/infoScan.h"
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QColor>
 #include <QPalette>
 
 namespace {
@@ -23,50 +21,19 @@ constexpr const char* kBackColorProperty = "BackColor";
 void setBackColor(QLabel* label, int bgr)
 {
     QPalette pal = label->palette();
-    pal.setColor(QPalette::Window, QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
+    pal.setColor(QPalette::Window, colorFromValue(uint32_t(bgr)));
     label->setPalette(pal);
     label->setAutoFillBackground(true);
     label->setProperty(kBackColorProperty, bgr);
 }
 
-// The info settings window: from the window registry, or by its name
-// among the program's windows.
-QWidget* infoSettingsWindow()
-{
-    if (forms().infSettings)
-        return forms().infSettings;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("frmInfSettings"))
-            return w;
-    return nullptr;
-}
-
-// The current state of the info settings check boxes; a box that does not
-// exist keeps its designed default.
+// The current state of the info settings check boxes; the designed
+// defaults when the dialog does not exist.
 smf::InfoSettings infoSettingsFromDialog()
 {
-    smf::InfoSettings s;
-    const QWidget* dlg = infoSettingsWindow();
-    if (!dlg)
-        return s;
-    auto read = [dlg](const char* name, bool& value) {
-        if (const QCheckBox* box = dlg->findChild<QCheckBox*>(QLatin1String(name)))
-            value = box->checkState() != Qt::Unchecked;
-    };
-    read("chkInfHeader", s.header);
-    read("chkInfCopy", s.copyright);
-    read("chkInfSMPTE", s.smpte);
-    read("chkInfTimeSig", s.timeSig);
-    read("chkInfTempo", s.tempo);
-    read("chkInfText", s.text);
-    read("chkInfTrack", s.tracks);
-    read("chkInfInstr", s.instruments);
-    read("chkInfLyric", s.lyrics);
-    read("chkInfMarker", s.markers);
-    read("chkInfCue", s.cuePoints);
-    read("chkInfPrefix", s.channelPrefix);
-    read("chkInfCopyAlert", s.copyrightAlert);
-    return s;
+    if (const FrmInfSettings* dlg = forms().infSettings)
+        return dlg->settings();
+    return {};
 }
 
 } // namespace
