@@ -5,7 +5,6 @@
 #include "smf/karaoke.h"
 #include "smf/smfReader.h"
 
-#include <QFile>
 #include <cmath>
 
 namespace smf {
@@ -176,23 +175,6 @@ bool dispatchMeta(const MetaEvent& ev, int track, const InfoSettings& s, TrackBu
     return true;
 }
 
-// Reads the whole file in one read. False when it cannot be opened or read.
-bool readWholeFile(const QString& path, std::string& out)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 size = file.size();
-    if (size < 0)
-        return false;
-    out.resize(size_t(size));
-    const qint64 got = size ? file.read(out.data(), size) : 0;
-    if (got < 0)
-        return false;
-    out.resize(size_t(got));
-    return true;
-}
-
 } // namespace
 
 InfoSettings InfoSettings::allOn()
@@ -324,7 +306,8 @@ InfoResult infoScan(const QString& path, const InfoSettings& settings, Progress&
     progress.setCaption(QString::fromLatin1(kInfoScanCaption));
     std::string file;
     InfoResult result;
-    if (!readWholeFile(path, file)) {
+    std::string why;
+    if (!readWholeFile(path, file, why)) {
         result.opened = false;
         result.error = true;
         result.report = cannotOpenText(toCp1252(path));

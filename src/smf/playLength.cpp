@@ -1,6 +1,5 @@
 #include "smf/playLength.h"
 
-#include <QFile>
 #include <algorithm>
 
 namespace smf {
@@ -180,22 +179,6 @@ SongTiming readSongTiming(std::string_view file, std::vector<TimedEvent>* events
     }
     song.ok = true;
     return song;
-}
-
-bool readWholeFile(const QString& path, std::string& bytes, std::string& error)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        error = "The file cannot be read: " + f.errorString().toStdString() + ".";
-        return false;
-    }
-    const QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        error = "The file cannot be read: " + f.errorString().toStdString() + ".";
-        return false;
-    }
-    bytes.assign(data.constData(), size_t(data.size()));
-    return true;
 }
 
 PlayLength playLengthOfFile(const QString& path)

@@ -89,7 +89,4 @@ struct PlayLength {
 };
 PlayLength playLengthOfFile(const QString& path);
 
-// Reads a whole file into `bytes`; false with a reason in `error`.
-bool readWholeFile(const QString& path, std::string& bytes, std::string& error);
-
 } // namespace smf

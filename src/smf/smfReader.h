@@ -7,6 +7,8 @@
 // Bytes are held as std::string / std::string_view, one char per byte.
 #pragma once
 
+#include <QString>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -60,6 +62,10 @@ std::string trackMismatchText(int track, std::string_view tagBytes);
 std::string chunkLengthText(int track);
 // CRLF CRLF "ERROR: Cannot open the file " path CRLF (path in the code page)
 std::string cannotOpenText(std::string_view path);
+
+// ---- Files ----------------------------------------------------------------
+// Reads a whole file into `bytes` in one read; false with a reason in `error`.
+bool readWholeFile(const QString& path, std::string& bytes, std::string& error);
 
 // ---- Sequential reading of a whole file held in memory --------------------
 class SmfReader {
