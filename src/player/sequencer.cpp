@@ -115,7 +115,11 @@ int64_t SequencerDevice::position() const
     if (m_engine->state() == SynthEngine::State::Ended)
         return m_song->lengthMs;
     const uint64_t tick = std::min(m_song->tempo.tickAt(m_engine->positionUs()), m_song->endTick);
-    return m_song->tempo.milliseconds(tick);
+    const int64_t ms = m_song->tempo.milliseconds(tick);
+    // Position equal to length means "ran out" to the player: while the
+    // last events are still being sent, and within the final millisecond,
+    // the song is not over yet.
+    return m_song->lengthMs > 0 ? std::min(ms, m_song->lengthMs - 1) : ms;
 }
 
 bool SequencerDevice::isPlaying() const
