@@ -4,7 +4,7 @@
 // one line on standard error.
 #include "cli/commands.h"
 
-#include "shell/codePage.h"
+#include "common/codePage.h"
 #include "shell/iniFile.h"
 #include "smf/infoScan.h"
 

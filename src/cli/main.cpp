@@ -1,7 +1,7 @@
 // corvatune-cli: the batch front of Corvatune. Every report it prints comes
 // from the same core code as the window shows.
 #include "cli/commands.h"
-#include "shell/appInfo.h"
+#include "common/appInfo.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -4,9 +4,9 @@
 
 #include "player/playTime.h"
 #include "player/playerDevice.h"
-#include "shell/codePage.h"
+#include "common/codePage.h"
 #include "shell/frmMain.h"
-#include "shell/programFolder.h"
+#include "common/programFolder.h"
 
 #include <QEvent>
 #include <QFile>

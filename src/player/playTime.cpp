@@ -1,6 +1,6 @@
 #include "player/playTime.h"
 
-#include "shell/numberText.h"
+#include "common/numberText.h"
 
 namespace player {
 

@@ -1,6 +1,6 @@
 #include "shell/formSub.h"
 
-#include "shell/appInfo.h"
+#include "common/appInfo.h"
 
 #include <algorithm>
 

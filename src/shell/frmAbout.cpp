@@ -1,6 +1,6 @@
 #include "shell/frmAbout.h"
 
-#include "shell/appInfo.h"
+#include "common/appInfo.h"
 
 #include <QHBoxLayout>
 #include <QMessageBox>

@@ -13,7 +13,7 @@
 
 #include <climits>
 
-#include "shell/codePage.h"
+#include "common/codePage.h"
 #include "shell/formSub.h"
 #include "shell/frmAction.h"
 #include "shell/frmForms.h"

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "shell/guiBrowser.h"
-#include "shell/progress.h"
+#include "common/progress.h"
 
 class FrmMain : public QMainWindow {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "shell/frmSplash.h"
 
-#include "shell/appInfo.h"
+#include "common/appInfo.h"
 #include "shell/frmForms.h"
 #include "shell/frmMain.h"
 #include "shell/guiStartProgram.h"

@@ -1,12 +1,14 @@
 #include "shell/iniFile.h"
 
-#include "shell/appInfo.h"
-#include "shell/codePage.h"
-#include "shell/numberText.h"
-#include "shell/programFolder.h"
+#include "common/appInfo.h"
+#include "common/codePage.h"
+#include "common/numberText.h"
+#include "common/programFolder.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <charconv>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -165,8 +167,10 @@ QString writableDir(const QString& dir)
 std::string twipsText(float v)
 {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.7g", double(v));
-    return numberText(std::strtod(buf, nullptr));
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
+    double shortest = 0;
+    std::from_chars(buf, r.ptr, shortest);
+    return numberText(shortest);
 }
 
 // Conversion of a value text to a number, as a Basic-style conversion
@@ -224,7 +228,12 @@ bool toNumber(std::string_view text, double& out)
     }
     if (i != s.size())
         return false;
-    out = std::strtod(std::string(s).c_str(), nullptr);
+    // from_chars takes no leading "+" and ignores the locale's decimal point.
+    std::string_view digitsText = s.substr(0, i);
+    if (!digitsText.empty() && digitsText.front() == '+')
+        digitsText.remove_prefix(1);
+    out = 0;
+    std::from_chars(digitsText.data(), digitsText.data() + digitsText.size(), out);
     return std::isfinite(out);
 }
 

@@ -1,6 +1,6 @@
 #include "smf/checkCopyright.h"
 
-#include "shell/programFolder.h"
+#include "common/programFolder.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "smf/fileSummary.h"
 
-#include "shell/numberText.h"
+#include "common/numberText.h"
 #include "smf/playLength.h"
 #include "smf/smfReader.h"
 

@@ -2,7 +2,7 @@
 // information scanner run into Text1, and the blinking copyright alert.
 #include "shell/frmMain.h"
 
-#include "shell/codePage.h"
+#include "common/codePage.h"
 #include "shell/frmForms.h"
 #include "shell/frmInfSettings.h"
 #include "shell/guiTwips.h"

@@ -4,7 +4,7 @@
 
 #include "player/guiMidiSub.h"
 #include "player/playerDevice.h"
-#include "shell/codePage.h"
+#include "common/codePage.h"
 #include "smf/fileSummary.h"
 #include "smf/smfReader.h"
 

@@ -1,7 +1,7 @@
 #include "smf/infoScan.h"
 
-#include "shell/codePage.h"
-#include "shell/numberText.h"
+#include "common/codePage.h"
+#include "common/numberText.h"
 #include "smf/karaoke.h"
 #include "smf/smfReader.h"
 

@@ -9,7 +9,7 @@
 // carried through unchanged.
 #pragma once
 
-#include "shell/progress.h"
+#include "common/progress.h"
 #include "smf/checkCopyright.h"
 
 #include <QString>

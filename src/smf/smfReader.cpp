@@ -1,6 +1,6 @@
 #include "smf/smfReader.h"
 
-#include <QFile>
+#include "common/fileSystem.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,20 +9,12 @@ namespace smf {
 
 bool readWholeFile(const QString& path, std::string& bytes, std::string& error)
 {
-    QFile f(path);
-    const auto failed = [&] {
-        error = "The file cannot be read: " + f.errorString().toStdString() + ".";
+    fsys::ReadResult r = fsys::readFile(path);
+    if (!r.ok()) {
+        error = "The file cannot be read: " + r.message.toStdString() + ".";
         return false;
-    };
-    if (!f.open(QIODevice::ReadOnly))
-        return failed();
-    // One read straight into the string: no intermediate copy.
-    const qint64 size = f.size();
-    bytes.resize(size_t(std::max<qint64>(size, 0)));
-    const qint64 got = size > 0 ? f.read(bytes.data(), size) : 0;
-    if (got < 0)
-        return failed();
-    bytes.resize(size_t(got));
+    }
+    bytes = std::move(r.bytes);
     return true;
 }
 

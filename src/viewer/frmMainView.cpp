@@ -3,7 +3,7 @@
 #include "shell/frmMain.h"
 
 #include "shell/frmPreferences.h"
-#include "shell/programFolder.h"
+#include "common/programFolder.h"
 #include "viewer/frmTxtView.h"
 #include "shell/guiFindForm.h"
 

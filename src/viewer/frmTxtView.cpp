@@ -1,10 +1,10 @@
 #include "viewer/frmTxtView.h"
 
-#include "shell/codePage.h"
+#include "common/codePage.h"
 #include "shell/guiColorSwatch.h"
 #include "shell/guiModal.h"
 #include "shell/guiTwips.h"
-#include "shell/programFolder.h"
+#include "common/programFolder.h"
 #include "viewer/guiRichText.h"
 #include "shell/guiFindForm.h"
 #include "viewer/rtfReader.h"

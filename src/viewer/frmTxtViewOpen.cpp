@@ -2,7 +2,7 @@
 #include "viewer/frmTxtView.h"
 
 #include "shell/guiModal.h"
-#include "shell/programFolder.h"
+#include "common/programFolder.h"
 #include "shell/guiFindForm.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "viewer/rtfReader.h"
 
-#include "shell/codePage.h"
+#include "common/codePage.h"
 
 #include <algorithm>
 #include <array>

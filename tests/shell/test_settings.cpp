@@ -1,5 +1,5 @@
 // The settings file: the text written, the reading rules, the atomic write.
-#include "shell/codePage.h"
+#include "common/codePage.h"
 #include "shell/iniFile.h"
 #include "support/testSupport.h"
 

@@ -1,4 +1,4 @@
-#include "shell/codePage.h"
+#include "common/codePage.h"
 #include "shell/frmForms.h"
 #include "shell/frmInfSettings.h"
 #include "shell/frmMain.h"

@@ -245,7 +245,7 @@ TEST(InfoScan, FileOnDiskAndProgress)
 
 TEST(InfoScan, CorpusFilesScanCleanly)
 {
-    const QDir dir(corpusDir());
+    const QDir dir(dataDir());
     const QStringList files = dir.entryList({QStringLiteral("*.mid")}, QDir::Files);
     ASSERT_FALSE(files.isEmpty());
     for (const QString& name : files) {

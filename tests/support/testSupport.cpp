@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 namespace testsupport {
@@ -83,7 +84,18 @@ std::string endOfTrack(uint64_t delta)
 
 CliRun cli(const QStringList& args)
 {
+    return cli(args, {});
+}
+
+CliRun cli(const QStringList& args, const QStringList& environment)
+{
     QProcess p;
+    if (!environment.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& entry : environment)
+            env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+        p.setProcessEnvironment(env);
+    }
     p.start(QDir(binDir()).filePath(QStringLiteral("corvatune-cli")), args);
     CliRun r;
     if (!p.waitForFinished(60000))
@@ -95,14 +107,42 @@ CliRun cli(const QStringList& args)
     return r;
 }
 
-QString corpusDir()
+QString dataDir()
 {
-    return QStringLiteral(CORVATUNE_TEST_CORPUS);
+    return QStringLiteral(CORVATUNE_TEST_DATA);
 }
 
 QString binDir()
 {
     return QStringLiteral(CORVATUNE_BIN_DIR);
+}
+
+std::optional<QString> commaLocalePath()
+{
+    static const std::optional<QString> path = []() -> std::optional<QString> {
+        // Already installed?
+        QProcess probe;
+        probe.start(QStringLiteral("locale"), {QStringLiteral("-a")});
+        if (probe.waitForFinished(10000)) {
+            const QString all = QString::fromLocal8Bit(probe.readAllStandardOutput()).toLower();
+            if (all.contains(QStringLiteral("de_de.utf8")))
+                return QString();
+        }
+        // Made from the system's locale sources into a folder of our own.
+        static QTemporaryDir dir;
+        if (!dir.isValid())
+            return std::nullopt;
+        QProcess make;
+        make.start(QStringLiteral("localedef"),
+                   {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                    dir.filePath(QString::fromLatin1(kCommaLocale))});
+        if (!make.waitForFinished(60000) || make.exitStatus() != QProcess::NormalExit || make.exitCode() > 1)
+            return std::nullopt;
+        if (!QFileInfo(dir.filePath(QString::fromLatin1(kCommaLocale))).isDir())
+            return std::nullopt;
+        return dir.path();
+    }();
+    return path;
 }
 
 } // namespace testsupport

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,9 +50,19 @@ struct CliRun {
     std::string out, err;
 };
 CliRun cli(const QStringList& args);
+// The same with extra environment entries ("NAME=value").
+CliRun cli(const QStringList& args, const QStringList& environment);
 
-// Folder with the real sample MIDI files, and the program folder of the build.
-QString corpusDir();
+// Folder with the real sample MIDI files of the repository (tests/data),
+// and the program folder of the build.
+QString dataDir();
 QString binDir();
+
+// A locale whose decimal point is a comma (de_DE.UTF-8), made with
+// localedef into a private folder when the system has none. Returns the
+// value for LOCPATH (empty: the system has it), or nothing when no such
+// locale can be made here (the caller skips with a message).
+std::optional<QString> commaLocalePath();
+inline constexpr const char* kCommaLocale = "de_DE.UTF-8";
 
 } // namespace testsupport

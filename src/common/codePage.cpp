@@ -1,4 +1,4 @@
-#include "shell/codePage.h"
+#include "common/codePage.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
-// Test entry point: one QApplication for every test of the program, so GUI
-// tests can create real windows. Runs headless unless told otherwise.
+// Test entry point of the GUI tests: one QApplication for every test, so
+// they can create real windows. Runs headless unless told otherwise.
 #include <QApplication>
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/appInfo.h"
+#include "common/appInfo.h"
 
 namespace appinfo {
 

@@ -1,4 +1,4 @@
-#include "shell/programFolder.h"
+#include "common/programFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,0 +1,112 @@
+#include "common/fileSystem.h"
+#include "common/fsPath.h"
+#include "support/testSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <csignal>
+
+using namespace fsys;
+
+TEST(FsPath, NamesRoundTripByteForByte)
+{
+    const struct {
+        const char* label;
+        std::string bytes;
+        QString shown;
+    } cases[] = {
+        {"ascii", "/music/song.mid", QStringLiteral("/music/song.mid")},
+        {"utf-8", "/m/\xD0\x9F\xD0\xB5\xD1\x81\xD0\xBD\xD1\x8F.kar", QStringLiteral("/m/Песня.kar")},
+        {"4-byte utf-8", "\xF0\x9F\x8E\xB5.mid", QString::fromUtf8("\xF0\x9F\x8E\xB5.mid")},
+        {"latin-1 byte", "caf\xE9.mid", QStringLiteral("café.mid")},
+        {"cp1252 byte 80h", "\x80.mid", QStringLiteral("€.mid")},
+        {"overlong slash", "a\xC0\xAF" "b", QStringLiteral("aÀ¯b")},
+        {"encoded surrogate", "\xED\xA0\x80", QStringLiteral("í\u00A0\u20AC")},
+        {"truncated sequence", "x\xE2\x82", QStringLiteral("xâ‚")},
+    };
+    for (const auto& c : cases) {
+        const QString path = fromNativePath(c.bytes);
+        EXPECT_EQ(toNativePath(path), c.bytes) << c.label;
+        EXPECT_EQ(displayPath(path), c.shown) << c.label;
+    }
+}
+
+TEST(FileSystem, ReadsRegularFilesOnlyAndNeverBlocks)
+{
+    testsupport::TempHome home;
+    const QString song = home.file(QStringLiteral("caf")) + fromNativePath("\xE9.mid");
+    ASSERT_EQ(writeFileAtomic(song, "MThd"), QString());
+    const ReadResult ok = readFile(song);
+    EXPECT_TRUE(ok.ok()) << ok.message.toStdString();
+    EXPECT_EQ(ok.bytes, "MThd");
+    EXPECT_EQ(readFileHead(song, 2).bytes, "MT");
+
+    const QString pipe = home.file(QStringLiteral("pipe.mid"));
+    ASSERT_EQ(::mkfifo(toNativePath(pipe).c_str(), 0600), 0);
+    const ReadResult fifo = readFile(pipe);   // would hang if it opened the pipe blocking
+    EXPECT_EQ(fifo.error, ReadError::NotRegular);
+    EXPECT_EQ(fifo.message, QStringLiteral("not a regular file"));
+
+    EXPECT_EQ(readFile(home.path()).error, ReadError::NotRegular);
+    EXPECT_EQ(readFile(home.file(QStringLiteral("gone.mid"))).error, ReadError::NotFound);
+    EXPECT_EQ(readFile(song, 3).error, ReadError::TooLarge);
+}
+
+TEST(FileSystem, ListsNamesAsTheirBytes)
+{
+    testsupport::TempHome home;
+    const QString latin = fromNativePath("caf\xE9.mid");
+    ASSERT_EQ(writeFileAtomic(joinPath(home.path(), latin), "x"), QString());
+    ASSERT_EQ(makeDirectory(home.file(QStringLiteral("sub"))), QString());
+    std::vector<DirEntry> entries;
+    ASSERT_TRUE(listDirectory(home.path(), entries));
+    ASSERT_EQ(entries.size(), 2u);
+    for (const DirEntry& e : entries) {
+        if (e.isDir)
+            EXPECT_EQ(e.name, QStringLiteral("sub"));
+        else
+            EXPECT_EQ(toNativePath(e.name), "caf\xE9.mid");
+    }
+    QString message;
+    EXPECT_FALSE(listDirectory(home.file(QStringLiteral("none")), entries, &message));
+    EXPECT_FALSE(message.isEmpty());
+}
+
+TEST(FileSystem, AtomicWriteKeepsTheOldFileWhenTheDiskIsFull)
+{
+    testsupport::TempHome home;
+    const QString target = home.file(QStringLiteral("keep.txt"));
+    ASSERT_EQ(writeFileAtomic(target, "old contents"), QString());
+
+    // A file size limit makes the write fail part way, as a full disk does.
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit low = old;
+    low.rlim_cur = 4096;
+    std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &low);
+    const QString error = writeFileAtomic(target, std::string(100000, 'x'));
+    setrlimit(RLIMIT_FSIZE, &old);
+
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(testsupport::readFile(target), "old contents");
+    std::vector<DirEntry> entries;
+    ASSERT_TRUE(listDirectory(home.path(), entries));
+    EXPECT_EQ(entries.size(), 1u) << "the temporary file was left behind";
+}
+
+TEST(FileSystem, RenameNeverReplaces)
+{
+    testsupport::TempHome home;
+    const QString a = home.file(QStringLiteral("a.mid")), b = home.file(QStringLiteral("b.mid"));
+    ASSERT_EQ(writeFileAtomic(a, "A"), QString());
+    ASSERT_EQ(writeFileAtomic(b, "B"), QString());
+    EXPECT_FALSE(renameNoReplace(a, b).isEmpty());
+    EXPECT_EQ(testsupport::readFile(b), "B");
+    EXPECT_EQ(removeFile(b), QString());
+    EXPECT_EQ(renameNoReplace(a, b), QString());
+    EXPECT_EQ(testsupport::readFile(b), "A");
+    EXPECT_FALSE(fileInfo(a).exists);
+}
