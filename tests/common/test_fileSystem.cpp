@@ -1,3 +1,4 @@
+#include "common/fileNames.h"
 #include "common/fileSystem.h"
 #include "common/fsPath.h"
 #include "support/testSupport.h"
@@ -109,4 +110,11 @@ TEST(FileSystem, RenameNeverReplaces)
     EXPECT_EQ(renameNoReplace(a, b), QString());
     EXPECT_EQ(testsupport::readFile(b), "A");
     EXPECT_FALSE(fileInfo(a).exists);
+}
+
+TEST(FileNames, CheckReplacesTheNineForbiddenCharacters)
+{
+    EXPECT_EQ(fileNameCheck(QStringLiteral("/\\:*?<>|\"")), QStringLiteral("_________"));
+    EXPECT_EQ(fileNameCheck(QStringLiteral("Rock & Roll (live).mid")), QStringLiteral("Rock & Roll (live).mid"));
+    EXPECT_EQ(fileNameCheck(QStringLiteral("A/B")), QStringLiteral("A_B"));
 }
