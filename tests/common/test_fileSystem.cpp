@@ -5,10 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <cerrno>
-#include <csignal>
 
 using namespace fsys;
 
@@ -83,14 +81,11 @@ TEST(FileSystem, AtomicWriteKeepsTheOldFileWhenTheDiskIsFull)
     ASSERT_EQ(writeFileAtomic(target, "old contents"), QString());
 
     // A file size limit makes the write fail part way, as a full disk does.
-    struct rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    struct rlimit low = old;
-    low.rlim_cur = 4096;
-    std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &low);
-    const QString error = writeFileAtomic(target, std::string(100000, 'x'));
-    setrlimit(RLIMIT_FSIZE, &old);
+    QString error;
+    {
+        testsupport::FileSizeLimit full(4096);
+        error = writeFileAtomic(target, std::string(100000, 'x'));
+    }
 
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(testsupport::readFile(target), "old contents");

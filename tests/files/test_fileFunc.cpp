@@ -9,9 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <csignal>
+#include <functional>
 
 using namespace files;
 
@@ -48,20 +47,18 @@ struct stat statOf(const QString& path)
     return st;
 }
 
-// Runs `write` while the process may not write files above 4 KB, as if the
-// disk were full.
-template <typename F>
-auto withFileSizeLimit(F write)
+// Runs `body` in a private mount namespace with a tmpfs on `mount` that
+// `fill` may write to before it is made read-only.
+std::string withReadOnlyTmpfs(const QString& mount, const std::function<void()>& fill, const std::function<std::string()>& body)
 {
-    struct rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    struct rlimit low = old;
-    low.rlim_cur = 4096;
-    std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &low);
-    auto result = write();
-    setrlimit(RLIMIT_FSIZE, &old);
-    return result;
+    return testsupport::inPrivateMounts([&]() -> std::string {
+        if (std::string step = testsupport::mountTmpfs(mount); !step.empty())
+            return step;
+        fill();
+        if (std::string step = testsupport::remountReadOnly(mount); !step.empty())
+            return step;
+        return body();
+    });
 }
 
 // A song bigger than the copy buffer, so copies take several rounds.
@@ -109,14 +106,21 @@ TEST(FileCopy, FailedCopyLeavesNoHalfFile)
     const QString source = put(home.path(), QStringLiteral("Song.mid"), bigSong());
     const QString copy = home.file(QStringLiteral("Song-Copy.mid"));
 
-    FileResult r = withFileSizeLimit([&] { return fileCopy(source); });
+    FileResult r;
+    {
+        testsupport::FileSizeLimit full(4096);
+        r = fileCopy(source);
+    }
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.message.contains(QStringLiteral("Song-Copy.mid"))) << r.message.toStdString();
     EXPECT_EQ(names(home.path()), QStringList{QStringLiteral("Song.mid")});
 
     // An earlier copy survives a failed one whole.
     put(home.path(), QStringLiteral("Song-Copy.mid"), "earlier copy");
-    r = withFileSizeLimit([&] { return fileCopy(source); });
+    {
+        testsupport::FileSizeLimit full(4096);
+        r = fileCopy(source);
+    }
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(contents(copy), "earlier copy");
     EXPECT_EQ(names(home.path()).size(), 2);
@@ -171,12 +175,8 @@ TEST(FileDelete, FileInReadOnlyFolderStaysAndIsReported)
     testsupport::TempHome home;
     const QString mount = home.file(QStringLiteral("ro"));
     ASSERT_EQ(fsys::makeDirectory(mount), QString());
-    const std::string out = testsupport::inPrivateMounts([&]() -> std::string {
-        if (std::string step = testsupport::mountTmpfs(mount); !step.empty())
-            return step;
-        const QString song = put(mount, QStringLiteral("Song.mid"), "x");
-        if (std::string step = testsupport::remountReadOnly(mount); !step.empty())
-            return step;
+    const QString song = fsys::joinPath(mount, QStringLiteral("Song.mid"));
+    const std::string out = withReadOnlyTmpfs(mount, [&] { put(mount, QStringLiteral("Song.mid"), "x"); }, [&]() -> std::string {
         const FileResult r = deleteFile(song);
         if (r.ok())
             return "deleted from a read-only file system";
@@ -253,11 +253,7 @@ TEST(FileMove, UnwritableDestinationKeepsTheSource)
     // bits do not stop).
     const QString mount = home.file(QStringLiteral("ro"));
     ASSERT_EQ(fsys::makeDirectory(mount), QString());
-    const std::string out = testsupport::inPrivateMounts([&]() -> std::string {
-        if (std::string step = testsupport::mountTmpfs(mount); !step.empty())
-            return step;
-        if (std::string step = testsupport::remountReadOnly(mount); !step.empty())
-            return step;
+    const std::string out = withReadOnlyTmpfs(mount, [] {}, [&]() -> std::string {
         const FileResult moved = moveFile(source, fsys::joinPath(mount, QStringLiteral("Song.mid")));
         if (moved.ok())
             return "moved into a read-only file system";
@@ -276,12 +272,8 @@ TEST(FileMove, SourceThatCannotBeDeletedStaysAndTheCopyGoes)
     const QString mount = home.file(QStringLiteral("ro"));
     ASSERT_EQ(fsys::makeDirectory(mount), QString());
     const QString target = home.file(QStringLiteral("Song.mid"));
-    const std::string out = testsupport::inPrivateMounts([&]() -> std::string {
-        if (std::string step = testsupport::mountTmpfs(mount); !step.empty())
-            return step;
-        const QString source = put(mount, QStringLiteral("Song.mid"), "song");
-        if (std::string step = testsupport::remountReadOnly(mount); !step.empty())
-            return step;
+    const QString source = fsys::joinPath(mount, QStringLiteral("Song.mid"));
+    const std::string out = withReadOnlyTmpfs(mount, [&] { put(mount, QStringLiteral("Song.mid"), "song"); }, [&]() -> std::string {
         const FileResult moved = moveFile(source, target);
         if (moved.ok())
             return "reported a move whose source is still there";

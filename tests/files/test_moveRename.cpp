@@ -88,8 +88,9 @@ TEST(MoveRenameCheck, RefusesNamesThatAreTaken)
         const DuplicateCheck check = fileDuplicateCheck(c.request);
         EXPECT_EQ(check.message, c.message) << c.label;
         EXPECT_EQ(check.okEnabled, c.ok) << c.label;
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_FALSE(moveOrRename(c.request).ok()) << c.label;
+        }
     }
     EXPECT_EQ(testsupport::readFile(song), "x") << "a refused rename left the file as it was";
     EXPECT_TRUE(fsys::fileInfo(home.file(QStringLiteral("Other.mid"))).exists);
@@ -111,8 +112,9 @@ TEST(MoveRenameRun, RenamesOnDisk)
     };
     for (const auto& c : cases) {
         const QString from = home.file(QString::fromUtf8(c.from));
-        if (!fsys::fileInfo(from).exists)
+        if (!fsys::fileInfo(from).exists) {
             ASSERT_EQ(fsys::writeFileAtomic(from, c.from), QString());
+        }
         const std::string bytes = testsupport::readFile(from);
         const FileResult r = moveOrRename(rename(from, QString::fromUtf8(c.typed), c.switchExt));
         if (QString::fromUtf8(c.from) == QString::fromUtf8(c.to)) {

@@ -6,6 +6,7 @@
 #include <QProcess>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <sched.h>
 #include <sys/mount.h>
@@ -50,6 +51,20 @@ std::string readFile(const QString& path)
         return {};
     const QByteArray all = f.readAll();
     return std::string(all.constData(), size_t(all.size()));
+}
+
+FileSizeLimit::FileSizeLimit(uint64_t bytes)
+{
+    ::getrlimit(RLIMIT_FSIZE, &m_old);
+    struct rlimit low = m_old;
+    low.rlim_cur = bytes;
+    std::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &low);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    ::setrlimit(RLIMIT_FSIZE, &m_old);
 }
 
 std::unique_ptr<QTemporaryDir> folderOnOtherFileSystem(const QString& near)

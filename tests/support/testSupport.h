@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <sys/resource.h>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,6 +33,18 @@ private:
 bool writeFile(const QString& path, std::string_view bytes);
 // Reads a whole file as bytes; empty when it cannot be read.
 std::string readFile(const QString& path);
+
+// While it lives, the process may not write files above `bytes`, as if
+// the disk were full: writes beyond it fail (SIGXFSZ is ignored).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(uint64_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+private:
+    struct rlimit m_old {};
+};
 
 // A fresh folder on another file system than `near` (a tmpfs such as
 // /dev/shm), or nullptr when no such folder can be made here.
