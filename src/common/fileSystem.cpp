@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
 namespace fsys {
 
 namespace {
@@ -111,6 +113,140 @@ bool writeAll(int fd, std::string_view bytes, int& err)
     return true;
 }
 
+
+// Renames without ever replacing an existing target; 0 or an errno value.
+int renameNoReplaceNative(const std::string& a, const std::string& b)
+{
+    // link + unlink never replaces an existing target (renameat2's
+    // RENAME_NOREPLACE is not on every file system); a file system without
+    // hard links (FAT on a memory stick) falls back to a checked rename.
+    if (::link(a.c_str(), b.c_str()) == 0) {
+        if (::unlink(a.c_str()) != 0) {
+            const int err = errno;
+            ::unlink(b.c_str());
+            return err;
+        }
+        return 0;
+    }
+    const int err = errno;
+    if (err != EPERM && err != EOPNOTSUPP && err != ENOTSUP)
+        return err;
+    struct stat st {};
+    if (::lstat(b.c_str(), &st) == 0)
+        return EEXIST;
+    return ::rename(a.c_str(), b.c_str()) == 0 ? 0 : errno;
+}
+
+// A fresh temporary file in the folder of `target` (a short hidden name, so
+// that a long target name cannot make it too long); -1 with errno set when
+// none can be made.
+int makeTempBeside(const std::string& target, std::string& temp)
+{
+    const size_t slash = target.rfind('/');
+    temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + ".corvatune-XXXXXX";
+    return ::mkostemp(temp.data(), O_CLOEXEC);
+}
+
+// Flushes a folder's entries to disk, so that a file renamed into it is
+// still there after a power failure. Not every file system can do this; it
+// is then left as it is.
+void syncFolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    Fd dir;
+    dir.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir.fd >= 0)
+        ::fsync(dir.fd);
+}
+
+QString copyFileNative(const QString& from, const QString& to, CopyMode mode, int& err)
+{
+    Fd source;
+    struct stat st {};
+    const ReadResult opened = readOpen(from, source, st);
+    if (!opened.ok()) {
+        err = opened.error == ReadError::NotFound ? ENOENT : EIO;
+        return QStringLiteral("Cannot copy %1: %2").arg(displayPath(from), opened.message);
+    }
+    const std::string target = toNativePath(to);
+    if (mode == CopyMode::NoReplace) {
+        struct stat existing {};
+        if (::lstat(target.c_str(), &existing) == 0) {
+            err = EEXIST;
+            return failure(QStringLiteral("Cannot write"), to, err);
+        }
+    }
+    std::string temp;
+    Fd out;
+    out.fd = makeTempBeside(target, temp);
+    if (out.fd < 0) {
+        err = errno;
+        return failure(QStringLiteral("Cannot write"), to, err);
+    }
+    // From here on every failure removes the temporary file.
+    const auto fail = [&](const QString& what, const QString& path, int code) {
+        err = code;
+        ::unlink(temp.c_str());
+        return failure(what, path, code);
+    };
+
+    std::vector<char> buffer(1 << 20);
+    uint64_t copied = 0;
+    for (;;) {
+        const ssize_t n = ::read(source.fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return fail(QStringLiteral("Cannot read"), from, errno);
+        if (n == 0)
+            break;
+        int writeErr = 0;
+        if (!writeAll(out.fd, std::string_view(buffer.data(), size_t(n)), writeErr))
+            return fail(QStringLiteral("Cannot write"), to, writeErr);
+        copied += uint64_t(n);
+    }
+    struct stat now {};
+    if (::fstat(source.fd, &now) != 0 || uint64_t(now.st_size) != copied || now.st_mtim.tv_sec != st.st_mtim.tv_sec
+        || now.st_mtim.tv_nsec != st.st_mtim.tv_nsec) {
+        err = EAGAIN;
+        ::unlink(temp.c_str());
+        return QStringLiteral("Cannot copy %1: the file changed while it was being copied").arg(displayPath(from));
+    }
+
+    // The copy keeps the source's owner where the system allows it, its
+    // permissions (a read-only file stays read-only) and its date.
+    if (::fchown(out.fd, st.st_uid, st.st_gid) != 0) {
+        // Only the superuser may give a file away; the copy is then ours.
+    }
+    ::fchmod(out.fd, st.st_mode & 0777);
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ::futimens(out.fd, times);
+    if (::fsync(out.fd) != 0)
+        return fail(QStringLiteral("Cannot write"), to, errno);
+    struct stat written {};
+    if (::fstat(out.fd, &written) != 0 || uint64_t(written.st_size) != copied)
+        return fail(QStringLiteral("Cannot write"), to, EIO);
+    const int closed = ::close(out.fd);
+    out.fd = -1;
+    if (closed != 0)
+        return fail(QStringLiteral("Cannot write"), to, errno);
+
+    const int renamed = mode == CopyMode::Replace ? (::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno)
+                                                  : renameNoReplaceNative(temp, target);
+    if (renamed != 0)
+        return fail(QStringLiteral("Cannot write"), to, renamed);
+    syncFolderOf(target);
+
+    // The file now in place must be the whole copy.
+    struct stat placed {};
+    if (::stat(target.c_str(), &placed) != 0 || uint64_t(placed.st_size) != copied) {
+        err = EIO;
+        return QStringLiteral("Cannot write %1: the copy is incomplete").arg(displayPath(to));
+    }
+    err = 0;
+    return {};
+}
 } // namespace
 
 QString errnoText(int err)
@@ -220,32 +356,35 @@ QString removeFile(const QString& path)
     return {};
 }
 
-QString renameNoReplace(const QString& from, const QString& to)
+QString renameNoReplace(const QString& from, const QString& to, int* errorCode)
 {
-    const std::string a = toNativePath(from);
-    const std::string b = toNativePath(to);
-    // link + unlink never replaces an existing target (renameat2's
-    // RENAME_NOREPLACE is not on every file system); a file system without
-    // hard links falls back to a checked rename.
-    if (::link(a.c_str(), b.c_str()) == 0) {
-        if (::unlink(a.c_str()) != 0) {
-            const int err = errno;
-            ::unlink(b.c_str());
-            return failure(QStringLiteral("Cannot rename"), from, err);
-        }
-        return {};
-    }
-    const int err = errno;
-    if (err == EEXIST)
-        return failure(QStringLiteral("Cannot rename"), from, EEXIST);
-    if (err != EPERM && err != EOPNOTSUPP && err != ENOTSUP)
-        return failure(QStringLiteral("Cannot rename"), from, err);
-    struct stat st {};
-    if (::lstat(b.c_str(), &st) == 0)
-        return failure(QStringLiteral("Cannot rename"), from, EEXIST);
-    if (::rename(a.c_str(), b.c_str()) != 0)
-        return failure(QStringLiteral("Cannot rename"), from, errno);
-    return {};
+    const int err = renameNoReplaceNative(toNativePath(from), toNativePath(to));
+    if (errorCode)
+        *errorCode = err;
+    return err == 0 ? QString() : failure(QStringLiteral("Cannot rename"), from, err);
+}
+
+QString copyFile(const QString& from, const QString& to, CopyMode mode, int* errorCode)
+{
+    int err = 0;
+    const QString message = copyFileNative(from, to, mode, err);
+    if (errorCode)
+        *errorCode = err;
+    return message;
+}
+
+bool sameFileSystem(const QString& a, const QString& b)
+{
+    struct stat sa {}, sb {};
+    return ::stat(toNativePath(a).c_str(), &sa) == 0 && ::stat(toNativePath(b).c_str(), &sb) == 0
+        && sa.st_dev == sb.st_dev;
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    struct stat sa {}, sb {};
+    return ::stat(toNativePath(a).c_str(), &sa) == 0 && ::stat(toNativePath(b).c_str(), &sb) == 0
+        && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 QString makeDirectory(const QString& path)

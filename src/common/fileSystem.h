@@ -73,9 +73,34 @@ bool listDirectory(const QString& dir, std::vector<DirEntry>& entries, QString* 
 // message naming the path and the cause.
 QString removeFile(const QString& path);
 // Renames within one file system; refuses to replace an existing target.
-QString renameNoReplace(const QString& from, const QString& to);
+// `errorCode`, when given, receives the errno value of a failure (EXDEV:
+// the two paths are on different file systems or mounts, EEXIST: the
+// target exists), 0 on success.
+QString renameNoReplace(const QString& from, const QString& to, int* errorCode = nullptr);
 QString makeDirectory(const QString& path);
 QString removeDirectory(const QString& path);   // only an empty one
+
+enum class CopyMode {
+    Replace,     // an existing target is replaced in one step
+    NoReplace,   // an existing target is never touched; the copy fails
+};
+// Copies a regular file of any size. The bytes are streamed into a
+// temporary file in the target's folder, which gets the source's permission
+// bits and modification time, is flushed to disk, checked against the
+// source's size and only then renamed into place: a failure at any point
+// (disk full, folder not writable, source gone or changed meanwhile) leaves
+// no partial file behind and the target as it was. Returns an empty text
+// on success, otherwise a message naming the file and the cause;
+// `errorCode`, when given, receives the errno value (EEXIST for a target
+// that exists in NoReplace mode).
+QString copyFile(const QString& from, const QString& to, CopyMode mode, int* errorCode = nullptr);
+
+// True when both paths exist and lie on the same file system (the same
+// device), so that a rename between them needs no copy.
+bool sameFileSystem(const QString& a, const QString& b);
+// True when both paths exist and name the same file (the same device and
+// inode, links followed): another spelling of one name, or a hard link.
+bool sameFile(const QString& a, const QString& b);
 
 // Joins a folder and a name with one separator.
 QString joinPath(const QString& dir, const QString& name);

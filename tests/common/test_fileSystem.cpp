@@ -5,9 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <csignal>
+#include <cerrno>
 
 using namespace fsys;
 
@@ -82,14 +81,11 @@ TEST(FileSystem, AtomicWriteKeepsTheOldFileWhenTheDiskIsFull)
     ASSERT_EQ(writeFileAtomic(target, "old contents"), QString());
 
     // A file size limit makes the write fail part way, as a full disk does.
-    struct rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    struct rlimit low = old;
-    low.rlim_cur = 4096;
-    std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &low);
-    const QString error = writeFileAtomic(target, std::string(100000, 'x'));
-    setrlimit(RLIMIT_FSIZE, &old);
+    QString error;
+    {
+        testsupport::FileSizeLimit full(4096);
+        error = writeFileAtomic(target, std::string(100000, 'x'));
+    }
 
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(testsupport::readFile(target), "old contents");
@@ -117,4 +113,41 @@ TEST(FileNames, CheckReplacesTheNineForbiddenCharacters)
     EXPECT_EQ(fileNameCheck(QStringLiteral("/\\:*?<>|\"")), QStringLiteral("_________"));
     EXPECT_EQ(fileNameCheck(QStringLiteral("Rock & Roll (live).mid")), QStringLiteral("Rock & Roll (live).mid"));
     EXPECT_EQ(fileNameCheck(QStringLiteral("A/B")), QStringLiteral("A_B"));
+}
+
+TEST(FileSystem, CopyStreamsWholeFilesAndNeverReplacesWhenAskedNot)
+{
+    testsupport::TempHome home;
+    std::string big(3 * 1024 * 1024 + 17, '\0');
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = char(i * 31 + i / 4096);
+    const QString from = home.file(QStringLiteral("big.mid")), to = home.file(QStringLiteral("copy.mid"));
+    ASSERT_EQ(writeFileAtomic(from, big), QString());
+
+    EXPECT_EQ(copyFile(from, to, CopyMode::NoReplace), QString());
+    EXPECT_TRUE(readFile(to).bytes == big);
+    EXPECT_TRUE(sameFileSystem(from, to));
+    EXPECT_FALSE(sameFile(from, to));
+    EXPECT_TRUE(sameFile(to, home.path() + QStringLiteral("/./copy.mid")));
+
+    ASSERT_EQ(writeFileAtomic(to, "mine"), QString());
+    int code = 0;
+    EXPECT_FALSE(copyFile(from, to, CopyMode::NoReplace, &code).isEmpty());
+    EXPECT_EQ(code, EEXIST);
+    EXPECT_EQ(readFile(to).bytes, "mine");
+    EXPECT_EQ(copyFile(from, to, CopyMode::Replace), QString());
+    EXPECT_TRUE(readFile(to).bytes == big);
+
+    // Neither a missing source nor a pipe is copied, and nothing is left.
+    const QString pipe = home.file(QStringLiteral("pipe.mid"));
+    ASSERT_EQ(::mkfifo(toNativePath(pipe).c_str(), 0600), 0);
+    EXPECT_FALSE(copyFile(pipe, home.file(QStringLiteral("p.mid")), CopyMode::Replace).isEmpty());
+    EXPECT_FALSE(copyFile(home.file(QStringLiteral("gone.mid")), home.file(QStringLiteral("g.mid")), CopyMode::Replace, &code).isEmpty());
+    EXPECT_EQ(code, ENOENT);
+    std::vector<DirEntry> entries;
+    ASSERT_TRUE(listDirectory(home.path(), entries));
+    EXPECT_EQ(entries.size(), 3u);
+
+    EXPECT_FALSE(renameNoReplace(from, to, &code).isEmpty());
+    EXPECT_EQ(code, EEXIST);
 }

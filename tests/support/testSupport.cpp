@@ -5,6 +5,15 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace testsupport {
 
 TempHome::TempHome()
@@ -42,6 +51,108 @@ std::string readFile(const QString& path)
         return {};
     const QByteArray all = f.readAll();
     return std::string(all.constData(), size_t(all.size()));
+}
+
+FileSizeLimit::FileSizeLimit(uint64_t bytes)
+{
+    ::getrlimit(RLIMIT_FSIZE, &m_old);
+    struct rlimit low = m_old;
+    low.rlim_cur = bytes;
+    std::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &low);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    ::setrlimit(RLIMIT_FSIZE, &m_old);
+}
+
+std::unique_ptr<QTemporaryDir> folderOnOtherFileSystem(const QString& near)
+{
+    struct stat here {};
+    if (::stat(near.toLocal8Bit().constData(), &here) != 0)
+        return nullptr;
+    const QString candidates[] = {QStringLiteral("/dev/shm"), QStringLiteral("/run/shm"), QStringLiteral("/run/user/%1").arg(::getuid()),
+                                  QStringLiteral("/var/tmp"), QStringLiteral("/tmp"), QDir::homePath()};
+    for (const QString& c : candidates) {
+        struct stat st {};
+        if (::stat(c.toLocal8Bit().constData(), &st) != 0 || st.st_dev == here.st_dev)
+            continue;
+        auto dir = std::make_unique<QTemporaryDir>(c + QStringLiteral("/corvatune-test-XXXXXX"));
+        if (dir->isValid())
+            return dir;
+    }
+    return nullptr;
+}
+
+std::string inPrivateMounts(const std::function<std::string()>& body)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return "skip: no pipe";
+    const pid_t child = ::fork();
+    if (child < 0)
+        return "skip: cannot fork";
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        std::string out;
+        // Mounts made here must not reach the rest of the machine.
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            out = std::string("skip: no private mount namespace here (") + std::strerror(errno) + ")";
+        else
+            out = body();
+        size_t done = 0;
+        while (done < out.size()) {
+            const ssize_t n = ::write(pipeFds[1], out.data() + done, out.size() - done);
+            if (n <= 0)
+                break;
+            done += size_t(n);
+        }
+        ::_exit(0);   // no exit handlers: they belong to the parent
+    }
+    ::close(pipeFds[1]);
+    std::string out;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        out.append(buffer, size_t(n));
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "the child process failed; it said: " + out;
+    return out;
+}
+
+namespace {
+
+std::string mountResult(int rc, const char* what)
+{
+    return rc == 0 ? std::string() : std::string("skip: cannot ") + what + " (" + std::strerror(errno) + ")";
+}
+
+} // namespace
+
+std::string mountTmpfs(const QString& dir)
+{
+    return mountResult(::mount("tmpfs", dir.toLocal8Bit().constData(), "tmpfs", 0, "size=16m"), "mount a tmpfs");
+}
+
+std::string remountReadOnly(const QString& dir)
+{
+    return mountResult(::mount(nullptr, dir.toLocal8Bit().constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr),
+                       "remount read-only");
+}
+
+std::string bindMount(const QString& from, const QString& to)
+{
+    return mountResult(::mount(from.toLocal8Bit().constData(), to.toLocal8Bit().constData(), nullptr, MS_BIND, nullptr),
+                       "bind-mount");
 }
 
 std::string be32(uint32_t v)

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <sys/resource.h>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +33,34 @@ private:
 bool writeFile(const QString& path, std::string_view bytes);
 // Reads a whole file as bytes; empty when it cannot be read.
 std::string readFile(const QString& path);
+
+// While it lives, the process may not write files above `bytes`, as if
+// the disk were full: writes beyond it fail (SIGXFSZ is ignored).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(uint64_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+private:
+    struct rlimit m_old {};
+};
+
+// A fresh folder on another file system than `near` (a tmpfs such as
+// /dev/shm), or nullptr when no such folder can be made here.
+std::unique_ptr<QTemporaryDir> folderOnOtherFileSystem(const QString& near);
+
+// Runs `body` in a child process with a mount namespace of its own, where
+// it may mount file systems (a read-only tmpfs, a bind mount) that no other
+// process sees; the files it writes through a bind mount are real. Returns
+// the body's text (empty: all well), or a text starting with "skip: " when
+// the system does not let the test mount (no privileges).
+std::string inPrivateMounts(const std::function<std::string()>& body);
+// Mount steps for such a body; an empty text on success, otherwise one
+// starting with "skip: ".
+std::string mountTmpfs(const QString& dir);
+std::string remountReadOnly(const QString& dir);
+std::string bindMount(const QString& from, const QString& to);
 
 // Byte builders for crafted Standard MIDI Files.
 std::string be32(uint32_t v);

@@ -1,0 +1,311 @@
+// Copy, delete and move on real folders, including the failures that must
+// never cost a file: a full disk, an unwritable destination, another file
+// system, a source that cannot be deleted.
+#include "common/fileSystem.h"
+#include "common/fsPath.h"
+#include "files/fileFunc.h"
+#include "files/moveRename.h"
+#include "support/testSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <functional>
+
+using namespace files;
+
+namespace {
+
+QString put(const QString& dir, const QString& name, std::string_view bytes)
+{
+    const QString path = fsys::joinPath(dir, name);
+    EXPECT_EQ(fsys::writeFileAtomic(path, bytes), QString());
+    return path;
+}
+
+std::string contents(const QString& path)
+{
+    return fsys::readFile(path).bytes;
+}
+
+// The names in a folder, sorted: shows any temporary file left behind.
+QStringList names(const QString& dir)
+{
+    std::vector<fsys::DirEntry> entries;
+    fsys::listDirectory(dir, entries);
+    QStringList out;
+    for (const auto& e : entries)
+        out << e.name;
+    out.sort();
+    return out;
+}
+
+struct stat statOf(const QString& path)
+{
+    struct stat st {};
+    ::stat(fsys::toNativePath(path).c_str(), &st);
+    return st;
+}
+
+// Runs `body` in a private mount namespace with a tmpfs on `mount` that
+// `fill` may write to before it is made read-only.
+std::string withReadOnlyTmpfs(const QString& mount, const std::function<void()>& fill, const std::function<std::string()>& body)
+{
+    return testsupport::inPrivateMounts([&]() -> std::string {
+        if (std::string step = testsupport::mountTmpfs(mount); !step.empty())
+            return step;
+        fill();
+        if (std::string step = testsupport::remountReadOnly(mount); !step.empty())
+            return step;
+        return body();
+    });
+}
+
+// A song bigger than the copy buffer, so copies take several rounds.
+std::string bigSong()
+{
+    std::string bytes = testsupport::smfHeader(0, 1, 0, 96);
+    while (bytes.size() < 2'500'000)
+        bytes += char(bytes.size() * 7);
+    return bytes;
+}
+
+} // namespace
+
+TEST(FileCopy, CopyTwiceReplacesTheCopy)
+{
+    testsupport::TempHome home;
+    const struct {
+        QString name, copy;
+    } cases[] = {
+        {QStringLiteral("Blues.KAR"), QStringLiteral("Blues-Copy.KAR")},
+        {fsys::fromNativePath("caf\xE9.mid"), fsys::fromNativePath("caf\xE9-Copy.mid")},
+    };
+    for (const auto& c : cases) {
+        const QString source = put(home.path(), c.name, "first");
+        ::chmod(fsys::toNativePath(source).c_str(), 0444);
+        FileResult r = fileCopy(source);
+        ASSERT_TRUE(r.ok()) << r.message.toStdString();
+        EXPECT_EQ(r.path, fsys::joinPath(home.path(), c.copy));
+        EXPECT_EQ(contents(r.path), "first");
+        EXPECT_EQ(statOf(r.path).st_mode & 0777, 0444u) << "the copy stays read-only like its source";
+        EXPECT_EQ(fsys::fileInfo(r.path).modified, fsys::fileInfo(source).modified) << "the copy keeps the date";
+
+        ASSERT_EQ(fsys::removeFile(source), QString());
+        put(home.path(), c.name, "second, longer");
+        r = fileCopy(source);
+        ASSERT_TRUE(r.ok()) << r.message.toStdString();
+        EXPECT_EQ(contents(r.path), "second, longer");
+    }
+    EXPECT_EQ(names(home.path()).size(), 4) << names(home.path()).join(u' ').toStdString();
+}
+
+TEST(FileCopy, FailedCopyLeavesNoHalfFile)
+{
+    testsupport::TempHome home;
+    const QString source = put(home.path(), QStringLiteral("Song.mid"), bigSong());
+    const QString copy = home.file(QStringLiteral("Song-Copy.mid"));
+
+    FileResult r;
+    {
+        testsupport::FileSizeLimit full(4096);
+        r = fileCopy(source);
+    }
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.message.contains(QStringLiteral("Song-Copy.mid"))) << r.message.toStdString();
+    EXPECT_EQ(names(home.path()), QStringList{QStringLiteral("Song.mid")});
+
+    // An earlier copy survives a failed one whole.
+    put(home.path(), QStringLiteral("Song-Copy.mid"), "earlier copy");
+    {
+        testsupport::FileSizeLimit full(4096);
+        r = fileCopy(source);
+    }
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(contents(copy), "earlier copy");
+    EXPECT_EQ(names(home.path()).size(), 2);
+
+    // A source that is gone.
+    ASSERT_EQ(fsys::removeFile(source), QString());
+    ASSERT_EQ(fsys::removeFile(copy), QString());
+    r = fileCopy(source);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(names(home.path()).isEmpty());
+}
+
+TEST(FileCommands, SelectionPositionsAfterwards)
+{
+    const struct {
+        const char* label;
+        int got, want;
+    } cases[] = {
+        {"copy of the first entry selects the second", rowAfterCopy(0, 3), 1},
+        {"copy of the last entry whose copy sorts before it", rowAfterCopy(1, 2), 1},
+        {"delete in the middle keeps the position", rowAfterDelete(1, 2), 1},
+        {"delete of the last of three selects the new last", rowAfterDelete(2, 2), 1},
+        {"delete of the only file selects nothing", rowAfterDelete(0, 0), -1},
+        {"rename keeps the position", rowAfterMoveRename(DialogMode::Rename, 2, 3), 2},
+        {"rename of the last when the list shrank", rowAfterMoveRename(DialogMode::Rename, 2, 2), -1},
+        {"move selects the one before", rowAfterMoveRename(DialogMode::Move, 2, 2), 1},
+        {"move of the first selects nothing", rowAfterMoveRename(DialogMode::Move, 0, 4), -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.got, c.want) << c.label;
+    EXPECT_TRUE(dirDeleteEnabled(0, 0));
+    EXPECT_FALSE(dirDeleteEnabled(1, 0));
+    EXPECT_FALSE(dirDeleteEnabled(0, 1));
+}
+
+TEST(FileDelete, DeletesReadOnlyFilesAndReportsFailures)
+{
+    testsupport::TempHome home;
+    const QString song = put(home.path(), QStringLiteral("Song.mid"), "x");
+    ::chmod(fsys::toNativePath(song).c_str(), 0444);
+    const FileResult r = deleteFile(song);
+    EXPECT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_FALSE(fsys::fileInfo(song).exists);
+
+    const FileResult gone = deleteFile(song);
+    EXPECT_FALSE(gone.ok());
+    EXPECT_TRUE(gone.message.contains(song)) << gone.message.toStdString();
+}
+
+TEST(FileDelete, FileInReadOnlyFolderStaysAndIsReported)
+{
+    testsupport::TempHome home;
+    const QString mount = home.file(QStringLiteral("ro"));
+    ASSERT_EQ(fsys::makeDirectory(mount), QString());
+    const QString song = fsys::joinPath(mount, QStringLiteral("Song.mid"));
+    const std::string out = withReadOnlyTmpfs(mount, [&] { put(mount, QStringLiteral("Song.mid"), "x"); }, [&]() -> std::string {
+        const FileResult r = deleteFile(song);
+        if (r.ok())
+            return "deleted from a read-only file system";
+        if (contents(song) != "x")
+            return "the file was damaged";
+        return r.message.contains(QStringLiteral("Read-only")) ? std::string() : "message: " + r.message.toStdString();
+    });
+    if (out.starts_with("skip: "))
+        GTEST_SKIP() << out;
+    EXPECT_EQ(out, "");
+}
+
+TEST(FileMove, RenamesInPlaceAndNeverReplaces)
+{
+    testsupport::TempHome home;
+    ASSERT_EQ(fsys::makeDirectory(home.file(QStringLiteral("to"))), QString());
+    const QString source = put(home.path(), QStringLiteral("Song.mid"), "song");
+    const ino_t inode = statOf(source).st_ino;
+    const QString target = home.file(QStringLiteral("to/Song.mid"));
+
+    FileResult r = moveFile(source, target);
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_EQ(statOf(target).st_ino, inode) << "renamed, not copied";
+    EXPECT_FALSE(fsys::fileInfo(source).exists);
+
+    // Back onto a name that exists: refused, both files as they were.
+    put(home.path(), QStringLiteral("Song.mid"), "other");
+    r = moveFile(target, source);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.message.contains(QStringLiteral("already exists"))) << r.message.toStdString();
+    EXPECT_EQ(contents(source), "other");
+    EXPECT_EQ(contents(target), "song");
+
+    // Onto itself: nothing to do.
+    EXPECT_TRUE(moveFile(target, target).ok());
+    EXPECT_EQ(contents(target), "song");
+}
+
+TEST(FileMove, AcrossFileSystemsCopiesThenDeletes)
+{
+    testsupport::TempHome home;
+    const auto other = testsupport::folderOnOtherFileSystem(home.path());
+    if (!other)
+        GTEST_SKIP() << "no writable folder on another file system than " << home.path().toStdString();
+    ASSERT_FALSE(fsys::sameFileSystem(home.path(), other->path()));
+    const std::string song = bigSong();
+    const QString source = put(home.path(), QStringLiteral("Song.mid"), song);
+    ::chmod(fsys::toNativePath(source).c_str(), 0640);
+    const QDateTime date = fsys::fileInfo(source).modified;
+    const QString target = fsys::joinPath(other->path(), QStringLiteral("Song.mid"));
+
+    const FileResult r = moveFile(source, target);
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_TRUE(contents(target) == song);
+    EXPECT_EQ(statOf(target).st_mode & 0777, 0640u);
+    EXPECT_EQ(fsys::fileInfo(target).modified, date);
+    EXPECT_FALSE(fsys::fileInfo(source).exists);
+    EXPECT_EQ(names(other->path()), QStringList{QStringLiteral("Song.mid")});
+}
+
+TEST(FileMove, UnwritableDestinationKeepsTheSource)
+{
+    testsupport::TempHome home;
+    const QString source = put(home.path(), QStringLiteral("Song.mid"), "song");
+
+    // A destination folder that is a regular file: refused on any system.
+    const QString notFolder = put(home.path(), QStringLiteral("notes.txt"), "n");
+    FileResult r = moveFile(source, fsys::joinPath(notFolder, QStringLiteral("Song.mid")));
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.message.contains(QStringLiteral("stays where it was"))) << r.message.toStdString();
+    EXPECT_EQ(contents(source), "song");
+
+    // A read-only file system (also refuses the superuser, whom permission
+    // bits do not stop).
+    const QString mount = home.file(QStringLiteral("ro"));
+    ASSERT_EQ(fsys::makeDirectory(mount), QString());
+    const std::string out = withReadOnlyTmpfs(mount, [] {}, [&]() -> std::string {
+        const FileResult moved = moveFile(source, fsys::joinPath(mount, QStringLiteral("Song.mid")));
+        if (moved.ok())
+            return "moved into a read-only file system";
+        return moved.message.contains(QStringLiteral("Read-only")) ? std::string() : "message: " + moved.message.toStdString();
+    });
+    if (out.starts_with("skip: "))
+        GTEST_SKIP() << out;
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(contents(source), "song");
+    EXPECT_EQ(names(home.path()), (QStringList{QStringLiteral("Song.mid"), QStringLiteral("notes.txt"), QStringLiteral("ro")}));
+}
+
+TEST(FileMove, SourceThatCannotBeDeletedStaysAndTheCopyGoes)
+{
+    testsupport::TempHome home;
+    const QString mount = home.file(QStringLiteral("ro"));
+    ASSERT_EQ(fsys::makeDirectory(mount), QString());
+    const QString target = home.file(QStringLiteral("Song.mid"));
+    const QString source = fsys::joinPath(mount, QStringLiteral("Song.mid"));
+    const std::string out = withReadOnlyTmpfs(mount, [&] { put(mount, QStringLiteral("Song.mid"), "song"); }, [&]() -> std::string {
+        const FileResult moved = moveFile(source, target);
+        if (moved.ok())
+            return "reported a move whose source is still there";
+        if (contents(source) != "song")
+            return "the source was damaged";
+        if (fsys::fileInfo(target).exists)
+            return "the copy was left behind";
+        return moved.message.contains(QStringLiteral("Read-only")) ? std::string() : "message: " + moved.message.toStdString();
+    });
+    if (out.starts_with("skip: "))
+        GTEST_SKIP() << out;
+    EXPECT_EQ(out, "");
+}
+
+TEST(FileMove, BindMountOfTheSameFileSystemFallsBackToCopying)
+{
+    testsupport::TempHome home;
+    const QString real = home.file(QStringLiteral("real")), view = home.file(QStringLiteral("view"));
+    ASSERT_EQ(fsys::makeDirectory(real), QString());
+    ASSERT_EQ(fsys::makeDirectory(view), QString());
+    const QString source = put(home.path(), QStringLiteral("Song.mid"), "song");
+    const std::string out = testsupport::inPrivateMounts([&]() -> std::string {
+        if (std::string step = testsupport::bindMount(real, view); !step.empty())
+            return step;
+        if (!fsys::sameFileSystem(source, view))
+            return "skip: the bind mount is another device here";
+        const FileResult moved = moveFile(source, fsys::joinPath(view, QStringLiteral("Song.mid")));
+        return moved.ok() ? std::string() : "message: " + moved.message.toStdString();
+    });
+    if (out.starts_with("skip: "))
+        GTEST_SKIP() << out;
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(contents(fsys::joinPath(real, QStringLiteral("Song.mid"))), "song");
+    EXPECT_FALSE(fsys::fileInfo(source).exists);
+}
