@@ -16,9 +16,15 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"info", cmdInfo, "info FILE            the information report of FILE, as the information pane shows it"},
+    {"info", cmdInfo, "info [--codepage NAME] FILE\n"
+                      "                       the information report of FILE, as the information pane shows it;\n"
+                      "                       with --codepage its texts decoded to UTF-8 (NAME: auto, utf-8, 1250..1257,\n"
+                      "                       shift_jis, gbk, euc-kr)"},
     {"summary", cmdSummary, "summary FILE         the summary labels that selecting FILE fills"},
     {"length", cmdLength, "length FILE...       play length of each FILE in milliseconds"},
+    {"lyrics", cmdLyrics, "lyrics [--codepage NAME] FILE\n"
+                          "                       the timed lyrics of FILE (m:ss.mmm TAB line), in UTF-8 with the code page\n"
+                          "                       of CVT Options.ini or NAME"},
 };
 
 void printHelp()

@@ -3,6 +3,8 @@
 #include "player/synthEngine.h"
 #include "smf/playLength.h"
 
+#include <algorithm>
+
 namespace player {
 
 SequencerDevice::SequencerDevice() = default;
@@ -65,6 +67,8 @@ void SequencerDevice::open()
             fail(ErrSynthesizer, why);
             return;
         }
+        m_engine->setTranspose(m_transpose);
+        m_engine->setTempoPercent(m_tempoPercent);
     }
     m_song = song;
     m_engine->load(song);
@@ -79,7 +83,7 @@ void SequencerDevice::play()
     }
     std::optional<int64_t> fromUs;
     if (m_from)
-        fromUs = *m_from * 1000;
+        fromUs = *m_from * 1000 * m_tempoPercent / 100;   // playing time to song time
     m_from.reset();
     m_engine->play(fromUs);
 }
@@ -101,12 +105,31 @@ void SequencerDevice::stop()
         m_engine->stop();
 }
 
-int64_t SequencerDevice::length() const
+void SequencerDevice::setTranspose(int semitones)
+{
+    m_transpose = std::clamp(semitones, kMinTranspose, kMaxTranspose);
+    if (m_engine)
+        m_engine->setTranspose(m_transpose);
+}
+
+void SequencerDevice::setTempoPercent(int percent)
+{
+    m_tempoPercent = std::clamp(percent, kMinTempoPercent, kMaxTempoPercent);
+    if (m_engine)
+        m_engine->setTempoPercent(m_tempoPercent);
+}
+
+int64_t SequencerDevice::toPlayTime(int64_t songMs) const
+{
+    return songMs * 100 / m_tempoPercent;
+}
+
+int64_t SequencerDevice::songLength() const
 {
     return m_song ? m_song->lengthMs : 0;
 }
 
-int64_t SequencerDevice::position() const
+int64_t SequencerDevice::songPosition() const
 {
     if (!m_song || !m_engine)
         return 0;
@@ -115,11 +138,26 @@ int64_t SequencerDevice::position() const
     if (m_engine->state() == SynthEngine::State::Ended)
         return m_song->lengthMs;
     const uint64_t tick = std::min(m_song->tempo.tickAt(m_engine->positionUs()), m_song->endTick);
-    const int64_t ms = m_song->tempo.milliseconds(tick);
+    return m_song->tempo.milliseconds(tick);
+}
+
+int64_t SequencerDevice::length() const
+{
+    return toPlayTime(songLength());
+}
+
+int64_t SequencerDevice::position() const
+{
+    if (!m_song || !m_engine)
+        return 0;
+    if (m_engine->state() == SynthEngine::State::Ended)
+        return length();
+    const int64_t ms = toPlayTime(songPosition());
     // Position equal to length means "ran out" to the player: while the
     // last events are still being sent, and within the final millisecond,
     // the song is not over yet.
-    return m_song->lengthMs > 0 ? std::min(ms, m_song->lengthMs - 1) : ms;
+    const int64_t len = length();
+    return len > 0 ? std::min(ms, len - 1) : ms;
 }
 
 bool SequencerDevice::isPlaying() const
@@ -130,6 +168,16 @@ bool SequencerDevice::isPlaying() const
 bool SequencerDevice::isPaused() const
 {
     return m_song && m_engine && m_engine->state() == SynthEngine::State::Paused;
+}
+
+int64_t SequencerDevice::playedFrames() const
+{
+    return m_engine ? m_engine->playedFrames() : 0;
+}
+
+double SequencerDevice::sampleRate() const
+{
+    return m_engine ? m_engine->sampleRate() : 0;
 }
 
 float SequencerDevice::outputLevel() const

@@ -7,7 +7,15 @@
 // Length and position come from the file's own timing (smf/playLength.h),
 // the sound from the software synthesizer (player/synthEngine.h), which is
 // loaded on the first Open and kept until the device is destroyed.
+//
+// Beyond the control: key and tempo for singers. Both change what is sent
+// while the song plays, never the file. Length and position are playing
+// time at the current tempo (a 4:00 song at 200 % is 2:00 long), so the
+// time labels follow the tempo; songPosition() is the file's own time, the
+// clock that lyrics (smf/lyrics.h) are timed in.
 #pragma once
+
+#include "player/keyTransposer.h"
 
 #include <QString>
 #include <cstdint>
@@ -54,11 +62,27 @@ public:
 
     // Length and position are in milliseconds, the only time format.
     void setTimeFormatMilliseconds() {}
-    // Where the next Play starts (milliseconds).
+    // Where the next Play starts (milliseconds of playing time, as position()).
     void setStartPosition(int64_t ms) { m_from = ms; }
 
     int64_t length() const;     // whole milliseconds; 0 when nothing is open
     int64_t position() const;   // whole milliseconds; equals length() at the end of the song
+
+    // Key and tempo, kept from song to song (the player resets them on a
+    // new song unless the user locks them); clamped to their ranges.
+    static constexpr int kMinTranspose = KeyTransposer::kMinSemitones;
+    static constexpr int kMaxTranspose = KeyTransposer::kMaxSemitones;
+    static constexpr int kMinTempoPercent = 50;
+    static constexpr int kMaxTempoPercent = 200;
+    void setTranspose(int semitones);
+    int transpose() const { return m_transpose; }
+    void setTempoPercent(int percent);
+    int tempoPercent() const { return m_tempoPercent; }
+
+    // The song's length and position in the file's own time, whatever the
+    // tempo (milliseconds; the position equals the length at the end).
+    int64_t songLength() const;
+    int64_t songPosition() const;
 
     QString lastCommand() const { return m_lastCommand; }   // "Open", "Play", ...
     int error() const { return m_error; }
@@ -70,10 +94,15 @@ public:
     bool isPaused() const;
     QString audioOutput() const;   // the audio output in use, "none", or empty before the first Open
     float outputLevel() const;     // peak of the audio rendered last, 0 for silence
+    // Audio frames rendered while playing since Open, and their rate (the
+    // real time the song has played, for measuring the tempo).
+    int64_t playedFrames() const;
+    double sampleRate() const;
 
 private:
     void command(const char* name);
     void fail(Error code, const std::string& message);
+    int64_t toPlayTime(int64_t songMs) const;
 
     QString m_deviceType = QStringLiteral("Sequencer");
     QString m_fileName;
@@ -81,6 +110,8 @@ private:
     int m_error = NoError;
     QString m_errorText;
     std::optional<int64_t> m_from;
+    int m_transpose = 0;
+    int m_tempoPercent = 100;
     std::shared_ptr<const PlaySong> m_song;
     std::unique_ptr<SynthEngine> m_engine;
 };

@@ -1,5 +1,6 @@
 #include "player/synthEngine.h"
 
+#include "player/sequencer.h"
 #include "player/soundFont.h"
 
 #include <QFileInfo>
@@ -165,6 +166,7 @@ void SynthEngine::load(std::shared_ptr<const PlaySong> song)
     m_next = 0;
     m_startUs = 0;
     m_frames = 0;
+    m_playedFrames = 0;
     m_positionUs = 0;
     m_state = m_song ? State::Stopped : State::Empty;
 }
@@ -206,6 +208,21 @@ void SynthEngine::stop()
     silenceLocked();
 }
 
+void SynthEngine::setTranspose(int semitones)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_keys.setSemitones(semitones);
+}
+
+void SynthEngine::setTempoPercent(int percent)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // The frames counted so far ran at the old tempo: count afresh from here.
+    m_startUs = songTimeLocked();
+    m_frames = 0;
+    m_tempoPercent = std::clamp(percent, SequencerDevice::kMinTempoPercent, SequencerDevice::kMaxTempoPercent);
+}
+
 // ---- Playing -------------------------------------------------------------------
 
 void SynthEngine::silenceLocked()
@@ -219,6 +236,7 @@ void SynthEngine::seekLocked(int64_t us)
     // the song has at `us`: programs, controllers, pitch bends and system
     // exclusive messages before that point are sent, notes are not.
     fluid_synth_system_reset(m_synth);
+    m_keys.reset();
     const auto& events = m_song->events;
     m_next = size_t(std::lower_bound(events.begin(), events.end(), us,
                                      [](const smf::TimedEvent& e, int64_t t) { return e.us < t; })
@@ -233,26 +251,38 @@ void SynthEngine::seekLocked(int64_t us)
     m_positionUs = us;
 }
 
+int64_t SynthEngine::songTimeLocked() const
+{
+    return m_startUs + int64_t(double(m_frames) * 1e6 / m_sampleRate * m_tempoPercent.load() / 100.0);
+}
+
 void SynthEngine::send(const smf::TimedEvent& ev)
 {
     const int ch = ev.status & 0x0F;
     const std::string_view d = ev.data;
     switch (ev.status & 0xF0) {
+    // Keys go through the transposition; a note-off stops the key its
+    // note-on was sent as.
     case 0x80:
         if (d.size() >= 1)
-            fluid_synth_noteoff(m_synth, ch, dataByte(d, 0));
+            fluid_synth_noteoff(m_synth, ch, m_keys.noteOff(ch, dataByte(d, 0)));
         break;
     case 0x90:
         if (d.size() >= 2) {
-            if (dataByte(d, 1) == 0)
-                fluid_synth_noteoff(m_synth, ch, dataByte(d, 0));
-            else
-                fluid_synth_noteon(m_synth, ch, dataByte(d, 0), dataByte(d, 1));
+            if (dataByte(d, 1) == 0) {
+                fluid_synth_noteoff(m_synth, ch, m_keys.noteOff(ch, dataByte(d, 0)));
+            } else {
+                std::optional<uint8_t> release;
+                const uint8_t key = m_keys.noteOn(ch, dataByte(d, 0), &release);
+                if (release)
+                    fluid_synth_noteoff(m_synth, ch, *release);
+                fluid_synth_noteon(m_synth, ch, key, dataByte(d, 1));
+            }
         }
         break;
     case 0xA0:
         if (d.size() >= 2)
-            fluid_synth_key_pressure(m_synth, ch, dataByte(d, 0), dataByte(d, 1));
+            fluid_synth_key_pressure(m_synth, ch, m_keys.soundingKey(ch, dataByte(d, 0)), dataByte(d, 1));
         break;
     case 0xB0:
         if (d.size() >= 2)
@@ -289,12 +319,14 @@ void SynthEngine::advance(int frames, Render render)
     for (int done = 0; done < frames;) {
         const int n = std::min(kBlockFrames, frames - done);
         if (m_state == State::Playing) {
-            const int64_t now = m_startUs + int64_t(double(m_frames) * 1e6 / m_sampleRate);
+            // Song time runs at the tempo's share of the frames' real time.
+            const int64_t now = songTimeLocked();
             const auto& events = m_song->events;
             while (m_next < events.size() && events[m_next].us <= now)
                 send(events[m_next++]);
             m_frames += n;
-            int64_t pos = m_startUs + int64_t(double(m_frames) * 1e6 / m_sampleRate);
+            m_playedFrames += n;
+            int64_t pos = songTimeLocked();
             if (pos >= m_song->lengthUs) {
                 pos = m_song->lengthUs;
                 if (m_next >= events.size())

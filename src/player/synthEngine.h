@@ -8,6 +8,7 @@
 // pauses and stops exactly as the music does.
 #pragma once
 
+#include "player/keyTransposer.h"
 #include "smf/playLength.h"
 
 #include <QString>
@@ -62,6 +63,14 @@ public:
     // Stops playing where the song is; a later play() goes on from there.
     void stop();
 
+    // Key and tempo for singers, applied to the events as they are sent;
+    // both may change while the song plays and stay for the next song.
+    // Semitones -12..+12 (every channel but the drums), tempo 50..200 %
+    // (the song time runs at that share of real time); clamped.
+    void setTranspose(int semitones);
+    void setTempoPercent(int percent);
+    int tempoPercent() const { return m_tempoPercent.load(); }
+
     State state() const { return m_state.load(); }
     int64_t positionUs() const { return m_positionUs.load(); }
     // The audio output in use ("alsa", "pulseaudio", ...) or "none".
@@ -69,6 +78,10 @@ public:
     QString soundFont() const { return m_soundFont; }
     // Peak sample value of the audio rendered last (0 = silence).
     float level() const { return m_level.load(); }
+    // Audio frames rendered while playing since the song was loaded, and
+    // their rate: the song's real playing time, whatever the tempo.
+    int64_t playedFrames() const { return m_playedFrames.load(); }
+    double sampleRate() const { return m_sampleRate; }
 
 private:
     SynthEngine() = default;
@@ -79,6 +92,7 @@ private:
     template <class Render> void advance(int frames, Render render);
     void send(const smf::TimedEvent& ev);
     void seekLocked(int64_t us);
+    int64_t songTimeLocked() const;   // song time after m_frames frames from m_startUs
     void silenceLocked();
 
     _fluid_hashtable_t* m_settings = nullptr;
@@ -101,6 +115,9 @@ private:
     std::atomic<State> m_state{State::Empty};
     std::atomic<int64_t> m_positionUs{0};
     std::atomic<float> m_level{0};
+    KeyTransposer m_keys;              // with m_mutex held
+    std::atomic<int> m_tempoPercent{100};   // changed with m_mutex held
+    std::atomic<int64_t> m_playedFrames{0};
 };
 
 } // namespace player

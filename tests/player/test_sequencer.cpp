@@ -251,6 +251,96 @@ TEST_F(Sequencer, SmpteSongPlays)
     ASSERT_TRUE(waitFor([&] { return dev.position() > 0; }));
 }
 
+// Plays the open song to its end from its start and returns the audio frames
+// that took (the song's real playing time).
+int64_t framesToPlayThrough(SequencerDevice& dev)
+{
+    dev.setStartPosition(0);
+    dev.play();
+    EXPECT_TRUE(waitFor([&] { return !dev.isPlaying(); })) << "the song did not end";
+    EXPECT_EQ(dev.position(), dev.length());
+    EXPECT_EQ(dev.songPosition(), dev.songLength());
+    return dev.playedFrames();
+}
+
+TEST_F(Sequencer, TempoChangesThePlayingTimeNotTheSong)
+{
+    SequencerDevice dev;
+    dev.setFileName(write(QStringLiteral("a.mid"), song(1)));
+    dev.open();
+    ASSERT_EQ(dev.error(), 0) << dev.errorMessage().toStdString();
+    const double second = dev.sampleRate();
+    // Events are sent at the start of 64-frame blocks; a song ends within one.
+    const double tolerance = 2 * 64;
+
+    EXPECT_NEAR(double(framesToPlayThrough(dev)), second, tolerance);
+
+    dev.setTempoPercent(200);
+    EXPECT_EQ(dev.length(), 500);
+    EXPECT_EQ(dev.songLength(), 1000);
+    dev.close();
+    dev.open();   // the tempo stays from song to song
+    EXPECT_EQ(dev.tempoPercent(), 200);
+    EXPECT_NEAR(double(framesToPlayThrough(dev)), second / 2, tolerance);
+
+    dev.setTempoPercent(10);   // clamped to the slowest
+    EXPECT_EQ(dev.tempoPercent(), 50);
+    EXPECT_EQ(dev.length(), 2000);
+    dev.setTempoPercent(1000);
+    EXPECT_EQ(dev.tempoPercent(), 200);
+}
+
+TEST_F(Sequencer, TempoChangedWhilePlayingCountsFromThere)
+{
+    SequencerDevice dev;
+    dev.setFileName(write(QStringLiteral("a.mid"), song(2)));
+    dev.open();
+    ASSERT_EQ(dev.error(), 0) << dev.errorMessage().toStdString();
+    dev.play();
+    ASSERT_TRUE(waitFor([&] { return dev.songPosition() >= 300; }));
+    dev.pause();
+    const int64_t songMs = dev.songPosition();
+    const int64_t framesBefore = dev.playedFrames();
+    ASSERT_LT(songMs, 1500) << "the machine was too slow to catch the song early";
+
+    dev.setTempoPercent(50);
+    EXPECT_EQ(dev.songPosition(), songMs) << "a tempo change does not move the song";
+    EXPECT_EQ(dev.length(), 4000);
+    EXPECT_NEAR(double(dev.position()), double(songMs * 2), 2);
+    dev.pause();   // resumes at the new tempo
+    ASSERT_TRUE(waitFor([&] { return !dev.isPlaying(); }, 15000));
+    // The rest of the song took twice its own time.
+    const double rest = double(dev.playedFrames() - framesBefore) / dev.sampleRate() * 1000;
+    EXPECT_NEAR(rest, double(2000 - songMs) * 2, 6);
+}
+
+TEST_F(Sequencer, TransposeIsKeptAndClamped)
+{
+    SequencerDevice dev;
+    dev.setTranspose(-5);
+    // One second of an organ note, which sounds for as long as it is held.
+    dev.setFileName(write(QStringLiteral("organ.mid"),
+                          smfHeader(0, 1, 0, 96)
+                              + smfTrack(vlq(0) + "\xC0\x10" + vlq(0) + "\x90\x3C\x64" + vlq(192) + "\x80\x3C\x40"
+                                         + endOfTrack())));
+    dev.open();
+    ASSERT_EQ(dev.error(), 0) << dev.errorMessage().toStdString();
+    EXPECT_EQ(dev.transpose(), -5);
+    dev.setTranspose(40);
+    EXPECT_EQ(dev.transpose(), 12);
+    dev.setTranspose(-40);
+    EXPECT_EQ(dev.transpose(), -12);
+
+    // The key changes while the note sounds: its note-off still reaches it,
+    // so the organ falls silent after the song.
+    dev.setTranspose(3);
+    dev.play();
+    ASSERT_TRUE(waitFor([&] { return dev.outputLevel() > 0.001f; }));
+    dev.setTranspose(-7);
+    ASSERT_TRUE(waitFor([&] { return !dev.isPlaying(); }));
+    EXPECT_TRUE(waitFor([&] { return dev.outputLevel() < 0.0001f; }, 5000)) << "a note still sounds";
+}
+
 TEST_F(Sequencer, DestroyingAPlayingDeviceReturns)
 {
     auto dev = std::make_unique<SequencerDevice>();
