@@ -19,6 +19,10 @@ const Command kCommands[] = {
     {"info", cmdInfo, "info FILE            the information report of FILE, as the information pane shows it"},
     {"summary", cmdSummary, "summary FILE         the summary labels that selecting FILE fills"},
     {"length", cmdLength, "length FILE...       play length of each FILE in milliseconds"},
+    {"split", cmdSplit, "split FILE           one file per track of FILE beside it; prints each path written"},
+    {"convert", cmdConvert, "convert repair|trim|type FILE\n"
+                            "                       the conversion tool's result beside FILE (or in its place, as\n"
+                            "                       the tool settings say); prints the information pane's text"},
 };
 
 void printHelp()
