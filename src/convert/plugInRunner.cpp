@@ -121,6 +121,10 @@ PlugInRun plugInRun(const QString& tool, const QString& source, const QString& e
     run.destination = plugInDestination(tool, source, expansion, tools);
     const QString folder = programFolder();
 
+    // Leftovers of an interrupted run would pass for this run's results.
+    for (const char* name : {kDoneFile, kOutputFile, kReportFile})
+        fsys::removeFile(exchangeFile(name));
+
     QStringList folders = options.toolFolders;
     if (folders.isEmpty()) {
         folders << folder;
@@ -134,10 +138,6 @@ PlugInRun plugInRun(const QString& tool, const QString& source, const QString& e
                           .arg(tool.toLower());
         return run;
     }
-
-    // Leftovers of an interrupted run would pass for this run's results.
-    for (const char* name : {kDoneFile, kOutputFile, kReportFile})
-        fsys::removeFile(exchangeFile(name));
 
     const fsys::ReadResult input = fsys::readFile(source);
     if (!input.ok()) {
