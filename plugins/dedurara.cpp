@@ -44,25 +44,18 @@ NoteSpan noteSpan(const kv::MidiSong& song)
 
 kv::ToolResult convert(std::string_view input, kv::Report& report)
 {
-    kv::ToolResult result;
     kv::MidiSong song;
-    std::string error;
-    if (!kv::readSong(input, song, error)) {
-        report.line(error + "; nothing trimmed (zaruvoz can repair it)");
-        result.failed = true;
-        return result;
-    }
+    if (!kv::readInput(input, song, report, "nothing trimmed"))
+        return kv::ToolResult::failure();
     if (song.format > 1) {
         report.line("is a format " + std::to_string(song.format)
                     + " file (independent sequences); only format 0 and 1 files are trimmed");
-        result.failed = true;
-        return result;
+        return kv::ToolResult::failure();
     }
     const NoteSpan span = noteSpan(song);
     if (!span.found) {
         report.line("contains no notes; nothing to trim");
-        result.failed = true;
-        return result;
+        return kv::ToolResult::failure();
     }
     uint64_t songEnd = 0;
     for (kv::MidiTrack& track : song.tracks) {
@@ -82,9 +75,7 @@ kv::ToolResult convert(std::string_view input, kv::Report& report)
         report.line("removed " + std::to_string(span.firstOn) + " ticks of silence at the start and "
                     + std::to_string(songEnd > span.lastEnd ? songEnd - span.lastEnd : 0) + " ticks at the end");
     }
-    result.write = true;
-    result.bytes = kv::writeSong(song);
-    return result;
+    return kv::ToolResult::written(kv::writeSong(song));
 }
 
 } // namespace

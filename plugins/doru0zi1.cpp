@@ -12,20 +12,11 @@ namespace {
 
 kv::ToolResult convert(std::string_view input, kv::Report& report)
 {
-    kv::ToolResult result;
     kv::MidiSong song;
-    std::string error;
-    if (!kv::readSong(input, song, error)) {
-        report.line(error + "; nothing converted (zaruvoz can repair it)");
-        result.failed = true;
-        return result;
-    }
-    if (song.format != 0) {
-        report.line("is a format " + std::to_string(song.format)
-                    + " file; only format 0 files are converted to format 1");
-        result.failed = true;
-        return result;
-    }
+    if (!kv::readInput(input, song, report, "nothing converted")
+        || !kv::formatIs(song, 0, report, "converted to format 1"))
+        return kv::ToolResult::failure();
+
     // A format 0 file is one song even when it holds several tracks.
     const kv::MidiTrack all = kv::mergeTracks(song);
     kv::MidiTrack conductor;
@@ -33,11 +24,7 @@ kv::ToolResult convert(std::string_view input, kv::Report& report)
     for (const kv::MidiEvent& e : all.events)
         (e.isChannel() ? channels[size_t(e.channel())] : conductor).events.push_back(e);
 
-    kv::MidiSong out;
-    out.format = 1;
-    out.divisionHigh = song.divisionHigh;
-    out.divisionLow = song.divisionLow;
-    out.otherChunks = song.otherChunks;
+    kv::MidiSong out = kv::songLike(song, 1);
     out.tracks.push_back(std::move(conductor));
     for (kv::MidiTrack& t : channels)
         if (!t.events.empty())
@@ -47,9 +34,7 @@ kv::ToolResult convert(std::string_view input, kv::Report& report)
 
     report.line("converted from format 0 to format 1: a conductor track and "
                 + std::to_string(out.tracks.size() - 1) + " channel tracks");
-    result.write = true;
-    result.bytes = kv::writeSong(out);
-    return result;
+    return kv::ToolResult::written(kv::writeSong(out));
 }
 
 } // namespace

@@ -167,6 +167,34 @@ std::string writeSong(const MidiSong& song)
     return out;
 }
 
+bool readInput(std::string_view input, MidiSong& song, Report& report, const char* nothingDone)
+{
+    std::string error;
+    if (readSong(input, song, error))
+        return true;
+    report.line(error + "; " + nothingDone + " (zaruvoz can repair it)");
+    return false;
+}
+
+bool formatIs(const MidiSong& song, uint16_t wanted, Report& report, const char* conversion)
+{
+    if (song.format == wanted)
+        return true;
+    report.line("is a format " + std::to_string(song.format) + " file; only format " + std::to_string(wanted)
+                + " files are " + conversion);
+    return false;
+}
+
+MidiSong songLike(const MidiSong& like, uint16_t format)
+{
+    MidiSong song;
+    song.format = format;
+    song.divisionHigh = like.divisionHigh;
+    song.divisionLow = like.divisionLow;
+    song.otherChunks = like.otherChunks;
+    return song;
+}
+
 MidiTrack mergeTracks(const MidiSong& song)
 {
     MidiTrack merged;

@@ -44,25 +44,6 @@ struct MidiSong {
     std::vector<std::string> otherChunks;   // chunks other than MTrk, whole, kept as they were
 };
 
-// Reads a well-formed file: "MThd" header (its declared length honoured),
-// then the announced number of MTrk chunks; chunks of other kinds are kept
-// aside. Events are read by the full grammar with running status carried
-// over as the program's reader does. False with a reason (a sentence
-// without the file name) when the file is not a readable MIDI file.
-bool readSong(std::string_view file, MidiSong& song, std::string& error);
-
-// The file bytes: header with the song's format, track count and division,
-// the tracks, then the other chunks.
-std::string writeSong(const MidiSong& song);
-
-// All tracks as one, in time order: events at equal times keep the order
-// of their tracks, then their order inside the track. The End of Track
-// stands at the latest end of any track.
-MidiTrack mergeTracks(const MidiSong& song);
-
-// Variable-length quantity of any size.
-std::string vlqBytes(uint64_t value);
-
 // A tool's messages, each line ended by CR LF. Lines begin with the input's
 // name followed by ": "; phrases are the input's name, a blank and the text
 // ("temp1.mid is ok").
@@ -77,12 +58,46 @@ private:
     std::string m_text;
 };
 
+// Reads a well-formed file: "MThd" header (its declared length honoured),
+// then the announced number of MTrk chunks; chunks of other kinds are kept
+// aside. Events are read by the full grammar with running status carried
+// over as the program's reader does. False with a reason (a sentence
+// without the file name) when the file is not a readable MIDI file.
+bool readSong(std::string_view file, MidiSong& song, std::string& error);
+
+// The file bytes: header with the song's format, track count and division,
+// the tracks, then the other chunks.
+std::string writeSong(const MidiSong& song);
+
+// Reads a tool's input; when it is not a readable MIDI file, reports why,
+// followed by `nothingDone` ("nothing converted"), and returns false.
+bool readInput(std::string_view input, MidiSong& song, Report& report, const char* nothingDone);
+
+// True when the song has the format `wanted`; otherwise reports "is a
+// format N file; only format <wanted> files are <conversion>".
+bool formatIs(const MidiSong& song, uint16_t wanted, Report& report, const char* conversion);
+
+// A song without tracks of `format`, with the division and the other
+// chunks of `like`.
+MidiSong songLike(const MidiSong& like, uint16_t format);
+
+// All tracks as one, in time order: events at equal times keep the order
+// of their tracks, then their order inside the track. The End of Track
+// stands at the latest end of any track.
+MidiTrack mergeTracks(const MidiSong& song);
+
+// Variable-length quantity of any size.
+std::string vlqBytes(uint64_t value);
+
 // What a conversion makes of the input bytes: the output file's bytes, or
 // no file (the report says why: nothing to do, or a failure).
 struct ToolResult {
     bool write = false;
     bool failed = false;
     std::string bytes;
+
+    static ToolResult failure() { return {false, true, {}}; }
+    static ToolResult written(std::string bytes) { return {true, false, std::move(bytes)}; }
 };
 using Conversion = ToolResult (*)(std::string_view input, Report& report);
 

@@ -270,10 +270,9 @@ size_t Repair::readTrackChunk(size_t pos)
 
 kv::ToolResult Repair::run()
 {
-    kv::ToolResult result;
     if (m_file.find("MTrk") == std::string_view::npos) {
         m_report.line("No midi data found");
-        return result;
+        return {};
     }
     size_t pos = readHeader();
     while (pos < m_file.size()) {
@@ -320,7 +319,7 @@ kv::ToolResult Repair::run()
 
     if (m_kinds.empty()) {
         m_report.phrase("is ok");
-        return result;
+        return {};
     }
     std::string kinds;
     for (const std::string& k : m_kinds)
@@ -330,9 +329,7 @@ kv::ToolResult Repair::run()
     m_report.phrase("contains errors.");
     for (const std::string& d : m_details)
         m_report.line(d);
-    result.write = true;
-    result.bytes = kv::writeSong(m_song);
-    return result;
+    return kv::ToolResult::written(kv::writeSong(m_song));
 }
 
 kv::ToolResult repair(std::string_view input, kv::Report& report)
