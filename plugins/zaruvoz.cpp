@@ -244,7 +244,9 @@ size_t Repair::readTrackChunk(size_t pos)
     size_t end = fits ? size_t(declaredEnd) : m_file.size();
     if (!lengthRight) {
         p = parseTrack(m_file, start, nextTrack);
-        end = p.end;
+        // Without an End of Track the track runs up to the next one; a cut-off
+        // event at its end belongs to it.
+        end = p.endOfTrack ? p.end : nextTrack;
         fault("wrong chunk length", trackText() + ": chunk length " + std::to_string(length)
                                         + " is wrong; the track holds " + std::to_string(end - start) + " bytes");
     } else if (p.endOfTrack && p.end < end) {

@@ -114,6 +114,17 @@ void plugInCleanUp()
         fsys::removeFile(exchangeFile(name));
 }
 
+QString plugInDocumentName(int index)
+{
+    static const char* const kDocuments[] = {"DORU0ZI1.DOC", "DERO1ZE0.DOC", "ZARUVOZ.DOC", "DEDURARA.DOC"};
+    return index >= 1 && index <= 4 ? QString::fromLatin1(kDocuments[index - 1]) : QString();
+}
+
+QString plugInDocumentCaption(int index)
+{
+    return QStringLiteral("About Kesto Varns' MIDI Tools: ") + plugInDocumentName(index);
+}
+
 PlugInRun plugInRun(const QString& tool, const QString& source, const QString& expansion,
                     const SettingsStore::Tools& tools, Progress& progress, const PlugInOptions& options)
 {

@@ -82,4 +82,11 @@ PlugInRun plugInRun(const QString& tool, const QString& source, const QString& e
 // "PlugIn.bat", "output.tmp"); missing files are no failure.
 void plugInCleanUp();
 
+// The document of the tool of item `index` (1 to 4) under "About KV
+// PlugIns": "DORU0ZI1.DOC", "DERO1ZE0.DOC", "ZARUVOZ.DOC", "DEDURARA.DOC"
+// (in the program folder); empty for any other index.
+QString plugInDocumentName(int index);
+// The viewer's caption for it: "About Kesto Varns' MIDI Tools: " + name.
+QString plugInDocumentCaption(int index);
+
 } // namespace convert

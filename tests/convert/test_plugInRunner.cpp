@@ -53,6 +53,17 @@ TEST(PlugInRunner, BatchText)
               "zaruvoz temp1.mid temp2.mid >output.tmp\r\ncopy 1.tmp 0.tmp\r\n");
 }
 
+TEST(PlugInRunner, ToolDocumentsLieInTheProgramFolderOfTheBuild)
+{
+    for (int index = 1; index <= 4; ++index) {
+        const QString name = convert::plugInDocumentName(index);
+        EXPECT_TRUE(QFile::exists(binDir() + QLatin1Char('/') + name)) << name.toStdString();
+        EXPECT_EQ(convert::plugInDocumentCaption(index), QStringLiteral("About Kesto Varns' MIDI Tools: ") + name);
+    }
+    EXPECT_EQ(convert::plugInDocumentName(3), QStringLiteral("ZARUVOZ.DOC"));
+    EXPECT_EQ(convert::plugInDocumentName(5), QString());
+}
+
 TEST(PlugInRunner, Destination)
 {
     SettingsStore::Tools copyAll;
