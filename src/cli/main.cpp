@@ -25,6 +25,10 @@ const Command kCommands[] = {
     {"lyrics", cmdLyrics, "lyrics [--codepage NAME] FILE\n"
                           "                       the timed lyrics of FILE (m:ss.mmm TAB line), in UTF-8 with the code page\n"
                           "                       of CVT Options.ini or NAME"},
+    {"split", cmdSplit, "split FILE           one file per track of FILE beside it; prints each path written"},
+    {"convert", cmdConvert, "convert repair|trim|type FILE\n"
+                            "                       the conversion tool's result beside FILE (or in its place, as\n"
+                            "                       the tool settings say); prints the information pane's text"},
 };
 
 void printHelp()

@@ -1,0 +1,27 @@
+// corvatune-cli convert repair|trim|type FILE: runs the conversion tool as
+// the "KV PlugIn" menu items do, with the tool settings of Corvatune.ini,
+// and prints the information pane's text (Windows-1252 bytes, CR LF).
+#include "cli/commands.h"
+
+#include "common/fsPath.h"
+#include "convert/convertFile.h"
+
+int cmdConvert(const QStringList& args)
+{
+    static const QStringList kOperations = {QStringLiteral("repair"), QStringLiteral("trim"), QStringLiteral("type")};
+    if (args.size() != 2 || !kOperations.contains(args.first())) {
+        writeStderr(QStringLiteral("Usage: corvatune-cli convert repair|trim|type FILE"));
+        return 2;
+    }
+    const QString path = args.at(1);
+    if (!inputFileExists(path))
+        return 1;
+    const convert::ConvertResult r =
+        convert::convertFile(args.first(), path, loadSettingsReadOnly().tools, silentProgress());
+    writeStdout(r.pane.empty() || r.pane.back() == '\n' ? r.pane : r.pane + "\r\n");
+    if (!r.ok()) {
+        writeStderr(QStringLiteral("corvatune-cli: %1: %2").arg(fsys::displayPath(path), r.failure));
+        return 1;
+    }
+    return 0;
+}

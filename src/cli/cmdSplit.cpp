@@ -1,0 +1,32 @@
+// corvatune-cli split FILE: writes each track of FILE after the first into
+// a file of its own beside FILE, as "Separate tracks to MIDI files" does,
+// and prints the path of each file written.
+#include "cli/commands.h"
+
+#include "common/codePage.h"
+#include "common/fsPath.h"
+#include "convert/convertFile.h"
+
+int cmdSplit(const QStringList& args)
+{
+    if (args.size() != 1 || args.first().startsWith(QLatin1Char('-'))) {
+        writeStderr(QStringLiteral("Usage: corvatune-cli split FILE"));
+        return 2;
+    }
+    const QString path = args.first();
+    if (!inputFileExists(path))
+        return 1;
+    const convert::ConvertResult r =
+        convert::convertFile(QStringLiteral("Tracks"), path, loadSettingsReadOnly().tools, silentProgress());
+    std::string out;
+    for (const QString& file : r.newFiles)
+        out += fsys::toNativePath(file) + '\n';
+    writeStdout(out);
+    if (!r.pane.empty() && r.ok())
+        writeStderr(fromCp1252(r.pane).trimmed());   // damaged chunk tags, copied all the same
+    if (!r.ok()) {
+        writeStderr(QStringLiteral("corvatune-cli: %1: %2").arg(fsys::displayPath(path), r.failure));
+        return 1;
+    }
+    return 0;
+}

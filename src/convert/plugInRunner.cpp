@@ -1,0 +1,216 @@
+#include "convert/plugInRunner.h"
+
+#include "common/fileSystem.h"
+#include "common/fsPath.h"
+#include "common/programFolder.h"
+#include "convert/plugInProcess.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <optional>
+#include <thread>
+
+namespace convert {
+
+namespace {
+
+QString exchangeFile(const char* name)
+{
+    return programFile(QString::fromLatin1(name));
+}
+
+// The settings row of a tool, by its name in upper case.
+std::optional<ToolIndex> toolIndexOf(const QString& upperName)
+{
+    if (upperName == QLatin1String("DERO1ZE0"))
+        return kToolType0;
+    if (upperName == QLatin1String("DORU0ZI1"))
+        return kToolType1;
+    if (upperName == QLatin1String("DEDURARA"))
+        return kToolTrim;
+    if (upperName == QLatin1String("ZARUVOZ"))
+        return kToolRepair;
+    return std::nullopt;
+}
+
+// "0.tmp" holds a whole line once the batch has copied "1.tmp" to it.
+bool batchDone()
+{
+    const fsys::ReadResult marker = fsys::readFile(exchangeFile(kDoneFile), 4096);
+    return marker.ok() && marker.bytes.find('\n') != std::string::npos;
+}
+
+QString secondsText(std::chrono::milliseconds ms)
+{
+    return QString::number(double(ms.count()) / 1000.0);
+}
+
+} // namespace
+
+bool toolCopyChosen(const SettingsStore::Tools& tools, ToolIndex index)
+{
+    switch (index) {
+    case kToolType0: return tools.type0Copy;
+    case kToolType1: return tools.type1Copy;
+    case kToolTrim: return tools.trimCopy;
+    case kToolRepair: return tools.repairCopy;
+    case kToolTracks: return true;
+    }
+    return true;
+}
+
+QString toolExpansion(const SettingsStore::Tools& tools, ToolIndex index)
+{
+    switch (index) {
+    case kToolType0: return tools.type0Expand;
+    case kToolType1: return tools.type1Expand;
+    case kToolTrim: return tools.trimExpand;
+    case kToolRepair: return tools.repairExpand;
+    case kToolTracks: return tools.trackExpand;
+    }
+    return {};
+}
+
+std::string plugInBatchText(const QString& tool)
+{
+    return tool.toLower().toStdString() + " temp1.mid temp2.mid >output.tmp\r\ncopy 1.tmp 0.tmp\r\n";
+}
+
+QString plugInDestination(const QString& tool, const QString& source, const QString& expansion,
+                          const SettingsStore::Tools& tools)
+{
+    const std::optional<ToolIndex> index = toolIndexOf(tool.toUpper());
+    if (index && !toolCopyChosen(tools, *index))
+        return source;
+    // The last four characters are the extension, whatever they are.
+    const qsizetype cut = std::max<qsizetype>(0, source.size() - 4);
+    return source.left(cut) + QLatin1Char('-') + expansion + source.mid(cut);
+}
+
+std::string plugInReportClean(std::string report)
+{
+    static constexpr std::string_view kPrefix = "temp1.mid: ";
+    // Removing one occurrence can join its neighbours into a new one, which
+    // then starts at most one prefix length before the cut.
+    for (size_t at = report.find(kPrefix); at != std::string::npos;
+         at = report.find(kPrefix, at >= kPrefix.size() ? at - kPrefix.size() : 0))
+        report.erase(at, kPrefix.size());
+    const size_t cut = report.find("temp1.mid contains errors.");
+    if (cut != std::string::npos)
+        report.erase(cut);
+    return report;
+}
+
+std::string plugInReportRead()
+{
+    fsys::ReadResult report = fsys::readFile(exchangeFile(kReportFile));
+    return report.ok() ? plugInReportClean(std::move(report.bytes)) : std::string();
+}
+
+void plugInCleanUp()
+{
+    for (const char* name : {kInputFile, kOutputFile, kBatchFile, kReportFile})
+        fsys::removeFile(exchangeFile(name));
+}
+
+QString plugInDocumentName(int index)
+{
+    static const char* const kDocuments[] = {"DORU0ZI1.DOC", "DERO1ZE0.DOC", "ZARUVOZ.DOC", "DEDURARA.DOC"};
+    return index >= 1 && index <= 4 ? QString::fromLatin1(kDocuments[index - 1]) : QString();
+}
+
+QString plugInDocumentCaption(int index)
+{
+    return QStringLiteral("About Kesto Varns' MIDI Tools: ") + plugInDocumentName(index);
+}
+
+PlugInRun plugInRun(const QString& tool, const QString& source, const QString& expansion,
+                    const SettingsStore::Tools& tools, Progress& progress, const PlugInOptions& options)
+{
+    PlugInRun run;
+    run.destination = plugInDestination(tool, source, expansion, tools);
+    const QString folder = programFolder();
+
+    // Leftovers of an interrupted run would pass for this run's results.
+    for (const char* name : {kDoneFile, kOutputFile, kReportFile})
+        fsys::removeFile(exchangeFile(name));
+
+    QStringList folders = options.toolFolders;
+    if (folders.isEmpty()) {
+        folders << folder;
+        if (QCoreApplication::instance())
+            folders << QCoreApplication::applicationDirPath();
+    }
+    const QString toolPath = findTool(tool.toLower(), folders, options.useSearchPath);
+    if (toolPath.isEmpty()) {
+        run.message = QStringLiteral("The conversion tool \"%1\" was not found in the program folder, "
+                                     "beside the program or on the search path.")
+                          .arg(tool.toLower());
+        return run;
+    }
+
+    const fsys::ReadResult input = fsys::readFile(source);
+    if (!input.ok()) {
+        run.message = QStringLiteral("Cannot read %1: %2.").arg(fsys::displayPath(source), input.message);
+        return run;
+    }
+    const std::pair<const char*, std::string> files[] = {
+        {kInputFile, input.bytes},
+        {kReadyFile, "Ready\r\n"},
+        {kBatchFile, plugInBatchText(tool)},
+    };
+    for (const auto& [name, bytes] : files) {
+        const QString failure = fsys::writeFileAtomic(exchangeFile(name), bytes);
+        if (!failure.isEmpty()) {
+            run.message = failure + QLatin1Char('.');
+            return run;
+        }
+    }
+
+    // The markers go whatever the outcome; "temp2.mid" stays for the caller.
+    struct MarkerCleanUp {
+        ~MarkerCleanUp()
+        {
+            fsys::removeFile(exchangeFile(kDoneFile));
+            fsys::removeFile(exchangeFile(kReadyFile));
+        }
+    } markers;
+    BatchProcess batch;   // declared after the markers: stopped before they go
+    const QString failure = batch.start(toolPath, folder);
+    if (!failure.isEmpty()) {
+        run.message = failure + QLatin1Char('.');
+        return run;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + options.timeout;
+    for (;;) {
+        if (batchDone())
+            break;
+        if (!batch.running()) {
+            // It may have ended right after the look above.
+            if (batchDone())
+                break;
+            run.message = QStringLiteral("The conversion tool \"%1\" ended without finishing its run.")
+                              .arg(tool.toLower());
+            return run;
+        }
+        if (progress.cancelled()) {
+            batch.stop();
+            run.message = QStringLiteral("The conversion was cancelled.");
+            return run;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            batch.stop();
+            run.message = QStringLiteral("The conversion tool \"%1\" did not finish within %2 seconds and was stopped.")
+                              .arg(tool.toLower(), secondsText(options.timeout));
+            return run;
+        }
+        progress.yield();
+        std::this_thread::sleep_for(options.pollInterval);
+    }
+    batch.finish();
+    run.finished = true;
+    return run;
+}
+
+} // namespace convert
