@@ -5,14 +5,21 @@
 // text, which stay valid until the next command.
 //
 // Length and position come from the file's own timing (smf/playLength.h),
-// the sound from the software synthesizer (player/synthEngine.h), which is
-// loaded on the first Open and kept until the device is destroyed.
+// the sound from the software synthesizer (player/synthEngine.h). Loading
+// the synthesizer with its SoundFont takes seconds for a large SoundFont:
+// startEngineLoad() does it on a worker thread of the device. Open never
+// waits for a load that is running (the song's length is known without the
+// synthesizer); Play waits for it. Without a load started beforehand, the
+// first Open loads the synthesizer itself. The synthesizer is kept until
+// the device is destroyed; a failed load is reported by the next Open and
+// tried again by the one after it.
 #pragma once
 
 #include <QString>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace player {
 
@@ -45,10 +52,17 @@ public:
     QString fileName() const { return m_fileName; }
     void setFileName(const QString& path) { m_fileName = path; }
 
+    // Starts loading the synthesizer on the device's worker thread, unless
+    // it is loaded or loading already.
+    void startEngineLoad();
+    // True unless a load is still running: Play will not wait.
+    bool engineReady() const;
+
     // Commands.
     void close();   // releases the file; harmless when nothing is open
     void open();    // loads the named file, positioned at its start
-    void play();    // starts playing (at the start position when one was set) and returns at once
+    void play();    // starts playing (at the start position when one was set) and returns at once;
+                    // first waits for a synthesizer load that is still running
     void pause();   // pauses; sent while paused it resumes
     void stop();    // stops where the song is; harmless when nothing plays
 
@@ -72,8 +86,12 @@ public:
     float outputLevel() const;     // peak of the audio rendered last, 0 for silence
 
 private:
+    struct EngineLoad;
     void command(const char* name);
     void fail(Error code, const std::string& message);
+    // Takes the result of a finished load (waiting for it when `wait`).
+    // False, with the reason in `error`, when the load failed.
+    bool engineTake(bool wait, std::string& error);
 
     QString m_deviceType = QStringLiteral("Sequencer");
     QString m_fileName;
@@ -83,6 +101,8 @@ private:
     std::optional<int64_t> m_from;
     std::shared_ptr<const PlaySong> m_song;
     std::unique_ptr<SynthEngine> m_engine;
+    std::shared_ptr<EngineLoad> m_load;   // a load on the worker thread, until its result is taken
+    std::thread m_loader;
 };
 
 } // namespace player

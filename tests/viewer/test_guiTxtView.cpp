@@ -1,4 +1,5 @@
 // The text viewer driven through its controls, as the user sees it.
+#include "shell/appSettings.h"
 #include "shell/guiColorSwatch.h"
 #include "shell/guiModal.h"
 #include "shell/guiTwips.h"
@@ -33,7 +34,8 @@ public:
 
 struct ViewerFixture : ::testing::Test {
     TempHome home;
-    FrmTxtView view;
+    AppSettings settings;
+    FrmTxtView view{settings};
 
     template <typename T>
     T* find(const char* name)
@@ -147,23 +149,17 @@ TEST_F(ViewerFixture, MissingFixedDocumentShowsEmptyViewerWithNote)
 
 TEST_F(ViewerFixture, MainIndexFollowsTheIndexSettings)
 {
-    // Without the index settings window the defaults name the file.
-    EXPECT_EQ(FrmTxtView::mainIndexPath(), home.file("index.lst"));
-    QDialog settings;
-    settings.setObjectName(QStringLiteral("frmIndexSettings"));
-    auto* prefix = new QCheckBox(&settings);
-    prefix->setObjectName(QStringLiteral("chkPrefix"));
-    auto edit = [&](const char* name, const char* text) {
-        auto* e = new QLineEdit(QLatin1String(text), &settings);
-        e->setObjectName(QLatin1String(name));
-    };
-    edit("txtPrefix", "_");
-    edit("txtStandardFile", " all ");
-    edit("txtExtension", " idx ");
-    EXPECT_EQ(FrmTxtView::mainIndexPath(), home.file("all.idx"));
-    prefix->setChecked(true);
-    EXPECT_EQ(FrmTxtView::mainIndexPath(), home.file("_all.idx"));
-    EXPECT_EQ(FrmTxtView::indexExtension(), "idx");
+    // The designed settings name the file.
+    EXPECT_EQ(view.mainIndexPath(), home.file("index.lst"));
+    settings.change([](SettingsStore& s) {
+        s.index.prefixData = QStringLiteral("_");
+        s.index.standardFileData = QStringLiteral(" all ");
+        s.index.indexExtension = QStringLiteral(" idx ");
+    });
+    EXPECT_EQ(view.mainIndexPath(), home.file("all.idx"));
+    settings.change([](SettingsStore& s) { s.index.prefix = 1; });
+    EXPECT_EQ(view.mainIndexPath(), home.file("_all.idx"));
+    EXPECT_EQ(view.indexExtension(), "idx");
 }
 
 TEST_F(ViewerFixture, OpenDialogViewsNameTheKindByExtension)
