@@ -140,7 +140,7 @@ void FrmTxtView::settingsShow()
 // otherwise give long fractions in the settings file.
 void FrmTxtView::geometryStore()
 {
-    if (m_showing || (m_settings.values().main.viewerSizeX <= 0 && m_settings.values().main.viewerSizeY <= 0))
+    if (m_showing)
         return;
     const float left = float(std::round(twips::fromPixelsX(x())));
     const float top = float(std::round(twips::fromPixelsY(y())));
