@@ -21,7 +21,6 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
-#include <QPointer>
 
 #include <array>
 #include <functional>

@@ -184,7 +184,7 @@ void FrmTxtView::buildControls()
     m_lblID->setObjectName(QStringLiteral("lblID"));
     m_lblID->hide();
 
-    m_standardFont = new QLabel(QStringLiteral("Courier"), this);
+    m_standardFont = new QLabel(this);   // filled with the font lists
     m_standardFont->setObjectName(QStringLiteral("lblStandardFont"));
     m_standardFont->hide();
 
@@ -215,11 +215,9 @@ void FrmTxtView::buildControls()
     m_fore = new ColorSwatch(this);
     m_fore->setObjectName(QStringLiteral("colorViewFore"));
     m_fore->setToolTip(tr("Text colour"));
-    m_fore->setColorValue(0);
     m_back = new ColorSwatch(this);
     m_back->setObjectName(QStringLiteral("colorViewBack"));
     m_back->setToolTip(tr("Background colour"));
-    m_back->setColorValue(qint32(0x80000005u));
     for (ColorSwatch* s : {m_fore, m_back})
         s->setFixedSize(twips::sizeToPixels(480, 300));
 
