@@ -25,7 +25,7 @@ int cmdInfo(const QStringList& arguments)
     if (!inputFileExists(path))
         return 1;
 
-    const smf::InfoSettings settings = infoSettingsFrom(loadSettingsReadOnly().info);
+    const smf::InfoSettings settings = loadSettingsReadOnly().info.filters();
     const smf::InfoResult result = smf::infoScan(path, settings, silentProgress());
     if (!result.opened) {
         writeStderr(QStringLiteral("corvatune-cli: %1: cannot be opened").arg(path));

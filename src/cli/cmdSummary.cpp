@@ -30,10 +30,10 @@ int cmdSummary(const QStringList& args)
     const SettingsStore settings = loadSettingsReadOnly();
     if (settings.main.infoLock != 0) {
         // The scan empties the pane first, as in the window.
-        const smf::InfoResult scan = smf::infoScan(path, infoSettingsFrom(settings.info), silentProgress());
+        const smf::InfoResult scan = smf::infoScan(path, settings.info.filters(), silentProgress());
         s.text = scan.report;
         if (scan.error)
-            s.toolsEnabled = false;
+            s.toolsDisable();
     }
 
     std::string out;

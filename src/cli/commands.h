@@ -4,10 +4,8 @@
 // to standard error.
 #pragma once
 
-#include "shell/iniFile.h"
-#include "smf/infoScan.h"
-
 #include <QStringList>
+#include <string_view>
 
 int cmdInfo(const QStringList& args);
 int cmdSummary(const QStringList& args);
@@ -16,7 +14,9 @@ int cmdLyrics(const QStringList& args);
 int cmdSplit(const QStringList& args);
 int cmdConvert(const QStringList& args);
 
-// Writes bytes to standard output unchanged (CR LF and all 256 byte values kept).
+// Writes bytes to standard output unchanged (CR LF and all 256 byte values
+// kept). A failed write is remembered: the tool then says so on standard
+// error and ends with status 1.
 void writeStdout(std::string_view bytes);
 // Writes a line (plus "\n") to standard error.
 void writeStderr(const QString& line);
@@ -24,6 +24,3 @@ void writeStderr(const QString& line);
 // True when `path` names an existing file that is not a directory;
 // otherwise says why on standard error.
 bool inputFileExists(const QString& path);
-
-// The information report's filters as the settings file stores them.
-smf::InfoSettings infoSettingsFrom(const SettingsStore::Info& info);

@@ -4,10 +4,25 @@
 #include "common/appInfo.h"
 
 #include <QCoreApplication>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 namespace {
+
+// The first failure to write to standard output (disk full, a closed
+// file), as errno gave it; 0 while every write went through.
+int g_stdoutError = 0;
+
+// Everything is on its way out: what is still buffered is written now, so
+// that a failure shows before the exit status is chosen.
+bool stdoutFlushed()
+{
+    if (g_stdoutError == 0 && (std::fflush(stdout) != 0 || std::ferror(stdout)))
+        g_stdoutError = errno != 0 ? errno : EIO;
+    return g_stdoutError == 0;
+}
 
 struct Command {
     const char* name;
@@ -47,7 +62,11 @@ void printHelp()
 
 void writeStdout(std::string_view bytes)
 {
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    if (g_stdoutError != 0)
+        return;   // reported once, at the end
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
+        g_stdoutError = errno != 0 ? errno : EIO;
 }
 
 void writeStderr(const QString& line)
@@ -73,9 +92,17 @@ int main(int argc, char** argv)
         writeStdout((appinfo::productTitle() + ' ' + appinfo::versionText() + '\n').toStdString());
         return 0;
     }
-    for (const Command& c : kCommands)
-        if (first == QLatin1String(c.name))
-            return c.run(args.mid(1));
+    for (const Command& c : kCommands) {
+        if (first != QLatin1String(c.name))
+            continue;
+        const int status = c.run(args.mid(1));
+        if (!stdoutFlushed()) {
+            writeStderr(QStringLiteral("corvatune-cli: the output could not be written: %1")
+                            .arg(QString::fromLocal8Bit(std::strerror(g_stdoutError))));
+            return 1;
+        }
+        return status;
+    }
     writeStderr(QStringLiteral("corvatune-cli: unknown command '%1' (see --help)").arg(first));
     return 2;
 }

@@ -1,25 +1,47 @@
 #include "convert/frmToolSettings.h"
 
+#include "shell/appSettings.h"
+#include "shell/guiSettingControls.h"
+
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QLabel>
 
-FrmToolSettings::FrmToolSettings(QWidget* parent)
-    : QDialog(parent)
+namespace {
+
+using Tools = SettingsStore::Tools;
+
+// The settings of each row, by ToolIndex: whether a copy is made (row 4,
+// the track separation, always makes copies) and the word for its name.
+struct ToolRow {
+    bool Tools::*copy;
+    QString Tools::*expand;
+};
+const ToolRow kToolRows[FrmToolSettings::kRows] = {
+    {&Tools::type0Copy, &Tools::type0Expand},
+    {&Tools::type1Copy, &Tools::type1Expand},
+    {&Tools::trimCopy, &Tools::trimExpand},
+    {&Tools::repairCopy, &Tools::repairExpand},
+    {nullptr, &Tools::trackExpand},
+};
+
+} // namespace
+
+FrmToolSettings::FrmToolSettings(AppSettings& settings, QWidget* parent)
+    : QDialog(parent), m_settings(settings)
 {
     setObjectName(QStringLiteral("frmToolSettings"));
     setWindowTitle(QStringLiteral("Tool settings"));
 
     const struct {
         const char* caption;
-        const char* expand;
         const char* after;
     } rows[kRows] = {
-        {"Converted file, Type 0", "Tp0", ".mid"},
-        {"Converted file, Type 1", "Tp1", ".mid"},
-        {"Trim intro and end silence", "Trim", ".mid"},
-        {"Repaired file", "Fixed", ".mid"},
-        {"Separate tracks to files", "Trk", "#.mid"},
+        {"Converted file, Type 0", ".mid"},
+        {"Converted file, Type 1", ".mid"},
+        {"Trim intro and end silence", ".mid"},
+        {"Repaired file", ".mid"},
+        {"Separate tracks to files", "#.mid"},
     };
 
     auto* grid = new QGridLayout(this);
@@ -36,7 +58,7 @@ FrmToolSettings::FrmToolSettings(QWidget* parent)
         pair->addButton(optOverwrite[size_t(i)]);
         pair->addButton(optCopy[size_t(i)]);
         optCopy[size_t(i)]->setChecked(true);
-        txtFileExpand[size_t(i)] = new QLineEdit(QString::fromLatin1(rows[i].expand), this);
+        txtFileExpand[size_t(i)] = new QLineEdit(this);
         txtFileExpand[size_t(i)]->setObjectName(QStringLiteral("txtFileExpand_") + n);
 
         const int r = i + 1;
@@ -50,11 +72,13 @@ FrmToolSettings::FrmToolSettings(QWidget* parent)
         connect(optCopy[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 optCopy_Click(i);
+            settingsStore(i);
         });
         connect(optOverwrite[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 optOverwrite_Click(i);
         });
+        connect(txtFileExpand[size_t(i)], &QLineEdit::textChanged, this, [this, i] { settingsStore(i); });
     }
     // Track separation always writes copies: no choice to show.
     optOverwrite[4]->hide();
@@ -72,6 +96,37 @@ FrmToolSettings::FrmToolSettings(QWidget* parent)
     grid->addWidget(cmdAllOn, kRows + 1, 0);
     grid->addWidget(cmdAllOff, kRows + 1, 1, 1, 2);
     grid->addWidget(cmdOk, kRows + 1, 4, 1, 2);
+
+    connect(&m_settings, &AppSettings::changed, this, &FrmToolSettings::settingsShow);
+    connect(&m_settings, &AppSettings::loaded, this, &FrmToolSettings::settingsShow);
+    settingsShow();
+}
+
+void FrmToolSettings::settingsShow()
+{
+    const SettingsShowing showing(m_showing);
+    const Tools& t = m_settings.values().tools;
+    for (int i = 0; i < kRows; ++i) {
+        const ToolRow& row = kToolRows[i];
+        // False chooses the overwrite of the row.
+        if (row.copy)
+            (t.*row.copy ? optCopy : optOverwrite)[size_t(i)]->setChecked(true);
+        textShow(txtFileExpand[size_t(i)], t.*row.expand);
+    }
+}
+
+void FrmToolSettings::settingsStore(int i)
+{
+    if (m_showing)
+        return;
+    const ToolRow& row = kToolRows[i];
+    const bool copy = optCopy[size_t(i)]->isChecked();
+    const QString expand = txtFileExpand[size_t(i)]->text();
+    m_settings.change([&](SettingsStore& s) {
+        if (row.copy)
+            s.tools.*row.copy = copy;
+        s.tools.*row.expand = expand;
+    });
 }
 
 void FrmToolSettings::optCopy_Click(int index)

@@ -7,7 +7,9 @@
 // pair per row; row 4 is always a copy and shows no choice),
 // txtFileExpand_0..4, cmdAllOn "Overwrite all", cmdAllOff "Copy all",
 // cmdOk "OK". Choosing an option, by the user or by program, enables the
-// row's expansion box exactly while the copy is chosen.
+// row's expansion box exactly while the copy is chosen. The dialog shows the
+// [Tools] settings of the program's AppSettings and writes every change
+// back at once.
 #pragma once
 
 #include <QDialog>
@@ -17,21 +19,30 @@
 
 #include <array>
 
+class AppSettings;
+
 class FrmToolSettings : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmToolSettings(QWidget* parent = nullptr);
+    explicit FrmToolSettings(AppSettings& settings, QWidget* parent = nullptr);
 
     static constexpr int kRows = 5;
+
+    void optCopy_Click(int index);
+    void optOverwrite_Click(int index);
+    void cmdAllOn_Click();
+    void cmdAllOff_Click();
+
+private:
+    void settingsShow();
+    void settingsStore(int row);
+
+    AppSettings& m_settings;
+    bool m_showing = false;
     std::array<QRadioButton*, kRows> optOverwrite{};
     std::array<QRadioButton*, kRows> optCopy{};
     std::array<QLineEdit*, kRows> txtFileExpand{};
     QPushButton* cmdAllOn = nullptr;
     QPushButton* cmdAllOff = nullptr;
     QPushButton* cmdOk = nullptr;
-
-    void optCopy_Click(int index);
-    void optOverwrite_Click(int index);
-    void cmdAllOn_Click();
-    void cmdAllOff_Click();
 };

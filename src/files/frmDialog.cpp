@@ -1,13 +1,15 @@
 #include "files/frmDialog.h"
 
+#include "shell/appSettings.h"
 #include "shell/guiBrowser.h"
+#include "shell/guiSettingControls.h"
 
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 
-FrmDialog::FrmDialog(QWidget* parent)
-    : QDialog(parent)
+FrmDialog::FrmDialog(AppSettings& settings, QWidget* parent)
+    : QDialog(parent), m_settings(settings)
 {
     setObjectName(QStringLiteral("frmDialog"));
     setWindowTitle(QStringLiteral("Move MIDI File : "));
@@ -63,4 +65,18 @@ FrmDialog::FrmDialog(QWidget* parent)
     grid->addLayout(buttons, 5, 0, 1, 2);
     grid->addWidget(lblID, 6, 0);
     setMinimumSize(480, 320);
+
+    connect(chkFilter, &QCheckBox::stateChanged, this, [this] {
+        if (!m_showing)
+            m_settings.change([this](SettingsStore& s) { s.main.dialogUseFileFilter = checkStateOf(chkFilter); });
+    });
+    connect(&m_settings, &AppSettings::changed, this, &FrmDialog::settingsShow);
+    connect(&m_settings, &AppSettings::loaded, this, &FrmDialog::settingsShow);
+    settingsShow();
+}
+
+void FrmDialog::settingsShow()
+{
+    const SettingsShowing showing(m_showing);
+    checkStateShow(chkFilter, m_settings.values().main.dialogUseFileFilter);
 }

@@ -4,7 +4,8 @@
 // directory and MIDI files), txtFile (the new name), chkExt "Change to
 // *.KAR file", chkFilter "Use file filter", lblInfo (refusals, hidden when
 // there are none), lblID (hidden mode marker "Move" / "Rename"), Label1
-// "Filename:", cmdOk "OK", cmdCancel "Cancel".
+// "Filename:", cmdOk "OK", cmdCancel "Cancel". "Use file filter" is the
+// setting DialogUseFileFilter of the program's AppSettings.
 #pragma once
 
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+class AppSettings;
 class DriveListBox;
 class DirListBox;
 class FileListBox;
@@ -20,7 +22,7 @@ class FileListBox;
 class FrmDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmDialog(QWidget* parent = nullptr);
+    explicit FrmDialog(AppSettings& settings, QWidget* parent = nullptr);
 
     DriveListBox* Drive1 = nullptr;
     DirListBox* Dir1 = nullptr;
@@ -33,4 +35,10 @@ public:
     QLabel* Label1 = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;
+
+private:
+    void settingsShow();
+
+    AppSettings& m_settings;
+    bool m_showing = false;
 };

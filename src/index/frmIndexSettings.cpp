@@ -1,12 +1,19 @@
 #include "index/frmIndexSettings.h"
 
+#include "shell/appSettings.h"
+#include "shell/guiSettingControls.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <type_traits>
+
 namespace {
 
-QCheckBox* check(QWidget* parent, const char* name, const QString& caption, bool on)
+using Index = SettingsStore::Index;
+
+QCheckBox* check(QWidget* parent, const char* name, const QString& caption, bool on = false)
 {
     auto* c = new QCheckBox(caption, parent);
     c->setObjectName(QString::fromLatin1(name));
@@ -14,9 +21,9 @@ QCheckBox* check(QWidget* parent, const char* name, const QString& caption, bool
     return c;
 }
 
-QLineEdit* edit(QWidget* parent, const char* name, const QString& text)
+QLineEdit* edit(QWidget* parent, const char* name)
 {
-    auto* e = new QLineEdit(text, parent);
+    auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
     return e;
 }
@@ -32,37 +39,56 @@ QLabel* heading(QWidget* parent, const QString& text)
 
 } // namespace
 
-FrmIndexSettings::FrmIndexSettings(QWidget* parent)
-    : QDialog(parent)
+template <class Visit>
+void FrmIndexSettings::forEachSetting(Visit&& visit)
+{
+    visit(chkIdxNormalize, &Index::normalize);
+    visit(chkIdxMid, &Index::extension);
+    visit(chkIdxSize, &Index::fileSize);
+    visit(chkIdxDate, &Index::fileDate);
+    visit(combDate, &Index::dateFormat);
+    visit(chkIdxTime, &Index::fileTime);
+    visit(chkIdxSubDir, &Index::subDir);
+    visit(chkIdxSeperate, &Index::separate);
+    visit(chkPrefix, &Index::prefix);
+    visit(txtPrefix, &Index::prefixData);
+    visit(txtExtension, &Index::indexExtension);
+    visit(chkStandardFile, &Index::standardFile);
+    visit(txtStandardFile, &Index::standardFileData);
+    visit(chkIdxRefresh, &Index::displayRefresh);
+    visit(chkIdxStatus, &Index::statusInfo);
+}
+
+FrmIndexSettings::FrmIndexSettings(AppSettings& settings, QWidget* parent)
+    : QDialog(parent), m_settings(settings)
 {
     setObjectName(QStringLiteral("frmIndexSettings"));
     setWindowTitle(QStringLiteral("Index settings"));
 
-    txtStandardFile = edit(this, "txtStandardFile", QStringLiteral("index"));
-    txtExtension = edit(this, "txtExtension", QStringLiteral("lst"));
-    chkPrefix = check(this, "chkPrefix", QStringLiteral("&Use prefix:"), false);
-    txtPrefix = edit(this, "txtPrefix", QStringLiteral("_"));
+    txtStandardFile = edit(this, "txtStandardFile");
+    txtExtension = edit(this, "txtExtension");
+    chkPrefix = check(this, "chkPrefix", QStringLiteral("&Use prefix:"));
+    txtPrefix = edit(this, "txtPrefix");
     txtPrefix->setEnabled(false);
-    chkStandardFile = check(this, "chkStandardFile", QStringLiteral("Use &main index name for separate indexes"), true);
-    chkIdxSubDir = check(this, "chkIdxSubDir", QStringLiteral("Include sub-&directories"), true);
-    chkIdxSeperate = check(this, "chkIdxSeperate", QStringLiteral("Separate inde&x for every directory"), false);
-    chkIdxNormalize = check(this, "chkIdxNormalize", QStringLiteral("&Normalize file name"), true);
-    chkIdxMid = check(this, "chkIdxMid", QStringLiteral("&Exclude extension"), true);
+    chkStandardFile = check(this, "chkStandardFile", QStringLiteral("Use &main index name for separate indexes"));
+    chkIdxSubDir = check(this, "chkIdxSubDir", QStringLiteral("Include sub-&directories"));
+    chkIdxSeperate = check(this, "chkIdxSeperate", QStringLiteral("Separate inde&x for every directory"));
+    chkIdxNormalize = check(this, "chkIdxNormalize", QStringLiteral("&Normalize file name"));
+    chkIdxMid = check(this, "chkIdxMid", QStringLiteral("&Exclude extension"));
     chkIdxExt[0] = check(this, "chkIdxExt_0", QStringLiteral("mid"), true);
     chkIdxExt[1] = check(this, "chkIdxExt_1", QStringLiteral("kar"), true);
-    chkIdxSize = check(this, "chkIdxSize", QStringLiteral("File &size"), true);
-    chkIdxTime = check(this, "chkIdxTime", QStringLiteral("Play &time"), false);
-    chkIdxDate = check(this, "chkIdxDate", QStringLiteral("File &date"), false);
+    chkIdxSize = check(this, "chkIdxSize", QStringLiteral("File &size"));
+    chkIdxTime = check(this, "chkIdxTime", QStringLiteral("Play &time"));
+    chkIdxDate = check(this, "chkIdxDate", QStringLiteral("File &date"));
     combDate = new QComboBox(this);
     combDate->setObjectName(QStringLiteral("combDate"));
     combDate->setEditable(true);
     combDate->addItems({QStringLiteral("MM/dd/yy"), QStringLiteral("dd/MM/yy"), QStringLiteral("MM-dd-yy"),
                         QStringLiteral("dd-MM-yy"), QStringLiteral("dd-MMM-yy"), QStringLiteral("dd-MMM-yyyy"),
                         QStringLiteral("MMMM d, yyyy"), QStringLiteral("d MMMM, yyyy")});
-    combDate->setCurrentIndex(0);
     combDate->setEnabled(false);
-    chkIdxRefresh = check(this, "chkIdxRefresh", QStringLiteral("Continuos display &refresh"), true);
-    chkIdxStatus = check(this, "chkIdxStatus", QStringLiteral("Show indexed &file in statusbar"), true);
+    chkIdxRefresh = check(this, "chkIdxRefresh", QStringLiteral("Continuos display &refresh"));
+    chkIdxStatus = check(this, "chkIdxStatus", QStringLiteral("Show indexed &file in statusbar"));
     cmdAllOn = new QPushButton(QStringLiteral("All on"), this);
     cmdAllOn->setObjectName(QStringLiteral("cmdAllOn"));
     cmdAllOff = new QPushButton(QStringLiteral("All off"), this);
@@ -117,4 +143,44 @@ FrmIndexSettings::FrmIndexSettings(QWidget* parent)
     buttons->addStretch();
     buttons->addWidget(cmdOK);
     box->addLayout(buttons);
+
+    // A change is a setting at once.
+    forEachSetting([this](auto* control, auto field) {
+        using Control = std::remove_pointer_t<decltype(control)>;
+        if constexpr (std::is_same_v<Control, QCheckBox>) {
+            connect(control, &QCheckBox::stateChanged, this, [this, control, field] {
+                if (!m_showing)
+                    m_settings.change([&](SettingsStore& s) { s.index.*field = checkStateOf(control); });
+            });
+        } else if constexpr (std::is_same_v<Control, QLineEdit>) {
+            connect(control, &QLineEdit::textChanged, this, [this, field](const QString& text) {
+                if (!m_showing)
+                    m_settings.change([&](SettingsStore& s) { s.index.*field = text; });
+            });
+        } else {
+            connect(control, &QComboBox::currentTextChanged, this, [this, field](const QString& text) {
+                if (!m_showing)
+                    m_settings.change([&](SettingsStore& s) { s.index.*field = text; });
+            });
+        }
+    });
+
+    connect(&m_settings, &AppSettings::changed, this, &FrmIndexSettings::settingsShow);
+    connect(&m_settings, &AppSettings::loaded, this, &FrmIndexSettings::settingsShow);
+    settingsShow();
+}
+
+void FrmIndexSettings::settingsShow()
+{
+    const SettingsShowing showing(m_showing);
+    const Index& x = m_settings.values().index;
+    forEachSetting([&x](auto* control, auto field) {
+        using Control = std::remove_pointer_t<decltype(control)>;
+        if constexpr (std::is_same_v<Control, QCheckBox>)
+            checkStateShow(control, x.*field);
+        else if constexpr (std::is_same_v<Control, QLineEdit>)
+            textShow(control, x.*field);
+        else
+            comboTextShow(control, x.*field);
+    });
 }

@@ -1,6 +1,6 @@
-// The index settings: the options of the index builder. The controls are
-// where these options live while the program runs; the settings file loads
-// them at start-up and saves them at exit.
+// The index settings: the options of the index builder. The dialog shows
+// the [Index] settings of the program's AppSettings and writes every change
+// back at once, where the index builder reads them.
 //
 // Controls (objectName): txtStandardFile, txtExtension, chkPrefix +
 // txtPrefix, chkStandardFile, chkIdxSubDir, chkIdxSeperate,
@@ -18,10 +18,22 @@
 
 #include <array>
 
+class AppSettings;
+
 class FrmIndexSettings : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmIndexSettings(QWidget* parent = nullptr);
+    explicit FrmIndexSettings(AppSettings& settings, QWidget* parent = nullptr);
+
+private:
+    void settingsShow();
+    // Calls visit(control, member) for each control and the member of the
+    // [Index] settings it shows, in the order of the settings file.
+    template <class Visit>
+    void forEachSetting(Visit&& visit);
+
+    AppSettings& m_settings;
+    bool m_showing = false;
 
     QLineEdit* txtStandardFile = nullptr;
     QLineEdit* txtExtension = nullptr;

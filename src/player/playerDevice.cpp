@@ -20,6 +20,13 @@ SequencerDevice& device()
     return *dev;
 }
 
+void deviceStartUp()
+{
+    SequencerDevice& dev = device();
+    dev.setDeviceType(QStringLiteral("Sequencer"));
+    dev.startEngineLoad();
+}
+
 void deviceRelease()
 {
     auto& dev = holder();

@@ -10,6 +10,11 @@ namespace player {
 // The device, created on first use.
 SequencerDevice& device();
 
+// Start-up: the device is prepared as a sequencer and its synthesizer
+// starts loading in the background, so the window stays responsive and the
+// first Play finds it loaded (or waits only for what is left).
+void deviceStartUp();
+
 // Closes and destroys the device: the sound stops at once and the
 // synthesizer's threads end. A later device() makes a fresh one.
 void deviceRelease();

@@ -4,13 +4,79 @@
 #include "smf/playLength.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 
 namespace player {
 
+// A synthesizer load on the worker thread and, once finished, its result.
+struct SequencerDevice::EngineLoad {
+    std::mutex mutex;
+    std::condition_variable finishedChanged;
+    bool finished = false;
+    std::unique_ptr<SynthEngine> engine;
+    std::string error;
+};
+
 SequencerDevice::SequencerDevice() = default;
 
-// Destroying the engine stops the audio at once and joins its thread.
-SequencerDevice::~SequencerDevice() = default;
+SequencerDevice::~SequencerDevice()
+{
+    // A load cannot be broken off: it is waited for, so that the worker
+    // never outlives the device. Destroying the engine then stops the audio
+    // at once and joins its own thread.
+    if (m_loader.joinable())
+        m_loader.join();
+}
+
+void SequencerDevice::startEngineLoad()
+{
+    if (m_engine || m_load)
+        return;
+    auto load = std::make_shared<EngineLoad>();
+    m_load = load;
+    m_loader = std::thread([load] {
+        std::string error;
+        std::unique_ptr<SynthEngine> engine = SynthEngine::create(error);
+        std::lock_guard<std::mutex> lock(load->mutex);
+        load->engine = std::move(engine);
+        load->error = std::move(error);
+        load->finished = true;
+        load->finishedChanged.notify_all();
+    });
+}
+
+bool SequencerDevice::engineReady() const
+{
+    if (!m_load)
+        return true;
+    std::lock_guard<std::mutex> lock(m_load->mutex);
+    return m_load->finished;
+}
+
+bool SequencerDevice::engineTake(bool wait, std::string& error)
+{
+    if (!m_load)
+        return true;
+    {
+        std::unique_lock<std::mutex> lock(m_load->mutex);
+        if (!m_load->finished && !wait)
+            return true;   // still loading: the song waits for it
+        m_load->finishedChanged.wait(lock, [this] { return m_load->finished; });
+    }
+    m_loader.join();
+    std::shared_ptr<EngineLoad> load = std::move(m_load);
+    if (!load->engine) {
+        error = load->error;
+        return false;
+    }
+    m_engine = std::move(load->engine);
+    m_engine->setTranspose(m_transpose);
+    m_engine->setTempoPercent(m_tempoPercent);
+    if (m_song)
+        m_engine->load(m_song);
+    return true;
+}
 
 void SequencerDevice::command(const char* name)
 {
@@ -61,7 +127,13 @@ void SequencerDevice::open()
         fail(ErrNotPlayable, why);
         return;
     }
-    if (!m_engine) {
+    // A load on the worker thread is not waited for; one that failed is
+    // reported now. Without any, the synthesizer is loaded here.
+    if (!engineTake(false, why)) {
+        fail(ErrSynthesizer, why);
+        return;
+    }
+    if (!m_engine && !m_load) {
         m_engine = SynthEngine::create(why);
         if (!m_engine) {
             fail(ErrSynthesizer, why);
@@ -71,7 +143,8 @@ void SequencerDevice::open()
         m_engine->setTempoPercent(m_tempoPercent);
     }
     m_song = song;
-    m_engine->load(song);
+    if (m_engine)
+        m_engine->load(song);
 }
 
 void SequencerDevice::play()
@@ -80,6 +153,22 @@ void SequencerDevice::play()
     if (!m_song) {
         fail(ErrNotOpen, "No file is open.");
         return;
+    }
+    std::string why;
+    if (!engineTake(true, why)) {
+        fail(ErrSynthesizer, why);
+        return;
+    }
+    if (!m_engine) {
+        // The load failed at an earlier command: try once more.
+        m_engine = SynthEngine::create(why);
+        if (!m_engine) {
+            fail(ErrSynthesizer, why);
+            return;
+        }
+        m_engine->setTranspose(m_transpose);
+        m_engine->setTempoPercent(m_tempoPercent);
+        m_engine->load(m_song);
     }
     std::optional<int64_t> fromUs;
     if (m_from)
@@ -95,7 +184,8 @@ void SequencerDevice::pause()
         fail(ErrNotOpen, "No file is open.");
         return;
     }
-    m_engine->pauseToggle();
+    if (m_engine)   // without it nothing plays yet
+        m_engine->pauseToggle();
 }
 
 void SequencerDevice::stop()

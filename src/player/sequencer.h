@@ -5,8 +5,14 @@
 // text, which stay valid until the next command.
 //
 // Length and position come from the file's own timing (smf/playLength.h),
-// the sound from the software synthesizer (player/synthEngine.h), which is
-// loaded on the first Open and kept until the device is destroyed.
+// the sound from the software synthesizer (player/synthEngine.h). Loading
+// the synthesizer with its SoundFont takes seconds for a large SoundFont:
+// startEngineLoad() does it on a worker thread of the device. Open never
+// waits for a load that is running (the song's length is known without the
+// synthesizer); Play waits for it. Without a load started beforehand, the
+// first Open loads the synthesizer itself. The synthesizer is kept until
+// the device is destroyed; a failed load is reported by the next Open and
+// tried again by the one after it.
 //
 // Beyond the control: key and tempo for singers. Both change what is sent
 // while the song plays, never the file. Length and position are playing
@@ -21,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace player {
 
@@ -53,10 +60,17 @@ public:
     QString fileName() const { return m_fileName; }
     void setFileName(const QString& path) { m_fileName = path; }
 
+    // Starts loading the synthesizer on the device's worker thread, unless
+    // it is loaded or loading already.
+    void startEngineLoad();
+    // True unless a load is still running: Play will not wait.
+    bool engineReady() const;
+
     // Commands.
     void close();   // releases the file; harmless when nothing is open
     void open();    // loads the named file, positioned at its start
-    void play();    // starts playing (at the start position when one was set) and returns at once
+    void play();    // starts playing (at the start position when one was set) and returns at once;
+                    // first waits for a synthesizer load that is still running
     void pause();   // pauses; sent while paused it resumes
     void stop();    // stops where the song is; harmless when nothing plays
 
@@ -100,9 +114,13 @@ public:
     double sampleRate() const;
 
 private:
+    struct EngineLoad;
     void command(const char* name);
     void fail(Error code, const std::string& message);
     int64_t toPlayTime(int64_t songMs) const;
+    // Takes the result of a finished load (waiting for it when `wait`).
+    // False, with the reason in `error`, when the load failed.
+    bool engineTake(bool wait, std::string& error);
 
     QString m_deviceType = QStringLiteral("Sequencer");
     QString m_fileName;
@@ -114,6 +132,8 @@ private:
     int m_tempoPercent = 100;
     std::shared_ptr<const PlaySong> m_song;
     std::unique_ptr<SynthEngine> m_engine;
+    std::shared_ptr<EngineLoad> m_load;   // a load on the worker thread, until its result is taken
+    std::thread m_loader;
 };
 
 } // namespace player

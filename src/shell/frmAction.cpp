@@ -1,15 +1,13 @@
 #include "shell/frmAction.h"
 
-#include "shell/frmForms.h"
-#include "shell/frmMain.h"
 #include "shell/guiTwips.h"
 
 #include <QEvent>
 #include <QPainter>
 #include <QStyle>
 
-FrmAction::FrmAction(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+FrmAction::FrmAction(const QWidget* over)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_over(over)
 {
     setObjectName(QStringLiteral("frmAction"));
     setWindowTitle(QStringLiteral("Please wait"));
@@ -20,11 +18,10 @@ FrmAction::FrmAction(QWidget* parent)
 
 void FrmAction::placeOverMain()
 {
-    const FrmMain* m = forms().main;
-    if (!m)
+    if (!m_over)
         return;
     // left = (main width - own width) / 2 + main left; top = main top + 400 twips
-    const QRect mg = m->frameGeometry();
+    const QRect mg = m_over->frameGeometry();
     move(mg.left() + (mg.width() - frameGeometry().width()) / 2, mg.top() + twips::toPixelsY(400));
 }
 

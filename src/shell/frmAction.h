@@ -9,7 +9,8 @@
 class FrmAction : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmAction(QWidget* parent = nullptr);
+    // `over`: the window it places itself over (the main window).
+    explicit FrmAction(const QWidget* over);
 
     // Applies the placement rule now.
     void placeOverMain();
@@ -17,4 +18,7 @@ public:
 protected:
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+
+private:
+    const QWidget* m_over;
 };

@@ -1,6 +1,7 @@
 #include "shell/frmInfSettings.h"
 
-#include "shell/guiFindForm.h"
+#include "shell/appSettings.h"
+#include "shell/guiSettingControls.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -10,27 +11,30 @@
 
 namespace {
 
+using Info = SettingsStore::Info;
+
+// Each check box and the setting it shows.
 struct InfoBox {
     const char* name;
     const char* caption;
-    bool on; // designed state, the settings' default
+    int Info::*state;
 };
 
 // Dialog order (two columns, top to bottom).
 constexpr InfoBox kBoxes[] = {
-    {"chkInfHeader", "&Header info", false},
-    {"chkInfCopy", "&Copyright notices", true},
-    {"chkInfTrack", "Track &names", true},
-    {"chkInfInstr", "&Instrument names", true},
-    {"chkInfText", "Te&xt / Karaoke", true},
-    {"chkInfLyric", "&Lyrics", true},
-    {"chkInfMarker", "&Markers", true},
-    {"chkInfCue", "C&ue points", false},
-    {"chkInfPrefix", "Channel &prefixes", false},
-    {"chkInfTempo", "&Tempo settings", false},
-    {"chkInfSMPTE", "SMPTE &offsets", false},
-    {"chkInfTimeSig", "Time &signatures", false},
-    {"chkInfCopyAlert", "Copyright &Alert", true},
+    {"chkInfHeader", "&Header info", &Info::header},
+    {"chkInfCopy", "&Copyright notices", &Info::copyright},
+    {"chkInfTrack", "Track &names", &Info::tracks},
+    {"chkInfInstr", "&Instrument names", &Info::instruments},
+    {"chkInfText", "Te&xt / Karaoke", &Info::text},
+    {"chkInfLyric", "&Lyrics", &Info::lyrics},
+    {"chkInfMarker", "&Markers", &Info::markers},
+    {"chkInfCue", "C&ue points", &Info::cuePoints},
+    {"chkInfPrefix", "Channel &prefixes", &Info::channelPrefix},
+    {"chkInfTempo", "&Tempo settings", &Info::tempo},
+    {"chkInfSMPTE", "SMPTE &offsets", &Info::smpte},
+    {"chkInfTimeSig", "Time &signatures", &Info::timeSig},
+    {"chkInfCopyAlert", "Copyright &Alert", &Info::copyrightAlert},
 };
 
 // The order of "All on" and "All off".
@@ -41,8 +45,8 @@ constexpr const char* kAllOrder[] = {
 
 } // namespace
 
-FrmInfSettings::FrmInfSettings(QWidget* parent)
-    : QDialog(parent)
+FrmInfSettings::FrmInfSettings(AppSettings& settings, QWidget* mainWindow, QWidget* parent)
+    : QDialog(parent), m_settings(settings), m_main(mainWindow)
 {
     setObjectName(QStringLiteral("frmInfSettings"));
     setWindowTitle(tr("Info settings"));
@@ -53,11 +57,17 @@ FrmInfSettings::FrmInfSettings(QWidget* parent)
     for (int i = 0; i < int(std::size(kBoxes)); ++i) {
         auto* check = new QCheckBox(tr(kBoxes[i].caption), this);
         check->setObjectName(QLatin1String(kBoxes[i].name));
-        check->setChecked(kBoxes[i].on);
         grid->addWidget(check, i % rows, i / rows);
+        m_boxes.push_back(check);
+        connect(check, &QCheckBox::stateChanged, this, [this, check, i] {
+            if (!m_showing)
+                m_settings.change([&](SettingsStore& s) { s.info.*kBoxes[i].state = checkStateOf(check); });
+        });
     }
     for (const char* name : kAllOrder)
-        m_allOrder.push_back(box(name));
+        for (size_t i = 0; i < std::size(kBoxes); ++i)
+            if (qstrcmp(kBoxes[i].name, name) == 0)
+                m_allOrder.push_back(m_boxes[i]);
 
     auto* allOn = new QPushButton(tr("All on"), this);
     allOn->setObjectName(QStringLiteral("cmdAllOn"));
@@ -84,30 +94,18 @@ FrmInfSettings::FrmInfSettings(QWidget* parent)
     connect(allOn, &QPushButton::clicked, this, &FrmInfSettings::cmdAllOn_Click);
     connect(allOff, &QPushButton::clicked, this, &FrmInfSettings::cmdAllOff_Click);
     connect(ok, &QPushButton::clicked, this, &FrmInfSettings::cmdOk_Click);
+
+    connect(&m_settings, &AppSettings::changed, this, &FrmInfSettings::settingsShow);
+    connect(&m_settings, &AppSettings::loaded, this, &FrmInfSettings::settingsShow);
+    settingsShow();
 }
 
-QCheckBox* FrmInfSettings::box(const char* name) const
+void FrmInfSettings::settingsShow()
 {
-    return findChild<QCheckBox*>(QLatin1String(name));
-}
-
-smf::InfoSettings FrmInfSettings::settings() const
-{
-    smf::InfoSettings s;
-    s.header = box("chkInfHeader")->isChecked();
-    s.copyright = box("chkInfCopy")->isChecked();
-    s.smpte = box("chkInfSMPTE")->isChecked();
-    s.timeSig = box("chkInfTimeSig")->isChecked();
-    s.tempo = box("chkInfTempo")->isChecked();
-    s.text = box("chkInfText")->isChecked();
-    s.tracks = box("chkInfTrack")->isChecked();
-    s.instruments = box("chkInfInstr")->isChecked();
-    s.lyrics = box("chkInfLyric")->isChecked();
-    s.markers = box("chkInfMarker")->isChecked();
-    s.cuePoints = box("chkInfCue")->isChecked();
-    s.channelPrefix = box("chkInfPrefix")->isChecked();
-    s.copyrightAlert = box("chkInfCopyAlert")->isChecked();
-    return s;
+    const SettingsShowing showing(m_showing);
+    const Info& info = m_settings.values().info;
+    for (size_t i = 0; i < std::size(kBoxes); ++i)
+        checkStateShow(m_boxes[i], info.*kBoxes[i].state);
 }
 
 void FrmInfSettings::setAll(bool on)
@@ -129,9 +127,9 @@ void FrmInfSettings::cmdAllOff_Click()
 void FrmInfSettings::cmdOk_Click()
 {
     // The report on screen stays; the choices count from the next scan.
-    if (QWidget* main = findform::mainWindow()) {
-        main->show();
-        main->activateWindow();
+    if (m_main) {
+        m_main->show();
+        m_main->activateWindow();
     }
     hide();
 }
@@ -139,8 +137,8 @@ void FrmInfSettings::cmdOk_Click()
 void FrmInfSettings::showEvent(QShowEvent* e)
 {
     // Centred over the main window, wherever that stands now.
-    if (QWidget* main = findform::mainWindow()) {
-        const QRect m = main->frameGeometry();
+    if (m_main) {
+        const QRect m = m_main->frameGeometry();
         const QSize own = frameGeometry().size();
         move((m.width() - own.width()) / 2 + m.left(), (m.height() - own.height()) / 2 + m.top());
     }

@@ -1,7 +1,7 @@
 // Info settings frmInfSettings: the thirteen check boxes that choose what
 // the information scanner reports, with "All on", "All off" and "OK". The
-// check boxes are the settings themselves; a change is in effect at the
-// next scan.
+// dialog shows the [Info] settings of the program's AppSettings and writes
+// every change back at once; a change is in effect at the next scan.
 //
 // Controls (objectName): chkInfHeader, chkInfCopy, chkInfTrack,
 // chkInfInstr, chkInfText, chkInfLyric, chkInfMarker, chkInfCue,
@@ -9,21 +9,18 @@
 // cmdAllOn, cmdAllOff, cmdOk.
 #pragma once
 
-#include "smf/infoScan.h"
-
 #include <QDialog>
+#include <QPointer>
 #include <vector>
 
+class AppSettings;
 class QCheckBox;
-class QPushButton;
 
 class FrmInfSettings : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmInfSettings(QWidget* parent = nullptr);
-
-    // The choices as the scanner takes them.
-    smf::InfoSettings settings() const;
+    // `mainWindow`: the window the dialog is centred over and returns to.
+    FrmInfSettings(AppSettings& settings, QWidget* mainWindow, QWidget* parent = nullptr);
 
     void cmdAllOn_Click();
     void cmdAllOff_Click();
@@ -34,8 +31,11 @@ protected:
 
 private:
     void setAll(bool on);
-    QCheckBox* box(const char* name) const;
+    void settingsShow();
 
-    // In the order in which "All on" and "All off" set them.
-    std::vector<QCheckBox*> m_allOrder;
+    AppSettings& m_settings;
+    QPointer<QWidget> m_main;
+    std::vector<QCheckBox*> m_boxes;     // in dialog order
+    std::vector<QCheckBox*> m_allOrder;  // in the order "All on" and "All off" set them
+    bool m_showing = false;
 };

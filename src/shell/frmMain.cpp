@@ -1,44 +1,45 @@
 #include "shell/frmMain.h"
 
+#include "common/codePage.h"
+#include "common/fsPath.h"
+#include "player/guiPlayerPanel.h"
+#include "shell/appSettings.h"
+#include "shell/formSub.h"
+#include "shell/frmAction.h"
+#include "shell/frmPreferences.h"
+#include "shell/guiBrowser.h"
+#include "shell/guiSettingControls.h"
+#include "shell/guiTwips.h"
+#include "shell/mainLayout.h"
+#include "smf/fileSummary.h"
+#include "smf/guiInfoArea.h"
+#include "viewer/guiViewCommands.h"
+
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QSlider>
 #include <QStyle>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <climits>
-
-#include "common/codePage.h"
-#include "shell/formSub.h"
-#include "shell/frmAction.h"
-#include "shell/frmForms.h"
-#include "shell/guiFindForm.h"
-#include "shell/guiStartProgram.h"
-#include "shell/guiTwips.h"
-#include "shell/mainLayout.h"
+#include <cmath>
 
 namespace {
-
-// State of a check box on another window; `absent` when there is none.
-bool formCheck(const QString& form, const QString& box, bool absent)
-{
-    const auto* b = findform::control<QAbstractButton>(form, box);
-    return b ? b->isChecked() : absent;
-}
-
-void showForm(const QString& name)
-{
-    if (QWidget* w = findform::window(name)) {
-        w->show();
-        w->raise();
-        w->activateWindow();
-    }
-}
 
 void place(QWidget* w, const mainlayout::Rect& r)
 {
@@ -81,6 +82,32 @@ QFrame* panel(QWidget* parent, const char* name)
 
 const QString kNoTime = QStringLiteral("-:--");
 
+QPalette listPalette(const QWidget* w, const QColor& fore, const QColor& back)
+{
+    QPalette p = QApplication::palette(w);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(g, QPalette::Base, back);
+        p.setColor(g, QPalette::Window, back);
+        p.setColor(g, QPalette::Button, back);
+        p.setColor(g, QPalette::Text, fore);
+        p.setColor(g, QPalette::WindowText, fore);
+        p.setColor(g, QPalette::ButtonText, fore);
+    }
+    return p;
+}
+
+// Whole twips: a screen whose resolution does not divide 1440 would
+// otherwise give long fractions in the settings file.
+float wholeTwipsX(int pixels)
+{
+    return float(std::round(twips::fromPixelsX(pixels)));
+}
+
+float wholeTwipsY(int pixels)
+{
+    return float(std::round(twips::fromPixelsY(pixels)));
+}
+
 } // namespace
 
 // Progress of long jobs shown in the main window.
@@ -100,8 +127,8 @@ public:
             value = int64_t(double(value) * INT_MAX / double(m_max));
         m_w.Progress1->setValue(int(value));
     }
-    void setCaption(const QString& text) override { m_w.lblFile->setText(text); }
-    void setStatus(const QString& text) override { m_w.StatusBar1->setText(text); }
+    void setCaption(const QString& text) override { m_w.lblFile->setText(fsys::displayPath(text)); }
+    void setStatus(const QString& text) override { m_w.StatusBar1->setText(fsys::displayPath(text)); }
     void yield() override { QCoreApplication::processEvents(); }
     bool cancelled() const override { return cancelRequested; }
 
@@ -112,8 +139,8 @@ private:
     int64_t m_max = 0;
 };
 
-FrmMain::FrmMain(QWidget* parent)
-    : QMainWindow(parent)
+FrmMain::FrmMain(AppSettings& settings, QWidget* parent)
+    : QMainWindow(parent), m_settings(settings)
 {
     setObjectName(QStringLiteral("frmMain"));
     QFont small = font();
@@ -142,18 +169,30 @@ FrmMain::FrmMain(QWidget* parent)
     resize(twips::sizeToPixels(mainlayout::kDesignWidth, mainlayout::kDesignHeight));
     m_area->installEventFilter(this);
 
+    buildAreas();
     wireShellHandlers();
-    connectInfoHandlers();
-    connectPlayerHandlers();
-    connectSelectHandlers();
-    connectViewHandlers();
 
-    // Load: start in the current directory, show the title.
+    // Load: start in the current directory, then what the settings say;
+    // show the title.
     Dir1->setPath(QDir::currentPath());
+    settingsLoad();
+    connect(&m_settings, &AppSettings::loaded, this, &FrmMain::settingsLoad);
+    connect(&m_settings, &AppSettings::changed, this, &FrmMain::settingsShow);
     captionSet();
 }
 
 FrmMain::~FrmMain() = default;
+
+void FrmMain::setWindows(const Windows& windows)
+{
+    m_windows = windows;
+    m_viewCommands->setViewer(windows.viewer);
+}
+
+void FrmMain::setCloseGuard(std::function<bool()> guard)
+{
+    m_closeGuard = std::move(guard);
+}
 
 // ---- Construction -----------------------------------------------------------
 
@@ -209,7 +248,7 @@ void FrmMain::buildMenus()
     menSep2 = separator(menOptions, "menSep2");
     menErrorClear = item(menOptions, "menErrorClear", tr("&Delete error log"));
     menSep3 = separator(menOptions, "menSep3");
-    menProgramPreferences = item(menOptions, "menProgramPreferences", tr("&Program preferences"));
+    menProgramPreferences = item(menOptions, "menProgramPreferences", FrmPreferences::menuCaption());
 
     menAbout = topMenu("menAbout", tr("&Help"));
     menAboutHelp = item(menAbout, "menAboutHelp", tr("&How to use Corvatune?"));
@@ -364,6 +403,29 @@ void FrmMain::buildInfoPanel(QWidget* area)
     place(cmdInfoFont, 60, 1530, 1215, 330);
 }
 
+void FrmMain::buildAreas()
+{
+    m_infoArea = new InfoArea({chkMoreInfo, cmdMoreInfo, cmdCopyText, lblCopyright, Timer2}, m_settings,
+                              m_selection, *this, *this, *this, this);
+    m_player = new PlayerPanel({cmdPlay, cmdPause, cmdStop, cmdGMreset, chkAutoPlay, lblCount, lblPlayDuration,
+                                lblPlayRemain, lblDisplayMode, Timer1},
+                               m_settings, m_selection, *this, this);
+    m_summary = new SelectionSummary(
+        {lblFileSize, lblFileDate, lblMidiTime, lblMidiFormat, lblTracks, lblTimeFormat, lblResolution},
+        {*this, *this, m_selection, *this, *this, *m_infoArea, *m_player}, this);
+    ViewCommands::Menu view;
+    view.menIndexView = menIndexView;
+    view.menMainIndexView = menMainIndexView;
+    view.menMidiTextView = menMidiTextView;
+    view.menErrorView = menErrorView;
+    view.menCopyrightSignatures = menCopyrightSignatures;
+    view.menErrorClear = menErrorClear;
+    view.menAboutHelp = menAboutHelp;
+    view.menAboutDevelopment = menAboutDevelopment;
+    view.menAboutKVP = menAboutKVP;
+    m_viewCommands = new ViewCommands(view, this);
+}
+
 void FrmMain::wireShellHandlers()
 {
     connect(Drive1, &DriveListBox::pathChanged, this, &FrmMain::Drive1_Change);
@@ -374,10 +436,8 @@ void FrmMain::wireShellHandlers()
     connect(Dir3, &DirListBox::pathChanged, this, &FrmMain::Dir3_Change);
     connect(File1, &FileListBox::pathChanged, this, &FrmMain::File1_PathChange);
     connect(File1, &FileListBox::clicked, this, &FrmMain::File1_Click);
-    connect(File1, &FileListBox::dblClick, this, &FrmMain::cmdMoreInfo_Click);
+    connect(File1, &FileListBox::dblClick, m_infoArea, &InfoArea::cmdMoreInfo_Click);
 
-    connect(chkMoreInfo, &QCheckBox::toggled, this, &FrmMain::chkMoreInfo_Click);
-    connect(cmdMoreInfo, &QPushButton::clicked, this, &FrmMain::cmdMoreInfo_Click);
     connect(cmdCopyText, &QPushButton::clicked, this, &FrmMain::cmdCopyText_Click);
     connect(cmdInfoFont, &QPushButton::clicked, this, &FrmMain::cmdInfoFont_Click);
     connect(cmdInfoSettings, &QPushButton::clicked, this, &FrmMain::cmdInfoSettings_Click);
@@ -386,13 +446,138 @@ void FrmMain::wireShellHandlers()
             infoResyncFromPane();
     });
 
-    connect(Slider1, &QSlider::valueChanged, this, [this] { layoutControls(); });
+    // The file caption shows the selected file, as does the status bar.
+    connect(&m_selection, &FileSelection::selectionChanged, this, [this](const QString& path) {
+        lblFile->setText(fsys::displayPath(path));
+        statusShow(fsys::displayPath(path));
+    });
+
+    connect(Slider1, &QSlider::valueChanged, this, [this] {
+        layoutControls();
+        splitStore();
+    });
     connect(cmdIndexCancel, &QPushButton::clicked, this, [this] { m_progress->cancelRequested = true; });
 
     connect(menFileQuit, &QAction::triggered, this, &FrmMain::menFileQuit_Click);
-    connect(menHelpAbout, &QAction::triggered, this, [] { showForm(QStringLiteral("frmAbout")); });
-    connect(menIndexSettings, &QAction::triggered, this, [] { showForm(QStringLiteral("frmIndexSettings")); });
-    connect(menToolsSettings, &QAction::triggered, this, [] { showForm(QStringLiteral("frmToolSettings")); });
+    connect(menHelpAbout, &QAction::triggered, this, [this] { showWindow(m_windows.about); });
+    connect(menIndexSettings, &QAction::triggered, this, [this] { showWindow(m_windows.indexSettings); });
+    connect(menToolsSettings, &QAction::triggered, this, [this] { showWindow(m_windows.toolSettings); });
+    connect(menProgramPreferences, &QAction::triggered, this, [this] { showWindow(m_windows.preferences); });
+}
+
+void FrmMain::showWindow(QWidget* w)
+{
+    if (!w)
+        return;
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+// ---- Settings -------------------------------------------------------------------
+
+void FrmMain::settingsLoad()
+{
+    const SettingsShowing showing(m_showing);
+    const SettingsStore::Main& m = m_settings.values().main;
+
+    // The browser's directory: the drive's root first, then the directory
+    // itself; the drive list then shows the directory's drive.
+    if (!m.dir.isEmpty() && Dir1->path() != m.dir) {
+        Dir1->setPath(Drive1->driveOf(m.dir));
+        Dir1->setPath(m.dir);
+        const QSignalBlocker block(Drive1); // the directory is already there
+        Drive1->setPath(m.dir);
+    }
+
+    const QPoint pos(twips::toPixelsX(m.windowPositionX), twips::toPixelsY(m.windowPositionY));
+    const QSize size(std::max(1, twips::toPixelsX(m.windowSizeX)), std::max(1, twips::toPixelsY(m.windowSizeY)));
+    if (this->size() != size)
+        resize(size);
+    if (this->pos() != pos)
+        move(pos);
+    Slider1->setValue(m.windowSplit);
+    settingsShow();
+
+    // What the window made of them (whole pixels, the splitter's range) is
+    // what the settings hold from now on.
+    geometryStore();
+    dirStore();
+    splitStore();
+}
+
+void FrmMain::settingsShow()
+{
+    const SettingsShowing showing(m_showing);
+    const SettingsStore::Preferences& p = m_settings.values().preferences;
+    boldShow(Dir1, p.dirBold);
+    boldShow(Drive1, p.dirBold);
+    boldShow(File1, p.fileBold);
+    boldShow(Text1, p.infoBold);
+    listColorsShow();
+}
+
+// The list colours (colorsUser), or the system's window colours when the
+// preferences ask for them (colorsWindows).
+void FrmMain::listColorsShow()
+{
+    const SettingsStore::Preferences& p = m_settings.values().preferences;
+    const bool windows = p.windowsColors == 1;
+    const QColor windowText = colorFromValue(uint32_t(kSysColorWindowText));
+    const QColor window = colorFromValue(uint32_t(kSysColorWindow));
+    const struct {
+        QWidget* list;
+        int32_t fore, back;
+    } lists[] = {
+        {Drive1, p.colorDirF, p.colorDirB}, {Dir1, p.colorDirF, p.colorDirB},
+        {Dir3, p.colorFileF, p.colorFileB}, {File1, p.colorFileF, p.colorFileB},
+        {Text1, p.colorInfoF, p.colorInfoB},
+    };
+    for (const auto& l : lists) {
+        const QColor fore = windows ? windowText : colorFromValue(uint32_t(l.fore));
+        const QColor back = windows ? window : colorFromValue(uint32_t(l.back));
+        const QPalette& now = l.list->palette();
+        if (now.color(QPalette::Active, QPalette::Text) != fore || now.color(QPalette::Active, QPalette::Base) != back
+            || now.color(QPalette::Inactive, QPalette::Text) != fore
+            || now.color(QPalette::Inactive, QPalette::Base) != back)
+            l.list->setPalette(listPalette(l.list, fore, back));
+    }
+}
+
+void FrmMain::geometryStore()
+{
+    const float left = wholeTwipsX(x());
+    const float top = wholeTwipsY(y());
+    const float width = wholeTwipsX(this->width());
+    const float height = wholeTwipsY(this->height());
+    m_settings.change([&](SettingsStore& s) {
+        s.main.windowPositionX = left;
+        s.main.windowPositionY = top;
+        s.main.windowSizeX = width;
+        s.main.windowSizeY = height;
+    });
+}
+
+void FrmMain::dirStore()
+{
+    const QString dir = Dir1->path();
+    if (!dir.isEmpty())
+        m_settings.change([&](SettingsStore& s) { s.main.dir = dir; });
+}
+
+void FrmMain::splitStore()
+{
+    const int split = Slider1->value();
+    m_settings.change([&](SettingsStore& s) { s.main.windowSplit = split; });
+}
+
+// The user moves or sizes the window. (The events that showing a window
+// sends carry the platform's first guess at its place, not where it is.)
+void FrmMain::moveEvent(QMoveEvent* e)
+{
+    QMainWindow::moveEvent(e);
+    if (isVisible())
+        geometryStore();
 }
 
 // ---- Layout -------------------------------------------------------------------
@@ -408,6 +593,8 @@ void FrmMain::resizeEvent(QResizeEvent* e)
 {
     QMainWindow::resizeEvent(e);
     layoutControls();
+    if (isVisible())
+        geometryStore();
 }
 
 void FrmMain::layoutControls()
@@ -434,6 +621,7 @@ void FrmMain::layoutControls()
             const QSignalBlocker block(Slider1);
             Slider1->setValue(r.sliderValue);
         }
+        splitStore();
         place(Slider1, r.slider);
         place(Picture1, r.picture1);
         place(File1, r.file1);
@@ -459,6 +647,7 @@ void FrmMain::layoutControls()
     }
     m_layingOut = false;
 }
+
 
 // ---- Activation and closing ---------------------------------------------------
 
@@ -496,9 +685,8 @@ void FrmMain::Form_Activate()
     }
 
     // A dialog left open behind the main window closes when the user comes back.
-    for (const char* name : {"frmAbout", "frmDelete", "frmDialog", "frmDirNew", "frmIndexSettings",
-                             "frmInfSettings", "frmPreferences", "frmToolSettings"})
-        if (QWidget* w = findform::window(QString::fromLatin1(name)))
+    for (QWidget* w : m_windows.hiddenOnActivate)
+        if (w)
             w->hide();
 
     Dir1->refresh();
@@ -516,7 +704,12 @@ void FrmMain::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    programShutdown(); // settings written, player closed, other windows unloaded
+    // The program's shutdown; it may keep the window open (the settings
+    // could not be written, and the user is told so in the status bar).
+    if (m_closeGuard && !m_closeGuard()) {
+        e->ignore();
+        return;
+    }
     QMainWindow::closeEvent(e);
 }
 
@@ -545,14 +738,13 @@ void FrmMain::Dir1_Change()
 {
     const QString dir = Dir1->path();
     m_driveDirs.insert(Drive1->driveOf(dir), dir);
+    if (!m_showing)
+        dirStore();
     File1->setPath(dir);
 
     // No file is selected now.
-    for (size_t i = 0; i < 4; ++i)
-        cmdFile[i]->setEnabled(false);
-    for (QAction* a : {menFileMove, menFileRename, menFileCopy, menFileDelete, menConvertType, menConvertTrim,
-                       menConvertTracksToMidi, menConvertRepair, menConvertMidiToText})
-        a->setEnabled(false);
+    fileCommandsEnable(false);
+    convertCommandsOff();
 }
 
 void FrmMain::Dir1_KeyPress(int keyAscii)
@@ -563,18 +755,8 @@ void FrmMain::Dir1_KeyPress(int keyAscii)
 
 void FrmMain::Dir1_MouseUp(Qt::MouseButton button)
 {
-    if (button == Qt::LeftButton && singleClickOpens())
+    if (button == Qt::LeftButton && m_settings.values().preferences.singleClick == 1)
         Dir1->openHighlighted();
-}
-
-bool FrmMain::singleClickOpens() const
-{
-    return formCheck(QStringLiteral("frmPreferences"), QStringLiteral("chkSingle"), true);
-}
-
-bool FrmMain::displayRefresh() const
-{
-    return formCheck(QStringLiteral("frmIndexSettings"), QStringLiteral("chkIdxRefresh"), true);
 }
 
 void FrmMain::File1_PathChange()
@@ -586,14 +768,14 @@ void FrmMain::File1_PathChange()
         && QDir(File1->path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     menDirDelete->setEnabled(dirEmpty);
     File1->setPattern(QStringLiteral("*.mid;*.kar"));
-    if (!Dir1->isHidden() || displayRefresh())
+    if (!Dir1->isHidden() || m_settings.values().index.displayRefresh == 1)
         countsShow(Dir3->isHidden() ? Dir1 : Dir3);
 }
 
 void FrmMain::Dir3_Change()
 {
     File1->setPath(Dir3->path());
-    if (displayRefresh())
+    if (m_settings.values().index.displayRefresh == 1)
         countsShow(Dir3);
 }
 
@@ -603,13 +785,61 @@ void FrmMain::countsShow(const DirListBox* dirs)
     lblDirCount->setText(QString::number(dirs->entryCount()) + tr(" sub-directories"));
 }
 
-// ---- Information pane ---------------------------------------------------------
-
-void FrmMain::chkMoreInfo_Click()
+void FrmMain::File1_Click()
 {
-    if (!chkMoreInfo->isChecked())
-        infoClear();
+    m_summary->File1_Click();
 }
+
+// ---- SelectionHost -----------------------------------------------------------------
+
+bool FrmMain::indexRunning() const
+{
+    return cmdIndexCancel->isVisible();
+}
+
+void FrmMain::fileCountShow(bool loading)
+{
+    if (loading) {
+        lblFileCount->setText(QStringLiteral("Loading file..."));
+        lblFileCount->repaint();
+    } else {
+        lblFileCount->setText(QString::number(File1->entryCount()) + QStringLiteral(" files in directory"));
+    }
+}
+
+QString FrmMain::fileListFileName() const
+{
+    return File1->fileName();
+}
+
+// ---- FileListView ----------------------------------------------------------------
+
+QString FrmMain::fileListFolder() const
+{
+    return File1->path();
+}
+
+int FrmMain::fileCount() const
+{
+    return File1->entryCount();
+}
+
+int FrmMain::fileListIndex() const
+{
+    return File1->listIndex();
+}
+
+void FrmMain::fileListSelect(int row)
+{
+    File1->setListIndex(row);
+}
+
+void FrmMain::fileListRefresh()
+{
+    File1->refresh();
+}
+
+// ---- Information pane ---------------------------------------------------------
 
 void FrmMain::cmdCopyText_Click()
 {
@@ -622,14 +852,14 @@ void FrmMain::cmdCopyText_Click()
 
 void FrmMain::cmdInfoFont_Click()
 {
-    QFont f = Text1->font();
-    f.setBold(!f.bold());
-    Text1->setFont(f);
+    // The pane's bold font is a setting (InfoBold): the pane and the
+    // preferences follow it.
+    m_settings.change([](SettingsStore& s) { s.preferences.infoBold = !s.preferences.infoBold; });
 }
 
 void FrmMain::cmdInfoSettings_Click()
 {
-    showForm(QStringLiteral("frmInfSettings"));
+    showWindow(m_windows.infSettings);
 }
 
 void FrmMain::infoClear()
@@ -674,7 +904,12 @@ void FrmMain::infoResyncFromPane()
     m_infoBytes = toCp1252(text);
 }
 
-// ---- Window caption, busy handling, tools -------------------------------------
+void FrmMain::statusShow(const QString& text)
+{
+    StatusBar1->setText(text);
+}
+
+// ---- Window caption, busy handling, commands -----------------------------------
 
 void FrmMain::captionSet()
 {
@@ -692,9 +927,10 @@ void FrmMain::controlsOff()
              chkMoreInfo})
         b->setEnabled(false);
     repaint();
-    FrmAction* action = formAction();
-    action->show();
-    action->repaint();
+    if (!m_action)
+        m_action = std::make_unique<FrmAction>(this);
+    m_action->show();
+    m_action->repaint();
 }
 
 void FrmMain::controlsOn()
@@ -706,7 +942,8 @@ void FrmMain::controlsOn()
              chkMoreInfo})
         b->setEnabled(true);
     repaint();
-    formAction()->hide();
+    if (m_action)
+        m_action->hide();
     m_busy = false;
     if (m_closePending) {
         // Closed while the job ran: close now that it is over (after the
@@ -726,13 +963,44 @@ void FrmMain::fileLabelBlink()
     lblFile->repaint();
 }
 
+Progress& FrmMain::progress()
+{
+    return *m_progress;
+}
+
+void FrmMain::progressBarShow(bool shown)
+{
+    if (shown)
+        Progress1->setValue(0);
+    Progress1->setVisible(shown);
+}
+
+void FrmMain::fileCommandsEnable(bool enabled)
+{
+    for (size_t i = 0; i < 4; ++i)
+        cmdFile[i]->setEnabled(enabled);
+    for (QAction* a : {menFileCopy, menFileDelete, menFileMove, menFileRename})
+        a->setEnabled(enabled);
+}
+
+void FrmMain::convertCommandsShow(const smf::FileSummary& s)
+{
+    menConvertMidiToText->setEnabled(s.toolsEnabled);
+    menConvertTrim->setEnabled(s.toolsEnabled);
+    menConvertTracksToMidi->setEnabled(s.tracksToMidiEnabled);
+    menConvertType->setText(QString::fromStdString(s.convertTypeCaption));
+    menConvertType->setEnabled(s.convertTypeEnabled);
+    menConvertRepair->setEnabled(true);
+}
+
+void FrmMain::convertCommandsOff()
+{
+    for (QAction* a : {menConvertType, menConvertTrim, menConvertTracksToMidi, menConvertRepair, menConvertMidiToText})
+        a->setEnabled(false);
+}
+
 void FrmMain::toolsDisable()
 {
     for (QAction* a : {menConvertMidiToText, menConvertTracksToMidi, menConvertType, menConvertTrim})
         a->setEnabled(false);
-}
-
-Progress& FrmMain::progress()
-{
-    return *m_progress;
 }

@@ -1,73 +1,200 @@
 // The main window: collection browser (drive, directory and file lists),
 // selection summary and player panel, information pane below a movable
-// split, the menu tree and the status bar. Controls are public members
-// named as everywhere else in the program, so every area of the program
-// can reach them; each area wires its own handlers in connect*Handlers().
+// split, the menu tree and the status bar.
+//
+// The window builds every control and keeps them to itself. Each area of
+// the window lives in its subsystem's folder and gets the controls it
+// drives when the window is built: the selection summary
+// (smf/guiSelection.h), the information scanner (smf/guiInfoArea.h), the
+// player panel (player/guiPlayerPanel.h) and the viewer commands
+// (viewer/guiViewCommands.h). The areas reach the rest of the window through
+// the interfaces of shell/guiMainParts.h, which the window implements.
+//
+// The settings the window shows (directory, information lock, auto-play,
+// display mode, splitter, window position and size, list colours and bold
+// fonts) come from the program's AppSettings and are written back at once.
 #pragma once
 
-#include <QAction>
-#include <QCheckBox>
-#include <QFrame>
-#include <QLabel>
-#include <QMainWindow>
-#include <QMenu>
-#include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QSlider>
-#include <QTimer>
+#include "shell/guiMainParts.h"
+#include "smf/guiSelection.h"
 
 #include <QHash>
+#include <QList>
+#include <QMainWindow>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "shell/guiBrowser.h"
-#include "common/progress.h"
+class AppSettings;
+class CaptionLabel;
+class DirListBox;
+class DriveListBox;
+class FileListBox;
+class FrmAction;
+class FrmTxtView;
+class InfoArea;
+class PlayerPanel;
+class QAction;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QSlider;
+class QTimer;
+class StatusBarText;
+class ViewCommands;
 
-class FrmMain : public QMainWindow {
+class FrmMain : public QMainWindow,
+                public InfoPane,
+                public StatusLine,
+                public BusyGuard,
+                public MainCommands,
+                public FileListView,
+                private SelectionHost {
     Q_OBJECT
 public:
-    explicit FrmMain(QWidget* parent = nullptr);
+    explicit FrmMain(AppSettings& settings, QWidget* parent = nullptr);
     ~FrmMain() override;
 
-    // Handler wiring, one function per area; each is defined in the file
-    // of its area and called once from the constructor.
-    void connectInfoHandlers();    // frmMainInfo.cpp: information scanner, copyright alert
-    void connectPlayerHandlers();  // frmMainPlayer.cpp: player buttons, Timer1, time labels
-    void connectSelectHandlers();  // frmMainSelect.cpp: File1_Click, the selection summary
-    void connectViewHandlers();    // frmMainView.cpp: viewer, preferences, error log menus
+    // The program's other windows that the main window opens from its
+    // commands, and those it hides when it is activated (a dialog left open
+    // behind it closes when the user comes back). Null entries are skipped.
+    struct Windows {
+        QWidget* about = nullptr;
+        QWidget* indexSettings = nullptr;
+        QWidget* infSettings = nullptr;
+        QWidget* preferences = nullptr;
+        QWidget* toolSettings = nullptr;
+        FrmTxtView* viewer = nullptr;
+        QList<QWidget*> hiddenOnActivate;
+    };
+    void setWindows(const Windows& windows);
 
-    // ---- Collection browser ------------------------------------------------
+    // Asked before the window closes (close box or "E&xit Corvatune"); a
+    // false answer keeps the window open. The program's shutdown runs here.
+    void setCloseGuard(std::function<bool()> guard);
+
+    // The parts of the window, for the areas and commands built on it.
+    FileSelection& selection() { return m_selection; }
+    InfoArea& infoArea() { return *m_infoArea; }
+    PlayerPanel& playerPanel() { return *m_player; }
+
+    // ---- InfoPane ------------------------------------------------------------
+    void infoClear() override;
+    void infoAppend(std::string_view bytes) override;
+    std::string infoBytes() const override;
+    // ---- StatusLine ----------------------------------------------------------
+    void statusShow(const QString& text) override;
+    // ---- BusyGuard -----------------------------------------------------------
+    void controlsOff() override;
+    void controlsOn() override;
+    void fileLabelBlink() override;
+    bool isBusy() const override { return m_busy; }
+    Progress& progress() override;
+    void progressBarShow(bool shown) override;
+    // ---- MainCommands --------------------------------------------------------
+    void fileCommandsEnable(bool enabled) override;
+    void convertCommandsShow(const smf::FileSummary& summary) override;
+    void convertCommandsOff() override;
+    void toolsDisable() override;
+    // ---- FileListView --------------------------------------------------------
+    QString fileListFolder() const override;
+    int fileCount() const override;
+    int fileListIndex() const override;
+    void fileListSelect(int row) override;
+    void fileListRefresh() override;
+
+    // Caption: "Corvatune 2.0", or "Name - Corvatune 2.0" for the selected file.
+    void captionSet() override;
+
+    // ---- Handlers --------------------------------------------------------------
+    void Form_Activate();
+    void Drive1_Change();
+    void Dir1_Change();
+    void Dir1_KeyPress(int keyAscii);
+    void Dir1_MouseUp(Qt::MouseButton button);
+    void Dir3_Change();
+    void File1_PathChange();
+    void File1_Click();
+    void cmdCopyText_Click();
+    void cmdInfoFont_Click();
+    void cmdInfoSettings_Click();
+    void menFileQuit_Click();
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    // SelectionHost
+    bool indexRunning() const override;
+    void fileCountShow(bool loading) override;
+    QString fileListFileName() const override;
+
+    void buildBrowser(QWidget* area);
+    void buildSummaryPanel(QWidget* area);
+    void buildInfoPanel(QWidget* area);
+    void buildMenus();
+    void buildAreas();
+    void wireShellHandlers();
+    void layoutControls();
+    void countsShow(const DirListBox* dirs);
+    void infoResyncFromPane();
+    void showWindow(QWidget* w);
+
+    // The settings: all of them when they were (re)loaded, the ones that
+    // other windows change while the program runs otherwise.
+    void settingsLoad();
+    void settingsShow();
+    void listColorsShow();
+    void geometryStore();
+    void dirStore();
+    void splitStore();
+
+    class MainProgress;
+    AppSettings& m_settings;
+    FileSelection m_selection;
+    std::unique_ptr<MainProgress> m_progress;
+    std::unique_ptr<FrmAction> m_action;   // the please-wait window, made on first use
+    Windows m_windows;
+    std::function<bool()> m_closeGuard;
+
+    // ---- Controls ------------------------------------------------------------
+    QWidget* m_area = nullptr;             // central widget holding every control
     DriveListBox* Drive1 = nullptr;
     DirListBox* Dir1 = nullptr;
-    DirListBox* Dir3 = nullptr;          // hidden except while indexing
-    FileListBox* File1 = nullptr;        // pattern "*.mid;*.kar"
-    QLabel* lblFileCount = nullptr;      // "N files in directory"
-    QLabel* lblDirCount = nullptr;       // "N sub-directories"
+    DirListBox* Dir3 = nullptr;            // hidden except while indexing
+    FileListBox* File1 = nullptr;          // pattern "*.mid;*.kar"
+    QLabel* lblFileCount = nullptr;        // "N files in directory"
+    QLabel* lblDirCount = nullptr;         // "N sub-directories"
     std::array<QPushButton*, 5> cmdFile{}; // 0 move, 1 rename, 2 delete, 3 copy, 4 unused (hidden)
-    CaptionLabel* lblFile = nullptr;     // full path of the selected file, or a job's progress text
-    QProgressBar* Progress1 = nullptr;   // laid over lblFile, hidden when idle
-    QSlider* Slider1 = nullptr;          // the splitter, 0..2000
+    CaptionLabel* lblFile = nullptr;       // full path of the selected file, or a job's progress text
+    QProgressBar* Progress1 = nullptr;     // laid over lblFile, hidden when idle
+    QSlider* Slider1 = nullptr;            // the splitter, 0..2000
     QPushButton* cmdIndexCancel = nullptr;
     StatusBarText* StatusBar1 = nullptr;
 
-    // ---- Information pane --------------------------------------------------
-    QPlainTextEdit* Text1 = nullptr;     // fill through infoClear/infoAppend
+    QPlainTextEdit* Text1 = nullptr;       // the information pane
     QFrame* Picture2 = nullptr;
     QCheckBox* chkMoreInfo = nullptr;
     QPushButton* cmdMoreInfo = nullptr;
     QPushButton* cmdInfoSettings = nullptr;
     QPushButton* cmdCopyText = nullptr;
     QPushButton* cmdInfoFont = nullptr;
-    QLabel* lblCopyright = nullptr;      // copyright alert, hidden until a signature is found
+    QLabel* lblCopyright = nullptr;        // copyright alert, hidden until a signature is found
 
-    // ---- Selection summary and player ------------------------------------
     QFrame* Picture1 = nullptr;
-    QFrame* Picture3 = nullptr;          // inner panel of Picture1
+    QFrame* Picture3 = nullptr;            // inner panel of Picture1
     QLabel* lblMidiFormat = nullptr;
     QLabel* lblTracks = nullptr;
     QLabel* lblTimeFormat = nullptr;
@@ -80,14 +207,13 @@ public:
     QPushButton* cmdStop = nullptr;
     QPushButton* cmdGMreset = nullptr;
     QCheckBox* chkAutoPlay = nullptr;
-    QLabel* lblPlayDuration = nullptr;   // "-:--"
-    QLabel* lblPlayRemain = nullptr;     // "-:--"
-    QLabel* lblDisplayMode = nullptr;    // "P" or "R"
-    QLabel* lblCount = nullptr;          // the large counter, "-:--"
-    QTimer* Timer1 = nullptr;            // 300 ms, running from the start: player poll
-    QTimer* Timer2 = nullptr;            // 500 ms, off: copyright alert blink
+    QLabel* lblPlayDuration = nullptr;
+    QLabel* lblPlayRemain = nullptr;
+    QLabel* lblDisplayMode = nullptr;
+    QLabel* lblCount = nullptr;
+    QTimer* Timer1 = nullptr;              // 300 ms, running from the start: player poll
+    QTimer* Timer2 = nullptr;              // 500 ms, off: copyright alert blink
 
-    // ---- Menus -------------------------------------------------------------
     QMenu* menFile = nullptr;
     QAction* menFileCopy = nullptr;
     QAction* menFileDelete = nullptr;
@@ -98,22 +224,20 @@ public:
     QAction* menDirDelete = nullptr;
     QAction* menSep1 = nullptr;
     QAction* menFileQuit = nullptr;
-
     QMenu* menView = nullptr;
-    QAction* menToolbox = nullptr;       // no function, shown disabled
-    QAction* menKaraoke = nullptr;       // no function, shown disabled
+    QAction* menToolbox = nullptr;         // no function, shown disabled
+    QAction* menKaraoke = nullptr;         // no function, shown disabled
     QAction* menSep6 = nullptr;
     QAction* menIndexView = nullptr;
     QAction* menSep9 = nullptr;
     QAction* menMainIndexView = nullptr;
     QAction* menMidiTextView = nullptr;
     QAction* menErrorView = nullptr;
-
     QMenu* menTools = nullptr;
     QAction* menIndexCreate = nullptr;
     QAction* menIndexSettings = nullptr;
     QAction* menSep5 = nullptr;
-    QAction* menToolMedley = nullptr;    // no function, shown disabled
+    QAction* menToolMedley = nullptr;      // no function, shown disabled
     QAction* menConvertTracksToMidi = nullptr;
     QAction* menConvertMidiToText = nullptr;
     QAction* menSep8 = nullptr;
@@ -122,95 +246,33 @@ public:
     QAction* menConvertTrim = nullptr;
     QAction* menSep7 = nullptr;
     QAction* menToolsSettings = nullptr;
-
     QMenu* menOptions = nullptr;
     QAction* menCopyrightSignatures = nullptr;
     QAction* menSep2 = nullptr;
     QAction* menErrorClear = nullptr;
     QAction* menSep3 = nullptr;
     QAction* menProgramPreferences = nullptr;
-
-    QMenu* menAbout = nullptr;           // "&Help"
+    QMenu* menAbout = nullptr;             // "&Help"
     QAction* menAboutHelp = nullptr;
     QAction* menAboutDevelopment = nullptr;
     QAction* menSep4 = nullptr;
     QAction* menHelpAbout = nullptr;
-    QMenu* menAboutKV = nullptr;         // "&About KV PlugIns"
+    QMenu* menAboutKV = nullptr;           // "&About KV PlugIns"
     std::array<QAction*, 5> menAboutKVP{}; // indexes 1 to 4; 0 is unused
+    QMenu* menFilePop = nullptr;           // pop-up menu of the lists, not in the menu bar
+    std::vector<QAction*> menPop1;         // its elements; element 0 is a hidden separator
 
-    QMenu* menFilePop = nullptr;         // pop-up menu of the lists, not in the menu bar
-    std::vector<QAction*> menPop1;       // its elements; element 0 is a hidden separator
+    // ---- Areas -----------------------------------------------------------------
+    InfoArea* m_infoArea = nullptr;
+    PlayerPanel* m_player = nullptr;
+    SelectionSummary* m_summary = nullptr;
+    ViewCommands* m_viewCommands = nullptr;
 
-    // ---- Window operations used across the program -------------------------
-    // Caption: "Corvatune 2.0", or "Name - Corvatune 2.0" for the selected file.
-    void captionSet();
-    // Busy handling around long jobs: menus, player and info buttons off (on),
-    // please-wait window frmAction shown (hidden). Not counted.
-    void controlsOff();
-    void controlsOn();
-    // Swaps lblFile between its normal and its busy look.
-    void fileLabelBlink();
-    // Disables the conversions that need a well-formed file (not the repair).
-    void toolsDisable();
-
-    // Information pane. The pane keeps the report's bytes (system code page,
-    // CR LF line ends) and shows them decoded.
-    void infoClear();
-    void infoAppend(std::string_view bytes);
-    std::string infoBytes() const;
-
-    // Progress of long jobs: Progress1's range and value (the job shows and
-    // hides the bar), lblFile caption, status bar, event-loop yields.
-    // cancelled() turns true when cmdIndexCancel is pressed; controlsOff()
-    // clears it for the next job.
-    Progress& progress();
-
-    // Lays the controls out for the current window size and splitter value.
-    void layoutControls();
-
-    // ---- Handlers --------------------------------------------------------------
-    void Form_Activate();
-    void Drive1_Change();
-    void Dir1_Change();
-    void Dir1_KeyPress(int keyAscii);
-    void Dir1_MouseUp(Qt::MouseButton button);
-    void Dir3_Change();
-    void File1_PathChange();
-    void File1_Click();          // selection summary (frmMainSelect.cpp)
-    void cmdMoreInfo_Click();    // information scanner (frmMainInfo.cpp)
-    void Timer2_Timer();         // copyright alert blink (frmMainInfo.cpp)
-    // Information scanner run on `path` into Text1 (frmMainInfo.cpp).
-    void infoScan(const QString& path);
-    void chkMoreInfo_Click();
-    void cmdCopyText_Click();
-    void cmdInfoFont_Click();
-    void cmdInfoSettings_Click();
-    void menFileQuit_Click();
-
-protected:
-    bool event(QEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-
-private:
-    void buildBrowser(QWidget* area);
-    void buildSummaryPanel(QWidget* area);
-    void buildInfoPanel(QWidget* area);
-    void buildMenus();
-    void wireShellHandlers();
-    void countsShow(const DirListBox* dirs);
-    bool singleClickOpens() const;
-    bool displayRefresh() const;
-    void infoResyncFromPane();
-
-    class MainProgress;
-    std::unique_ptr<MainProgress> m_progress;
-    QWidget* m_area = nullptr;           // central widget holding every control
-    std::string m_infoBytes;             // what the pane shows, as bytes
-    bool m_infoWriting = false;          // the pane is being changed through infoAppend/infoClear
+    std::string m_infoBytes;               // what the pane shows, as bytes
+    bool m_infoWriting = false;            // the pane is being changed through infoAppend/infoClear
     bool m_layingOut = false;
-    QHash<QString, QString> m_driveDirs; // last directory visited per drive
-    bool m_busy = false;                 // between controlsOff and controlsOn: a job runs
-    bool m_closePending = false;         // the window was closed during a job
+    bool m_showing = false;                // the settings are being shown in the controls
+    QHash<QString, QString> m_driveDirs;   // last directory visited per drive
+    bool m_busy = false;                   // between controlsOff and controlsOn: a job runs
+    bool m_closePending = false;           // the window was closed during a job
 };

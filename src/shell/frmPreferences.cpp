@@ -1,10 +1,9 @@
 #include "shell/frmPreferences.h"
 
-#include "shell/frmMain.h"
+#include "shell/appSettings.h"
 #include "shell/guiColorSwatch.h"
-#include "shell/guiFindForm.h"
-#include "shell/guiIniFile.h"
 #include "shell/guiModal.h"
+#include "shell/guiSettingControls.h"
 #include "shell/guiTwips.h"
 
 #include <QCheckBox>
@@ -19,35 +18,47 @@
 
 namespace {
 
+using Prefs = SettingsStore::Preferences;
+
+// Each control and the setting it shows.
+struct CheckRow {
+    const char* name;
+    const char* caption;
+    int Prefs::*state;
+};
+constexpr CheckRow kChecks[] = {
+    {"chkSingle", "Single &click to open directories", &Prefs::singleClick},
+    {"chkDeleteWarning", "Show &warning before deleting files", &Prefs::deleteAlert},
+    {"chkSaveSettings", "&Save all settings on program exit", &Prefs::saveSettings},
+    {"chkFontLoad", "Load all fonts at startup", &Prefs::fontLoad},
+    {"chkFontSort", "Sort &font names at startup", &Prefs::fontSort},
+    {"chkWinColor", "Use Windows colors", &Prefs::windowsColors},
+};
+
 struct SwatchRow {
     const char* name;
     const char* caption;
-    qint32 color; // designed colour, the settings' default
+    int32_t Prefs::*color;
 };
-
 constexpr SwatchRow kSwatches[] = {
-    {"colorDirFore", "Directory window, foreground", 8454016},
-    {"colorDirBack", "Directory window, background", 0},
-    {"colorFileFore", "File window, foreground", 65535},
-    {"colorFileBack", "File window, background", 0},
-    {"colorInfoFore", "Info window, foreground", 16777088},
-    {"colorInfoBack", "Info window, background", 0},
+    {"colorDirFore", "Directory window, foreground", &Prefs::colorDirF},
+    {"colorDirBack", "Directory window, background", &Prefs::colorDirB},
+    {"colorFileFore", "File window, foreground", &Prefs::colorFileF},
+    {"colorFileBack", "File window, background", &Prefs::colorFileB},
+    {"colorInfoFore", "Info window, foreground", &Prefs::colorInfoF},
+    {"colorInfoBack", "Info window, background", &Prefs::colorInfoB},
 };
 
-// The main window's list (or pane) of that name.
-QWidget* mainControl(const char* name)
-{
-    return findform::control<QWidget>(QStringLiteral("frmMain"), QLatin1String(name));
-}
-
-void setBold(QWidget* w, bool bold)
-{
-    if (!w)
-        return;
-    QFont f = w->font();
-    f.setBold(bold);
-    w->setFont(f);
-}
+// One "Bold" box beside each pair of swatches.
+struct BoldRow {
+    const char* name;
+    bool Prefs::*bold;
+};
+constexpr BoldRow kBolds[] = {
+    {"chkBoldDir", &Prefs::dirBold},
+    {"chkBoldFile", &Prefs::fileBold},
+    {"chkBoldInfo", &Prefs::infoBold},
+};
 
 QLabel* heading(const QString& text, QWidget* parent)
 {
@@ -60,15 +71,17 @@ QLabel* heading(const QString& text, QWidget* parent)
 
 } // namespace
 
-FrmPreferences::FrmPreferences(QWidget* parent)
-    : QDialog(parent)
+QString FrmPreferences::menuCaption()
+{
+    return tr("&Program preferences");
+}
+
+FrmPreferences::FrmPreferences(AppSettings& settings, QWidget* mainWindow, QWidget* parent)
+    : QDialog(parent), m_settings(settings), m_main(mainWindow)
 {
     setObjectName(QStringLiteral("frmPreferences"));
     setModal(false);
-    // The caption is the menu command's, without its accelerator mark.
-    QString caption = tr("&Program preferences");
-    if (auto* main = qobject_cast<FrmMain*>(findform::mainWindow()); main && main->menProgramPreferences)
-        caption = main->menProgramPreferences->text();
+    QString caption = menuCaption();
     if (const qsizetype amp = caption.indexOf(QLatin1Char('&')); amp >= 0)
         caption.remove(amp, 1);
     setWindowTitle(caption);
@@ -80,21 +93,15 @@ FrmPreferences::FrmPreferences(QWidget* parent)
     auto* standardHeading = heading(tr(" Standard settings"), standard);
     standardHeading->setObjectName(QStringLiteral("lblStandard"));
     standardLayout->addWidget(standardHeading);
-    const struct { const char* name; const char* caption; bool on; } checks[] = {
-        {"chkSingle", "Single &click to open directories", true},
-        {"chkDeleteWarning", "Show &warning before deleting files", true},
-        {"chkSaveSettings", "&Save all settings on program exit", true},
-        {"chkFontLoad", "Load all fonts at startup", false},
-        {"chkFontSort", "Sort &font names at startup", false},
-        {"chkWinColor", "Use Windows colors", false},
-    };
-    for (const auto& c : checks)
-        standardLayout->addWidget(addCheck(c.name, tr(c.caption), c.on));
-    m_fontLoad = findChild<QCheckBox*>(QStringLiteral("chkFontLoad"));
-    m_fontSort = findChild<QCheckBox*>(QStringLiteral("chkFontSort"));
-    m_winColor = findChild<QCheckBox*>(QStringLiteral("chkWinColor"));
-    // Sorting is a choice only while all fonts are loaded.
-    m_fontSort->setEnabled(m_fontLoad->isChecked());
+    for (const CheckRow& row : kChecks) {
+        auto* check = new QCheckBox(tr(row.caption), this);
+        check->setObjectName(QLatin1String(row.name));
+        standardLayout->addWidget(check);
+        m_checks << check;
+    }
+    m_fontLoad = m_checks[3];
+    m_fontSort = m_checks[4];
+    m_winColor = m_checks[5];
 
     // Colours: six swatches in pairs, a "Bold" box beside each pair.
     auto* colors = new QFrame(this);
@@ -103,30 +110,24 @@ FrmPreferences::FrmPreferences(QWidget* parent)
     m_colorsHeading = heading(tr(" Colors"), colors);
     m_colorsHeading->setObjectName(QStringLiteral("lblColors"));
     colorsLayout->addWidget(m_colorsHeading, 0, 0, 1, 3);
-    const char* boldNames[] = {"chkBoldDir", "chkBoldFile", "chkBoldInfo"};
     for (int i = 0; i < int(std::size(kSwatches)); ++i) {
         const int row = i + 1;
         auto* swatch = new ColorSwatch(colors);
         swatch->setObjectName(QLatin1String(kSwatches[i].name));
-        swatch->setColorValue(kSwatches[i].color);
         swatch->setFixedSize(twips::sizeToPixels(600, 285));
         auto* label = new QLabel(tr(kSwatches[i].caption), colors);
         label->setObjectName(QLatin1String("lbl") + QLatin1String(kSwatches[i].name));
         colorsLayout->addWidget(swatch, row, 0);
         colorsLayout->addWidget(label, row, 1);
         m_swatches << swatch;
-        connect(swatch, &ColorSwatch::clicked, this, [this, swatch] { color_Click(swatch); });
         if (i % 2 == 0) {
             auto* bold = new QCheckBox(tr("Bold"), colors);
-            bold->setObjectName(QLatin1String(boldNames[i / 2]));
+            bold->setObjectName(QLatin1String(kBolds[i / 2].name));
             colorsLayout->addWidget(bold, row, 2, 2, 1);
-            connect(bold, &QCheckBox::toggled, this, [this, bold] { chkBold_Click(bold); });
+            m_bolds << bold;
         }
     }
     colorsLayout->setColumnStretch(1, 1);
-    m_boldDir = findChild<QCheckBox*>(QStringLiteral("chkBoldDir"));
-    m_boldFile = findChild<QCheckBox*>(QStringLiteral("chkBoldFile"));
-    m_boldInfo = findChild<QCheckBox*>(QStringLiteral("chkBoldInfo"));
 
     auto* ok = new QPushButton(tr("OK"), this);
     ok->setObjectName(QStringLiteral("cmdOk"));
@@ -142,17 +143,52 @@ FrmPreferences::FrmPreferences(QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    // Connected last: the designed states above run no handler.
+    // Every change is a setting at once; some have more to do.
+    auto store = [this](auto write) {
+        if (!m_showing)
+            m_settings.change([&](SettingsStore& s) { write(s.preferences); });
+    };
+    for (size_t i = 0; i < std::size(kChecks); ++i) {
+        QCheckBox* check = m_checks[qsizetype(i)];
+        connect(check, &QCheckBox::stateChanged, this, [store, check, i] {
+            store([&](Prefs& p) { p.*kChecks[i].state = checkStateOf(check); });
+        });
+    }
     connect(m_fontLoad, &QCheckBox::toggled, this, &FrmPreferences::chkFontLoad_Click);
     connect(m_winColor, &QCheckBox::toggled, this, &FrmPreferences::chkWinColor_Click);
+    for (size_t i = 0; i < std::size(kBolds); ++i) {
+        QCheckBox* bold = m_bolds[qsizetype(i)];
+        // The main window's lists follow the setting.
+        connect(bold, &QCheckBox::toggled, this, [store, i](bool on) {
+            store([&](Prefs& p) { p.*kBolds[i].bold = on; });
+        });
+    }
+    for (size_t i = 0; i < std::size(kSwatches); ++i) {
+        ColorSwatch* swatch = m_swatches[qsizetype(i)];
+        connect(swatch, &ColorSwatch::clicked, this, [this, swatch] { color_Click(swatch); });
+        connect(swatch, &ColorSwatch::colorValueChanged, this, [store, i](qint32 value) {
+            store([&](Prefs& p) { p.*kSwatches[i].color = value; });
+        });
+    }
+
+    connect(&m_settings, &AppSettings::changed, this, &FrmPreferences::settingsShow);
+    connect(&m_settings, &AppSettings::loaded, this, &FrmPreferences::settingsShow);
+    settingsShow();
+    // The handlers' effects for the states shown, as if the user had set them.
+    chkFontLoad_Click();
+    chkWinColor_Click();
 }
 
-QCheckBox* FrmPreferences::addCheck(const char* name, const QString& caption, bool on)
+void FrmPreferences::settingsShow()
 {
-    auto* check = new QCheckBox(caption, this);
-    check->setObjectName(QLatin1String(name));
-    check->setChecked(on);
-    return check;
+    const SettingsShowing showing(m_showing);
+    const Prefs& p = m_settings.values().preferences;
+    for (size_t i = 0; i < std::size(kChecks); ++i)
+        checkStateShow(m_checks[qsizetype(i)], p.*kChecks[i].state);
+    for (size_t i = 0; i < std::size(kSwatches); ++i)
+        m_swatches[qsizetype(i)]->setColorValue(p.*kSwatches[i].color);
+    for (size_t i = 0; i < std::size(kBolds); ++i)
+        m_bolds[qsizetype(i)]->setChecked(p.*kBolds[i].bold);
 }
 
 bool FrmPreferences::event(QEvent* e)
@@ -164,31 +200,13 @@ bool FrmPreferences::event(QEvent* e)
 
 void FrmPreferences::formActivate()
 {
-    if (QWidget* main = findform::mainWindow()) {
-        const QPoint at = main->frameGeometry().topLeft();
+    if (m_main) {
+        const QPoint at = m_main->frameGeometry().topLeft();
         move(at.x() + twips::toPixelsX(1500), at.y() + twips::toPixelsY(750));
     }
-    // The bold boxes show what the lists look like now (the information
+    // The bold boxes show the lists' fonts as they are now (the information
     // pane can also be made bold from the main window).
-    const struct { QCheckBox* check; const char* list; } mirrors[] = {
-        {m_boldDir, "Dir1"}, {m_boldFile, "File1"}, {m_boldInfo, "Text1"},
-    };
-    for (const auto& m : mirrors)
-        if (QWidget* list = mainControl(m.list))
-            m.check->setChecked(list->font().bold());
-}
-
-void FrmPreferences::chkBold_Click(QCheckBox* check)
-{
-    const bool bold = check->isChecked();
-    if (check == m_boldDir) {
-        setBold(mainControl("Dir1"), bold);
-        setBold(mainControl("Drive1"), bold);
-    } else if (check == m_boldFile) {
-        setBold(mainControl("File1"), bold);
-    } else if (check == m_boldInfo) {
-        setBold(mainControl("Text1"), bold);
-    }
+    settingsShow();
 }
 
 void FrmPreferences::chkFontLoad_Click()
@@ -199,13 +217,10 @@ void FrmPreferences::chkFontLoad_Click()
 
 void FrmPreferences::chkWinColor_Click()
 {
+    // The main window switches its lists' colours with the setting. The
+    // swatches keep their colours, so unchecking brings them back.
     const bool windows = m_winColor->isChecked();
-    if (windows)
-        colorsWindows();
-    else
-        colorsUser();
-    // The swatches keep their colours, so unchecking brings them back.
-    for (ColorSwatch* s : m_swatches)
+    for (ColorSwatch* s : std::as_const(m_swatches))
         s->setEnabled(!windows);
     m_colorsHeading->setEnabled(!windows);
 }
@@ -215,10 +230,8 @@ void FrmPreferences::color_Click(ColorSwatch* swatch)
     QColorDialog dlg(swatch->color(), this);
     dlg.setObjectName(QStringLiteral("CommonDialog1"));
     dlg.setOption(QColorDialog::DontUseNativeDialog);
-    if (modal::run(dlg) == QDialog::Accepted && dlg.currentColor().isValid()) {
-        swatch->setColor(dlg.currentColor());
-        colorsUser();
-    }
+    if (modal::run(dlg) == QDialog::Accepted && dlg.currentColor().isValid())
+        swatch->setColor(dlg.currentColor());   // applied at once through the setting
     show();
     raise();
     activateWindow();
@@ -226,9 +239,9 @@ void FrmPreferences::color_Click(ColorSwatch* swatch)
 
 void FrmPreferences::cmdOk_Click()
 {
-    if (QWidget* main = findform::mainWindow()) {
-        main->show();
-        main->activateWindow();
+    if (m_main) {
+        m_main->show();
+        m_main->activateWindow();
     }
     hide();
 }

@@ -1,8 +1,9 @@
 // Program preferences frmPreferences: the standard settings (single click,
 // delete warning, save on exit, font loading and sorting, Windows colours),
 // the six colour swatches of the browser lists and the information pane, and
-// the three "Bold" check boxes that mirror the fonts of those lists. The
-// controls are the settings themselves: a change is in effect at once.
+// the three "Bold" check boxes of those lists' fonts. The dialog shows the
+// [Preferences] settings of the program's AppSettings and writes every
+// change back at once; the main window follows it from there.
 //
 // Controls (objectName): chkSingle, chkDeleteWarning, chkSaveSettings,
 // chkFontLoad, chkFontSort, chkWinColor; colorDirFore, colorDirBack,
@@ -12,7 +13,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
+#include <QPointer>
 
+class AppSettings;
 class ColorSwatch;
 class QCheckBox;
 class QLabel;
@@ -20,10 +24,14 @@ class QLabel;
 class FrmPreferences : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmPreferences(QWidget* parent = nullptr);
+    // `mainWindow`: the window the dialog is placed beside and returns to.
+    FrmPreferences(AppSettings& settings, QWidget* mainWindow, QWidget* parent = nullptr);
+
+    // The caption of the menu command that opens the dialog; the dialog's
+    // own caption is the same without its "&".
+    static QString menuCaption();
 
     // The handlers, also run when the settings change a check box.
-    void chkBold_Click(QCheckBox* check);
     void chkFontLoad_Click();
     void chkWinColor_Click();
     void color_Click(ColorSwatch* swatch);
@@ -34,15 +42,16 @@ protected:
 
 private:
     void formActivate();
-    QCheckBox* addCheck(const char* name, const QString& caption, bool on);
+    void settingsShow();
 
+    AppSettings& m_settings;
+    QPointer<QWidget> m_main;
+    QList<QCheckBox*> m_checks;       // the standard settings, in the order of the table
     QCheckBox* m_fontLoad = nullptr;
     QCheckBox* m_fontSort = nullptr;
     QCheckBox* m_winColor = nullptr;
-    QCheckBox* m_boldDir = nullptr;
-    QCheckBox* m_boldFile = nullptr;
-    QCheckBox* m_boldInfo = nullptr;
+    QList<QCheckBox*> m_bolds;        // Dir, File, Info
     QLabel* m_colorsHeading = nullptr;
     QList<ColorSwatch*> m_swatches;
-    bool m_activating = false;
+    bool m_showing = false;
 };

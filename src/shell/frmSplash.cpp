@@ -1,9 +1,6 @@
 #include "shell/frmSplash.h"
 
 #include "common/appInfo.h"
-#include "shell/frmForms.h"
-#include "shell/frmMain.h"
-#include "shell/guiStartProgram.h"
 #include "shell/guiTwips.h"
 
 #include <QEvent>
@@ -34,8 +31,8 @@ QLabel* splashLabel(QWidget* parent, const char* name, const QString& text, int 
 
 } // namespace
 
-FrmSplash::FrmSplash(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+FrmSplash::FrmSplash(const QWidget* mainWindow)
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), m_main(mainWindow)
 {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(appinfo::productTitle());
@@ -80,7 +77,7 @@ FrmSplash::FrmSplash(QWidget* parent)
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(12000);
     Timer2->setSingleShot(true);
-    connect(Timer2, &QTimer::timeout, this, [] { endSplash(); });
+    connect(Timer2, &QTimer::timeout, this, &FrmSplash::endRequested);
     Timer2->start();
 
     QPalette p = credits[4]->palette();
@@ -119,14 +116,14 @@ bool FrmSplash::event(QEvent* e)
 {
     switch (e->type()) {
     case QEvent::WindowActivate:
-        if (FrmMain* m = forms().main)
-            centreOn(m->frameGeometry());
+        if (m_main)
+            centreOn(m_main->frameGeometry());
         break;
     case QEvent::WindowDeactivate:
-        endSplash();
+        emit endRequested();
         break;
     case QEvent::MouseButtonPress:
-        endSplash();
+        emit endRequested();
         return true;
     default:
         break;
@@ -137,7 +134,7 @@ bool FrmSplash::event(QEvent* e)
 bool FrmSplash::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonPress) {
-        endSplash();
+        emit endRequested();
         return true;
     }
     return QWidget::eventFilter(watched, e);

@@ -3,8 +3,9 @@
 //
 // It centres itself on the screen when created and over the main window
 // when activated. A click on it (or on one of its labels), the loss of
-// activation after start-up, or Timer2 (12 s) ends it through endSplash();
-// Timer1 cycles the colour of the credit line lblTest5 every 500 ms.
+// activation after start-up, or Timer2 (12 s) asks for its end
+// (endRequested); Timer1 cycles the colour of the credit line lblTest5
+// every 500 ms.
 #pragma once
 
 #include <QLabel>
@@ -17,7 +18,8 @@
 class FrmSplash : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmSplash(QWidget* parent = nullptr);
+    // `mainWindow`: the window it centres itself over when activated.
+    explicit FrmSplash(const QWidget* mainWindow = nullptr);
 
     QLabel* lblProductName = nullptr;
     QLabel* lblVersion = nullptr;        // "Version 2.0"
@@ -34,6 +36,10 @@ public:
     uint32_t creditColor() const { return m_creditColor; }
     void Timer1_Timer();
 
+signals:
+    // A click, the loss of activation or Timer2: the splash should end.
+    void endRequested();
+
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -42,4 +48,5 @@ protected:
 private:
     void centreOn(const QRect& area);
     uint32_t m_creditColor = 0x00FF00;
+    const QWidget* m_main;
 };

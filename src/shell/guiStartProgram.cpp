@@ -5,95 +5,27 @@
 #include "files/frmDialog.h"
 #include "files/frmDirNew.h"
 #include "index/frmIndexSettings.h"
-#include "player/guiPlayerHooks.h"
+#include "player/playerDevice.h"
+#include "shell/appSettings.h"
 #include "shell/frmAbout.h"
-#include "shell/frmAction.h"
-#include "shell/frmForms.h"
 #include "shell/frmInfSettings.h"
 #include "shell/frmMain.h"
 #include "shell/frmPreferences.h"
 #include "shell/frmSplash.h"
-#include "shell/guiIniFile.h"
+#include "shell/guiTwips.h"
 #include "viewer/frmTxtView.h"
 
-#include <QAbstractButton>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
-#include <QFontDatabase>
-#include <QLabel>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <cstdio>
 
 namespace {
 
-bool g_startingUp = false;
-bool g_running = false;
-
-SystemFontList& fontListOverride()
-{
-    static SystemFontList list;
-    return list;
-}
-
-QStringList systemFonts()
-{
-    if (fontListOverride())
-        return fontListOverride()();
-    return QFontDatabase::families();
-}
-
-template <class T>
-T* viewerControl(const char* name)
-{
-    QWidget* v = forms().txtView;
-    return v ? v->findChild<T*>(QLatin1String(name)) : nullptr;
-}
-
-QAbstractButton* preferencesButton(const char* name)
-{
-    QWidget* p = forms().preferences;
-    return p ? p->findChild<QAbstractButton*>(QLatin1String(name)) : nullptr;
-}
-
-// The start-up progress text on the splash, shown at once.
-void splashInfo(const QString& text)
-{
-    if (FrmSplash* s = forms().splash)
-        s->infoShow(text);
-}
-
-// Selects `text` in a list, or shows it as the list's text when the list
-// does not hold it.
-void comboTextSet(QComboBox* box, const QString& text)
-{
-    const int row = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (row >= 0)
-        box->setCurrentIndex(row);
-    if (box->isEditable())
-        box->setEditText(text);
-}
-
-void fontSizesFill()
-{
-    QComboBox* sizes = viewerControl<QComboBox>("cmbFontSize");
-    if (!sizes)
-        return;
-    const QString current = sizes->currentText();
-    sizes->clear();
-    for (int size = 6; size <= 72; ++size)
-        sizes->addItem(QString::number(size));
-    comboTextSet(sizes, current);
-}
-
-void reportError(const QString& message)
-{
-    const QByteArray b = (message + QLatin1Char('\n')).toLocal8Bit();
-    std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
-}
-
-// Hides, unregisters and deletes a window.
+// Hides, forgets and deletes a window.
 template <class T>
 void unload(T*& slot)
 {
@@ -105,172 +37,146 @@ void unload(T*& slot)
     delete w;
 }
 
+void reportOnStderr(const QString& message)
+{
+    const QByteArray b = (message + QLatin1Char('\n')).toLocal8Bit();
+    std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+}
+
 } // namespace
 
-void startUp()
-{
-    Forms& f = forms();
-    g_startingUp = true;
-    g_running = true;
-    settingsShadowReset();
+Program::Program() = default;
 
-    // 1. The splash, centred over the main window (which is created hidden
-    //    for that; its own load handler runs now).
-    if (!f.main)
-        f.main = new FrmMain;
-    f.splash = new FrmSplash;
+Program::~Program()
+{
+    shutDown(true);
+    delete m_forms.main;
+    m_forms.main = nullptr;
+}
+
+ScreenTwips Program::screen() const
+{
+    const QScreen* s = QGuiApplication::primaryScreen();
+    const QSize px = s ? s->geometry().size() : QSize(1024, 768);
+    return ScreenTwips{float(twips::fromPixelsX(px.width())), float(twips::fromPixelsY(px.height()))};
+}
+
+void Program::startUp()
+{
+    Forms& f = m_forms;
+    m_startingUp = true;
+    m_running = true;
+    m_saveFailedOnce = false;
+
+    // The values start-up sets before the file is read: window positions
+    // from the screen, the current directory.
+    const ScreenTwips scr = screen();
+    m_settings = std::make_unique<AppSettings>(startupDefaults(scr, QDir::currentPath()));
+
+    // The splash, centred over the main window (which is created hidden
+    // for that; its own load handler runs now).
+    f.main = new FrmMain(*m_settings);
+    f.splash = new FrmSplash(f.main);
+    FrmSplash* splash = f.splash;
+    QObject::connect(splash, &FrmSplash::endRequested, f.main, [this, splash] { endSplash(splash); });
     f.splash->show();
     f.splash->repaint();
+    f.splash->infoShow(QStringLiteral("Loading program settings..."));
 
-    // 2.
-    splashInfo(QStringLiteral("Loading program settings..."));
-
-    // 3. Every secondary window, hidden: the settings are applied to their
-    //    controls, so all of them must exist before the file is read.
+    // Every secondary window, hidden. Each shows its settings from now on.
     f.about = new FrmAbout;
     f.del = new FrmDelete;
-    f.dialog = new FrmDialog;
+    f.dialog = new FrmDialog(*m_settings);
     f.dirNew = new FrmDirNew;
-    f.indexSettings = new FrmIndexSettings;
-    f.infSettings = new FrmInfSettings;
-    f.preferences = new FrmPreferences;
-    f.toolSettings = new FrmToolSettings;
-    f.txtView = new FrmTxtView;
+    f.indexSettings = new FrmIndexSettings(*m_settings);
+    f.infSettings = new FrmInfSettings(*m_settings, f.main);
+    f.preferences = new FrmPreferences(*m_settings, f.main);
+    f.toolSettings = new FrmToolSettings(*m_settings);
+    f.txtView = new FrmTxtView(*m_settings, f.main);
     // (The please-wait window is created when the first long job needs it.)
 
-    // 4.
-    fontSizesFill();
+    FrmMain::Windows windows;
+    windows.about = f.about;
+    windows.indexSettings = f.indexSettings;
+    windows.infSettings = f.infSettings;
+    windows.preferences = f.preferences;
+    windows.toolSettings = f.toolSettings;
+    windows.viewer = f.txtView;
+    windows.hiddenOnActivate = {f.about, f.del, f.dialog, f.dirNew, f.indexSettings, f.infSettings, f.preferences,
+                                f.toolSettings};
+    f.main->setWindows(windows);
+    f.main->setCloseGuard([this] { return shutDown(); });
+    // Keys that cannot be saved when the user turns from the viewer to the
+    // main window are reported where the user now looks.
+    QObject::connect(f.txtView, &FrmTxtView::keysNotSaved, f.main, &FrmMain::statusShow);
 
-    // 5. Settings: positions, colours, the player's device type.
-    settingsRead();
+    // The settings file: every window loads what it read.
+    SettingsStore values = m_settings->values();
+    const SettingsLoad load = settingsRead(values, scr, m_dirCheck);
+    m_readResult = load.read;
+    m_settings->replace(values);
 
-    // 6.
-    playerStartUp();
+    // The player's device, its synthesizer loading in the background.
+    player::deviceStartUp();
 
-    // 7. - 11.
-    fontListsFill();
+    // The viewer's font lists.
+    const SettingsStore::Preferences& p = m_settings->values().preferences;
+    f.txtView->fontListsFill(p.fontLoad == 1, p.fontSort == 1, [this](const QString& text) {
+        if (m_forms.splash)
+            m_forms.splash->infoShow(text);
+    });
 
-    // 12.
     f.main->show();
-
-    // 13.
     unload(f.splash);
-    g_startingUp = false;
+    m_startingUp = false;
+
+    // A settings file that could not be created is said where the user
+    // looks; the program goes on with the defaults.
+    if (!load.writeError.isEmpty())
+        f.main->statusShow(load.writeError);
 }
 
-void fontListsFill()
+void Program::endSplash(FrmSplash* splash)
 {
-    QComboBox* fonts = viewerControl<QComboBox>("cmbFonts");
-    QLabel* standard = viewerControl<QLabel>("lblStandardFont");
-    QAbstractButton* load = preferencesButton("chkFontLoad");
-    QAbstractButton* sort = preferencesButton("chkFontSort");
-    const SettingsStore stored = settingsFromControls();
-    const bool loadAll = load ? load->isChecked() : stored.preferences.fontLoad != 0;
-    if (!fonts)
+    Forms& f = m_forms;
+    if (m_startingUp || !splash)
         return;
-
-    // 7. The fixed names, with the font the settings named remembered.
-    const QString remembered = fonts->currentText();
-    fonts->clear();
-    QString standardFont = QStringLiteral("Courier");
-    fonts->addItems({QStringLiteral("Arial"), QStringLiteral("Courier"), QStringLiteral("FixedSys"),
-                     QStringLiteral("MS Sans Serif"), QStringLiteral("Small Fonts"), QStringLiteral("Terminal"),
-                     QStringLiteral("Times New Roman"), QStringLiteral("System")});
-
-    // 8. Sorting is offered only when every font is loaded.
-    if (sort)
-        sort->setEnabled(false);
-
-    // 9.
-    if (loadAll) {
-        if (sort)
-            sort->setEnabled(true);
-        fonts->clear();
-        standardFont = QStringLiteral("Courier");
-        for (const QString& name : systemFonts()) {
-            const QString upper = name.toUpper();
-            if (upper.contains(QLatin1String("COURIER")) && upper != QLatin1String("COURIER"))
-                standardFont = name;
-            splashInfo(QStringLiteral("Loading font names...\n") + name);
-            fonts->addItem(name);
-        }
-    }
-    if (standard)
-        standard->setText(standardFont);
-
-    // 10. Whether or not every font was loaded.
-    const bool sortNames = sort ? sort->isChecked() : stored.preferences.fontSort != 0;
-    if (sortNames) {
-        splashInfo(QStringLiteral("Sorting font names..."));
-        fontSort(fonts);
-    }
-
-    // 11.
-    comboTextSet(fonts, remembered);
-}
-
-void fontSort()
-{
-    if (QComboBox* fonts = viewerControl<QComboBox>("cmbFonts"))
-        fontSort(fonts);
-}
-
-void fontSort(QComboBox* box)
-{
-    const int n = box->count();
-    for (int i = 0; i + 1 < n; ++i) {
-        for (int j = i + 1; j < n; ++j) {
-            const QString a = box->itemText(i);
-            const QString b = box->itemText(j);
-            // QString compares UTF-16 code units: by character code, case-sensitive.
-            if (b < a) {
-                box->setItemText(i, b);
-                box->setItemText(j, a);
-            }
-        }
-    }
-}
-
-void setSystemFontList(const SystemFontList& list)
-{
-    fontListOverride() = list;
-}
-
-void endSplash()
-{
-    Forms& f = forms();
-    // During start-up the splash stays until start-up closes it.
-    if (g_startingUp || !f.splash)
-        return;
-    FrmSplash* splash = f.splash;
-    f.splash = nullptr;
+    if (f.splash == splash)
+        f.splash = nullptr;
     splash->hide();
     splash->deleteLater(); // may be running one of the splash's own handlers
     if (f.about)
         f.about->show();
 }
 
-bool programRunning()
+bool Program::shutDown(bool force)
 {
-    return g_running;
-}
+    if (!m_running)
+        return true;
+    Forms& f = m_forms;
 
-void programShutdown()
-{
-    if (!g_running)
-        return;
-    g_running = false;
-    Forms& f = forms();
-
-    // 1.
-    const QString error = settingsWrite();
+    // What cannot be saved is said in the main window, which stays open
+    // once for the user to act; closing it again quits without it.
+    QString unsaved;
+    if (f.txtView && !f.txtView->saveKeys())
+        unsaved = f.txtView->keysSaveError();
+    const QString error = settingsWrite(m_settings->values(), screen(), m_dirCheck);
     if (!error.isEmpty())
-        reportError(error + QStringLiteral(" - the settings of this session were not saved."));
+        unsaved = unsaved.isEmpty() ? error : unsaved + QLatin1Char(' ') + error;
+    if (!unsaved.isEmpty()) {
+        if (!force && !m_saveFailedOnce && f.main && f.main->isVisible()) {
+            m_saveFailedOnce = true;
+            f.main->statusShow(unsaved + QStringLiteral(" Close the window again to quit without saving."));
+            return false;
+        }
+        reportOnStderr(unsaved);
+    }
+    m_running = false;
 
-    // 2.
-    playerShutDown();
+    player::deviceRelease();
 
-    // 3.
+    if (f.main)
+        f.main->setWindows({});
     unload(f.about);
     unload(f.del);
     unload(f.dialog);
@@ -281,25 +187,54 @@ void programShutdown()
     unload(f.splash);
     unload(f.toolSettings);
     unload(f.txtView);
-    unload(f.action);
+    return true;
 }
+
+// ---- For tests -----------------------------------------------------------------
+
+namespace {
+std::unique_ptr<Program>& testInstance()
+{
+    static std::unique_ptr<Program> program;
+    return program;
+}
+} // namespace
 
 void testProgramStart()
 {
-    startUp();
+    testInstance().reset();
+    testInstance() = std::make_unique<Program>();
+    testInstance()->startUp();
 }
 
 void testProgramStop()
 {
-    Forms& f = forms();
-    if (f.main)
-        f.main->close();
-    programShutdown(); // in case the close handler did not run it
-    if (f.main) {
-        FrmMain* m = f.main;
-        f.main = nullptr;
-        delete m;
+    std::unique_ptr<Program>& program = testInstance();
+    if (!program)
+        return;
+    if (FrmMain* main = program->forms().main) {
+        // As the close box does; a close that was refused (something could
+        // not be saved) is repeated, as the user would.
+        if (!main->close())
+            main->close();
     }
+    program.reset();
     // A splash ended early is deleted later; do it now.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+Program& testProgram()
+{
+    return *testInstance();
+}
+
+const Forms& forms()
+{
+    static const Forms none;
+    return testInstance() ? testInstance()->forms() : none;
+}
+
+bool programRunning()
+{
+    return testInstance() && testInstance()->running();
 }

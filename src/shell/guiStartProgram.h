@@ -1,55 +1,96 @@
-// Start-up and shutdown of the program.
+// Start-up and shutdown of the program (module startProgram).
 //
-// startUp() shows the splash window, creates every window once (they stay
-// loaded, hidden when not in use, until the end), reads the settings into
-// their controls, opens the player's device, builds the viewer's font
-// lists, shows the main window and closes the splash. programShutdown() is
-// what closing the main window does: write the settings, close the
-// player's device and unload every other window. The main window calls it
-// from its close handler (close box and "E&xit Corvatune" alike).
+// Program owns what lives from start-up to exit: the settings (AppSettings)
+// and every window, each created once and hidden when not in use.
+// startUp() shows the splash window, creates the windows, reads the
+// settings file, starts the player's synthesizer loading in the
+// background, builds the viewer's font lists, shows the main window and
+// closes the splash. shutDown() is what closing the main window does:
+// write the settings file, close the player's device and unload every
+// other window. The windows know nothing of Program; it hands each the
+// settings and the windows it works with.
 #pragma once
 
-#include <QStringList>
+#include "shell/iniFile.h"
 
-#include <functional>
+#include <memory>
 
-class QComboBox;
+class AppSettings;
+class FrmAbout;
+class FrmDelete;
+class FrmDialog;
+class FrmDirNew;
+class FrmIndexSettings;
+class FrmInfSettings;
+class FrmMain;
+class FrmPreferences;
+class FrmSplash;
+class FrmToolSettings;
+class FrmTxtView;
 
-// The program's entry: returns with the main window shown; the caller runs
-// the event loop.
-void startUp();
+// The program's windows; a pointer is null before start-up and after the
+// window has been unloaded.
+struct Forms {
+    FrmMain* main = nullptr;
+    FrmSplash* splash = nullptr;        // only during start-up
+    FrmAbout* about = nullptr;
+    FrmDelete* del = nullptr;
+    FrmDialog* dialog = nullptr;
+    FrmDirNew* dirNew = nullptr;
+    FrmIndexSettings* indexSettings = nullptr;
+    FrmInfSettings* infSettings = nullptr;
+    FrmPreferences* preferences = nullptr;
+    FrmToolSettings* toolSettings = nullptr;
+    FrmTxtView* txtView = nullptr;
+};
 
-// The shutdown sequence; runs once per start-up (later calls do nothing).
-// A failed settings write is reported on standard error; the old settings
-// file is then kept as it was. The main window itself is left to its owner.
-void programShutdown();
+class Program {
+public:
+    Program();
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
 
-// True from startUp() until programShutdown().
-bool programRunning();
+    // The program's entry: returns with the main window shown; the caller
+    // runs the event loop.
+    void startUp();
 
-// Ends the splash window and shows the about box (splash clicked, its
-// 12-second timer, or the splash losing activation after start-up).
-void endSplash();
+    // The shutdown sequence, run when the main window closes (close box and
+    // "E&xit Corvatune" alike) and once more when the event loop has ended
+    // (then it does nothing). When the settings file or the edited
+    // signature keys cannot be written, the first attempt does nothing else
+    // and returns false: the main window stays open and its status bar says
+    // what was not saved; the next attempt goes through (`force` makes the
+    // first one go through too). The main window itself is left to
+    // Program's destructor.
+    bool shutDown(bool force = false);
 
-// The viewer's font name list: the eight fixed names, or every installed
-// font when "Load all fonts at startup" is checked (the last installed
-// font whose upper-cased name contains "COURIER" without being exactly
-// "COURIER" becomes the standard fixed font), sorted when "Sort font names
-// at startup" is checked; the font the settings named stays selected.
-void fontListsFill();
+    // True from startUp() until shutDown() went through.
+    bool running() const { return m_running; }
 
-// Exchange sort of the viewer's font list (cmbFonts), in place: character
-// by character by character code, so upper-case letters sort before lower
-// case ones.
-void fontSort();
-// The same sort on any list.
-void fontSort(QComboBox* box);
+    // Ends a splash window that asked for its end (clicked, its 12-second
+    // timer, or its loss of activation) and shows the about box; during
+    // start-up the splash stays until start-up closes it.
+    void endSplash(FrmSplash* splash);
 
-// The installed font names in the system's order. Replaceable, since the
-// fonts of a test machine are not those of a user's; an empty function
-// restores the system's list (QFontDatabase::families()).
-using SystemFontList = std::function<QStringList()>;
-void setSystemFontList(const SystemFontList& list);
+    AppSettings& settings() { return *m_settings; }
+    const Forms& forms() const { return m_forms; }
+    // How the settings file's reading at start-up went.
+    const SettingsReadResult& settingsReadResult() const { return m_readResult; }
+    // Replaces the test that a stored directory can be used (tests).
+    void setDirCheck(const DirExistsCheck& check) { m_dirCheck = check; }
+
+private:
+    ScreenTwips screen() const;
+
+    std::unique_ptr<AppSettings> m_settings;
+    Forms m_forms;
+    bool m_startingUp = false;
+    bool m_running = false;
+    bool m_saveFailedOnce = false;
+    SettingsReadResult m_readResult;
+    DirExistsCheck m_dirCheck = browsableDir;
+};
 
 // ---- For tests -----------------------------------------------------------------
 //
@@ -64,3 +105,8 @@ void setSystemFontList(const SystemFontList& list);
 // Nothing blocks: no dialog is run modally and no event loop is entered.
 void testProgramStart();
 void testProgramStop();
+// The program that testProgramStart() started (until testProgramStop()),
+// and its windows (none when no program runs).
+Program& testProgram();
+const Forms& forms();
+bool programRunning();

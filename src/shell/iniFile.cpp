@@ -7,99 +7,18 @@
 
 #include <QDir>
 #include <QFile>
-
-#include <charconv>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+#include <type_traits>
 
 namespace {
-
-#define FIELD(path) [](SettingsStore& s) -> void* { return &s.path; }
-
-const std::vector<SettingKey> kKeys = {
-    {"Main", "Dir", SettingKind::Text, FIELD(main.dir)},
-    {"Main", "InfoLock", SettingKind::State, FIELD(main.infoLock)},
-    {"Main", "AutoPlay", SettingKind::State, FIELD(main.autoPlay)},
-    {"Main", "PlayerDisplayMode", SettingKind::Text, FIELD(main.playerDisplayMode)},
-    {"Main", "DialogUseFileFilter", SettingKind::State, FIELD(main.dialogUseFileFilter)},
-    {"Main", "WindowPositionX", SettingKind::Twips, FIELD(main.windowPositionX)},
-    {"Main", "WindowPositionY", SettingKind::Twips, FIELD(main.windowPositionY)},
-    {"Main", "WindowSizeX", SettingKind::Twips, FIELD(main.windowSizeX)},
-    {"Main", "WindowSizeY", SettingKind::Twips, FIELD(main.windowSizeY)},
-    {"Main", "WindowSplit", SettingKind::Integer, FIELD(main.windowSplit)},
-    {"Main", "ViewerPositionX", SettingKind::Twips, FIELD(main.viewerPositionX)},
-    {"Main", "ViewerPositionY", SettingKind::Twips, FIELD(main.viewerPositionY)},
-    {"Main", "ViewerSizeX", SettingKind::Twips, FIELD(main.viewerSizeX)},
-    {"Main", "ViewerSizeY", SettingKind::Twips, FIELD(main.viewerSizeY)},
-    {"Main", "ViewerFont", SettingKind::Text, FIELD(main.viewerFont)},
-    {"Main", "ViewerFontBold", SettingKind::State, FIELD(main.viewerFontBold)},
-    {"Main", "ViewerFontSize", SettingKind::Text, FIELD(main.viewerFontSize)},
-    {"Main", "ViewerForeColor", SettingKind::Colour, FIELD(main.viewerForeColor)},
-    {"Main", "ViewerBackColor", SettingKind::Colour, FIELD(main.viewerBackColor)},
-
-    {"Preferences", "SingleClick", SettingKind::State, FIELD(preferences.singleClick)},
-    {"Preferences", "DeleteAlert", SettingKind::State, FIELD(preferences.deleteAlert)},
-    {"Preferences", "SaveSettings", SettingKind::State, FIELD(preferences.saveSettings)},
-    {"Preferences", "FontLoad", SettingKind::State, FIELD(preferences.fontLoad)},
-    {"Preferences", "FontSort", SettingKind::State, FIELD(preferences.fontSort)},
-    {"Preferences", "ColorDirF", SettingKind::Colour, FIELD(preferences.colorDirF)},
-    {"Preferences", "ColorDirB", SettingKind::Colour, FIELD(preferences.colorDirB)},
-    {"Preferences", "ColorFileF", SettingKind::Colour, FIELD(preferences.colorFileF)},
-    {"Preferences", "ColorFileB", SettingKind::Colour, FIELD(preferences.colorFileB)},
-    {"Preferences", "ColorInfoF", SettingKind::Colour, FIELD(preferences.colorInfoF)},
-    {"Preferences", "ColorInfoB", SettingKind::Colour, FIELD(preferences.colorInfoB)},
-    {"Preferences", "WindowsColors", SettingKind::State, FIELD(preferences.windowsColors)},
-    {"Preferences", "DirBold", SettingKind::Flag, FIELD(preferences.dirBold)},
-    {"Preferences", "FileBold", SettingKind::Flag, FIELD(preferences.fileBold)},
-    {"Preferences", "InfoBold", SettingKind::Flag, FIELD(preferences.infoBold)},
-
-    {"Info", "Header", SettingKind::State, FIELD(info.header)},
-    {"Info", "Copyright", SettingKind::State, FIELD(info.copyright)},
-    {"Info", "SMPTE", SettingKind::State, FIELD(info.smpte)},
-    {"Info", "TimeSig", SettingKind::State, FIELD(info.timeSig)},
-    {"Info", "Tempo", SettingKind::State, FIELD(info.tempo)},
-    {"Info", "Text", SettingKind::State, FIELD(info.text)},
-    {"Info", "Tracks", SettingKind::State, FIELD(info.tracks)},
-    {"Info", "Instruments", SettingKind::State, FIELD(info.instruments)},
-    {"Info", "Lyrics", SettingKind::State, FIELD(info.lyrics)},
-    {"Info", "Markers", SettingKind::State, FIELD(info.markers)},
-    {"Info", "CuePoints", SettingKind::State, FIELD(info.cuePoints)},
-    {"Info", "ChannelPrefix", SettingKind::State, FIELD(info.channelPrefix)},
-    {"Info", "CopyrightAlert", SettingKind::State, FIELD(info.copyrightAlert)},
-
-    {"Index", "Normalize", SettingKind::State, FIELD(index.normalize)},
-    {"Index", "Extension", SettingKind::State, FIELD(index.extension)},
-    {"Index", "FileSize", SettingKind::State, FIELD(index.fileSize)},
-    {"Index", "FileDate", SettingKind::State, FIELD(index.fileDate)},
-    {"Index", "DateFormat", SettingKind::Text, FIELD(index.dateFormat)},
-    {"Index", "FileTime", SettingKind::State, FIELD(index.fileTime)},
-    {"Index", "SubDir", SettingKind::State, FIELD(index.subDir)},
-    {"Index", "Separate", SettingKind::State, FIELD(index.separate)},
-    {"Index", "Prefix", SettingKind::State, FIELD(index.prefix)},
-    {"Index", "PrefixData", SettingKind::TightText, FIELD(index.prefixData)},
-    {"Index", "IndexExtension", SettingKind::TightText, FIELD(index.indexExtension)},
-    {"Index", "StandardFile", SettingKind::State, FIELD(index.standardFile)},
-    {"Index", "StandardFileData", SettingKind::TightText, FIELD(index.standardFileData)},
-    {"Index", "DisplayRefresh", SettingKind::State, FIELD(index.displayRefresh)},
-    {"Index", "StatusInfo", SettingKind::State, FIELD(index.statusInfo)},
-
-    {"Tools", "Type0Copy", SettingKind::Flag, FIELD(tools.type0Copy)},
-    {"Tools", "Type1Copy", SettingKind::Flag, FIELD(tools.type1Copy)},
-    {"Tools", "TrimCopy", SettingKind::Flag, FIELD(tools.trimCopy)},
-    {"Tools", "RepairCopy", SettingKind::Flag, FIELD(tools.repairCopy)},
-    {"Tools", "Type0Expand", SettingKind::Text, FIELD(tools.type0Expand)},
-    {"Tools", "Type1Expand", SettingKind::Text, FIELD(tools.type1Expand)},
-    {"Tools", "TrimExpand", SettingKind::Text, FIELD(tools.trimExpand)},
-    {"Tools", "TrackExpand", SettingKind::Text, FIELD(tools.trackExpand)},
-    {"Tools", "RepairExpand", SettingKind::Text, FIELD(tools.repairExpand)},
-};
-
-#undef FIELD
 
 const char* const kCrLf = "\r\n";
 
@@ -284,68 +203,81 @@ QString valueAsText(const Value& v)
     return fromCp1252(v.text);
 }
 
-// Applies one value to its field. Returns an empty text on success,
-// otherwise why it cannot be applied.
-QString applyValue(const SettingKey& key, SettingsStore& store, const Value& v, const DirExistsCheck& dirExists)
+// Applying one value to the member that holds its key. Each returns an
+// empty text on success, otherwise why the value cannot be applied.
+static_assert(std::is_same_v<int32_t, int>, "states, colours and integers share one field type");
+
+QString applyValue(const SettingKey& key, int& field, const Value& v, const DirExistsCheck&)
 {
-    void* field = key.field(store);
     double n = 0;
     int64_t whole = 0;
-    switch (key.kind) {
-    case SettingKind::State:
-        if (!valueAsNumber(v, n))
-            return QStringLiteral("not a number");
+    if (!valueAsNumber(v, n))
+        return QStringLiteral("not a number");
+    if (key.kind == SettingKind::State) {
         if (!toWhole(n, -32768, 32767, whole))
             return QStringLiteral("number out of range");
         if (whole < 0 || whole > 2)
             return QStringLiteral("not a check box state");
-        *static_cast<int*>(field) = int(whole);
-        return {};
-    case SettingKind::Flag: {
-        const std::string word = upperAscii(std::string(trim(v.text)));
-        if (word == "TRUE")
-            *static_cast<bool*>(field) = true;
-        else if (word == "FALSE")
-            *static_cast<bool*>(field) = false;
-        else if (valueAsNumber(v, n))
-            *static_cast<bool*>(field) = n != 0;
-        else
-            return QStringLiteral("not True or False");
-        return {};
+    } else if (!toWhole(n, -2147483648.0, 2147483647.0, whole)) {
+        return QStringLiteral("number out of range");
     }
-    case SettingKind::Twips:
-        if (!valueAsNumber(v, n))
-            return QStringLiteral("not a number");
-        if (std::fabs(n) > double(std::numeric_limits<float>::max()))
-            return QStringLiteral("number out of range");
-        *static_cast<float*>(field) = float(n);
-        return {};
-    case SettingKind::Colour:
-    case SettingKind::Integer:
-        if (!valueAsNumber(v, n))
-            return QStringLiteral("not a number");
-        if (!toWhole(n, -2147483648.0, 2147483647.0, whole))
-            return QStringLiteral("number out of range");
-        *static_cast<int32_t*>(field) = int32_t(whole);
-        return {};
-    case SettingKind::Text:
-    case SettingKind::TightText: {
-        const QString text = valueAsText(v);
-        if (std::string_view(key.key) == "Dir" && (text.isEmpty() || !dirExists(text)))
-            return QStringLiteral("directory does not exist");
-        *static_cast<QString*>(field) = text;
-        return {};
-    }
-    }
-    return QStringLiteral("unknown kind");
+    field = int(whole);
+    return {};
 }
 
-const SettingKey* findKey(const std::string& sectionUpper, const std::string& keyUpper)
+QString applyValue(const SettingKey&, bool& field, const Value& v, const DirExistsCheck&)
 {
-    for (const SettingKey& k : kKeys)
-        if (upperAscii(k.section) == sectionUpper && upperAscii(k.key) == keyUpper)
-            return &k;
-    return nullptr;
+    const std::string word = upperAscii(std::string(trim(v.text)));
+    double n = 0;
+    if (word == "TRUE")
+        field = true;
+    else if (word == "FALSE")
+        field = false;
+    else if (valueAsNumber(v, n))
+        field = n != 0;
+    else
+        return QStringLiteral("not True or False");
+    return {};
+}
+
+QString applyValue(const SettingKey&, float& field, const Value& v, const DirExistsCheck&)
+{
+    double n = 0;
+    if (!valueAsNumber(v, n))
+        return QStringLiteral("not a number");
+    if (std::fabs(n) > double(std::numeric_limits<float>::max()))
+        return QStringLiteral("number out of range");
+    field = float(n);
+    return {};
+}
+
+QString applyValue(const SettingKey& key, QString& field, const Value& v, const DirExistsCheck& dirExists)
+{
+    const QString text = valueAsText(v);
+    // The browser's directory must be one it can show: a directory that
+    // cannot be applied ends the reading like any unusable value.
+    if (std::string_view(key.key) == "Dir" && (text.isEmpty() || !dirExists(text)))
+        return QStringLiteral("directory does not exist");
+    field = text;
+    return {};
+}
+
+// Applies a value to the key of that (upper-cased) section and name.
+// `found` tells whether the key exists.
+QString applyKey(SettingsStore& store, const std::string& sectionUpper, const std::string& keyUpper, const Value& v,
+                 const DirExistsCheck& dirExists, bool& found)
+{
+    QString why;
+    found = false;
+    forEachSetting(store, [&](const SettingKey& k, auto& field) {
+        if (found || upperAscii(k.section) != sectionUpper || upperAscii(k.key) != keyUpper)
+            return;
+        found = true;
+        why = applyValue(k, field, v, dirExists);
+        if (!why.isEmpty())
+            why = QString::fromLatin1(k.key) + QStringLiteral(": ") + why;
+    });
+    return why;
 }
 
 // Splits a text into lines at CR LF, CR or LF.
@@ -368,29 +300,58 @@ std::vector<std::string_view> splitLines(std::string_view text)
 
 } // namespace
 
-const std::vector<SettingKey>& settingKeys()
+smf::InfoSettings SettingsStore::Info::filters() const
 {
-    return kKeys;
+    smf::InfoSettings s;
+    s.header = header != 0;
+    s.copyright = copyright != 0;
+    s.smpte = smpte != 0;
+    s.timeSig = timeSig != 0;
+    s.tempo = tempo != 0;
+    s.text = text != 0;
+    s.tracks = tracks != 0;
+    s.instruments = instruments != 0;
+    s.lyrics = lyrics != 0;
+    s.markers = markers != 0;
+    s.cuePoints = cuePoints != 0;
+    s.channelPrefix = channelPrefix != 0;
+    s.copyrightAlert = copyrightAlert != 0;
+    return s;
 }
 
-SettingsStore startupDefaults(float screenWidthTwips, float screenHeightTwips, const QString& dir)
+const std::vector<SettingKey>& settingKeys()
+{
+    static const std::vector<SettingKey> keys = [] {
+        std::vector<SettingKey> all;
+        const SettingsStore any;
+        forEachSetting(any, [&all](const SettingKey& k, const auto&) { all.push_back(k); });
+        return all;
+    }();
+    return keys;
+}
+
+void applyStartupPositions(SettingsStore& s, ScreenTwips screen)
+{
+    s.main.windowPositionX = (screen.width - s.main.windowSizeX) / 2;
+    s.main.windowPositionY = (screen.height - s.main.windowSizeY) / 2;
+    s.main.viewerPositionX = screen.width / 2;
+    s.main.viewerPositionY = 0;
+    s.main.viewerSizeX = screen.width / 2;
+    s.main.viewerSizeY = screen.height - 480;
+    s.index.indexExtension = QStringLiteral("lst");
+    s.index.standardFileData = QStringLiteral("index");
+}
+
+SettingsStore startupDefaults(ScreenTwips screen, const QString& dir)
 {
     SettingsStore s;
     s.main.dir = dir;
-    s.main.windowPositionX = (screenWidthTwips - s.main.windowSizeX) / 2;
-    s.main.windowPositionY = (screenHeightTwips - s.main.windowSizeY) / 2;
-    s.main.viewerPositionX = screenWidthTwips / 2;
-    s.main.viewerPositionY = 0;
-    s.main.viewerSizeX = screenWidthTwips / 2;
-    s.main.viewerSizeY = screenHeightTwips - 480;
-    s.index.indexExtension = QStringLiteral("lst");
-    s.index.standardFileData = QStringLiteral("index");
+    applyStartupPositions(s, screen);
     return s;
 }
 
 std::string settingsText(const SettingsStore& store)
 {
-    SettingsStore& s = const_cast<SettingsStore&>(store); // fields are only read
     std::string out = " ;This file contains all settings for Corvatune version ";
     out += std::to_string(appinfo::versionMajor) + "." + std::to_string(appinfo::versionMinor);
     if (appinfo::versionRevision != 0)
@@ -398,7 +359,7 @@ std::string settingsText(const SettingsStore& store)
     out += kCrLf;
 
     std::string section;
-    for (const SettingKey& k : kKeys) {
+    forEachSetting(store, [&](const SettingKey& k, const auto& field) {
         if (section != k.section) {
             out += kCrLf; // an empty line before every section
             section = k.section;
@@ -406,38 +367,32 @@ std::string settingsText(const SettingsStore& store)
         }
         out += " ";
         out += k.key;
-        const void* field = k.field(s);
-        switch (k.kind) {
-        case SettingKind::State:
-            out += " =" + numberText(*static_cast<const int*>(field)) + " ";
-            break;
-        case SettingKind::Flag:
-            out += *static_cast<const bool*>(field) ? " = True" : " = False";
-            break;
-        case SettingKind::Twips:
-            out += " =" + twipsText(*static_cast<const float*>(field)) + " ";
-            break;
-        case SettingKind::Colour:
-        case SettingKind::Integer:
-            out += " =" + numberText(*static_cast<const int32_t*>(field)) + " ";
-            break;
-        case SettingKind::Text: {
-            const QString& text = *static_cast<const QString*>(field);
-            out += " = " + valueBytes(std::string_view(k.key) == "Dir" ? writableDir(text) : text);
-            break;
-        }
-        case SettingKind::TightText:
-            out += " =" + valueBytes(*static_cast<const QString*>(field));
-            break;
+        using Field = std::decay_t<decltype(field)>;
+        if constexpr (std::is_same_v<Field, bool>) {
+            out += field ? " = True" : " = False";
+        } else if constexpr (std::is_same_v<Field, float>) {
+            out += " =" + twipsText(field) + " ";
+        } else if constexpr (std::is_same_v<Field, int>) {
+            out += " =" + numberText(field) + " ";
+        } else if (k.kind == SettingKind::TightText) {
+            out += " =" + valueBytes(field);
+        } else {
+            out += " = " + valueBytes(std::string_view(k.key) == "Dir" ? writableDir(field) : field);
         }
         out += kCrLf;
-    }
+    });
     return out;
 }
 
 bool defaultDirExists(const QString& path)
 {
     return QDir(path).exists();
+}
+
+bool browsableDir(const QString& path)
+{
+    const QFileInfo fi(path);
+    return fi.isDir() && fi.isReadable() && fi.isExecutable();
 }
 
 SettingsReadResult applySettingsText(SettingsStore& store, std::string_view fileText, const DirExistsCheck& dirExists)
@@ -465,18 +420,25 @@ SettingsReadResult applySettingsText(SettingsStore& store, std::string_view file
         if (eq == std::string_view::npos)
             continue;
         const std::string key = upperAscii(std::string(trimRight(line.substr(0, eq))));
-        const SettingKey* def = findKey(section, key);
-        if (!def)
-            continue;
-        const QString why = applyValue(*def, store, classify(trimLeft(line.substr(eq + 1))), dirExists);
+        bool found = false;
+        const QString why = applyKey(store, section, key, classify(trimLeft(line.substr(eq + 1))), dirExists, found);
         if (!why.isEmpty()) {
             result.complete = false;
             result.stopLine = lineNo;
-            result.reason = QString::fromLatin1(def->key) + QStringLiteral(": ") + why;
+            result.reason = why;
             return result;
         }
     }
     return result;
+}
+
+void keepMainOnScreen(SettingsStore& store, ScreenTwips screen)
+{
+    SettingsStore::Main& m = store.main;
+    if (m.windowPositionX > screen.width - m.windowSizeX)
+        m.windowPositionX = std::trunc((screen.width - m.windowSizeX) / 2);
+    if (m.windowPositionY > screen.height - m.windowSizeY)
+        m.windowPositionY = std::trunc((screen.height - m.windowSizeY) / 2);
 }
 
 QString settingsFilePath()
@@ -520,6 +482,60 @@ QString writeSettingsFile(const QString& path, const SettingsStore& store)
     if (!f.commit())
         return failure(f.errorString());
     return {};
+}
+
+namespace {
+
+std::optional<QByteArray> settingsFileBytes()
+{
+    QFile f(settingsFilePath());
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return f.readAll();
+}
+
+// The reading proper over `store`, given the file's bytes.
+SettingsReadResult settingsApply(SettingsStore& store, const QByteArray& file, ScreenTwips screen,
+                                 const DirExistsCheck& dirExists)
+{
+    const SettingsReadResult r =
+        applySettingsText(store, std::string_view(file.constData(), size_t(file.size())), dirExists);
+    keepMainOnScreen(store, screen);
+    return r;
+}
+
+} // namespace
+
+SettingsLoad settingsRead(SettingsStore& store, ScreenTwips screen, const DirExistsCheck& dirExists)
+{
+    SettingsLoad load;
+    const std::optional<QByteArray> file = settingsFileBytes();
+    if (!file) {
+        // First start: the file is created with the values in use, the defaults.
+        load.created = true;
+        load.writeError = writeSettingsFile(settingsFilePath(), store);
+        keepMainOnScreen(store, screen);
+        return load;
+    }
+    load.read = settingsApply(store, *file, screen, dirExists);
+    return load;
+}
+
+QString settingsWrite(const SettingsStore& current, ScreenTwips screen, const DirExistsCheck& dirExists)
+{
+    SettingsStore s = current;
+    if (s.preferences.saveSettings == 0) {
+        // This run's changes are not kept: the stored settings come back
+        // and are written again, with saving still off. When the file has
+        // gone meanwhile there is nothing to come back to, and the current
+        // values are written (reading again would only try to create it).
+        if (const std::optional<QByteArray> file = settingsFileBytes()) {
+            applyStartupPositions(s, screen);
+            settingsApply(s, *file, screen, dirExists);
+        }
+        s.preferences.saveSettings = 0;
+    }
+    return writeSettingsFile(settingsFilePath(), s);
 }
 
 SettingsStore loadSettingsReadOnly()

@@ -1,13 +1,17 @@
-// The settings file Corvatune.ini: its keys and defaults, the exact text the
-// program writes, and the reader that applies a file to the settings.
+// The settings file Corvatune.ini: the settings with their defaults, the
+// exact text the program writes, and the reader that applies a file to the
+// settings.
 //
-// While the program runs, the settings live in the controls of the windows
-// (guiIniFile.h moves them between the controls and a SettingsStore); this
+// While the program runs, the settings live in one SettingsStore held by
+// the application (shell/appSettings.h); the windows show and edit it. This
 // module only knows values. The batch tool uses loadSettingsReadOnly().
 //
 // The file is 8-bit Windows-1252 text with CR LF line ends. Texts are held
 // here as QString and converted with fromCp1252/toCp1252 at the file edge.
 #pragma once
+
+#include "shell/mainLayout.h"
+#include "smf/infoScan.h"
 
 #include <QString>
 #include <cstdint>
@@ -16,29 +20,25 @@
 #include <string_view>
 #include <vector>
 
-// Designed size of the main window and designed position of its splitter
-// (slider range 0..2000). The real window may be designed differently; the
-// settings code always takes the live window's values.
-inline constexpr float kMainDesignedWidthTwips = 9600;
-inline constexpr float kMainDesignedHeightTwips = 7200;
-inline constexpr int32_t kSplitDesigned = 1200;
-
 // System colours: &H80000005 window background, &H80000008 window text.
 inline constexpr int32_t kSysColorWindow = int32_t(0x80000005u);
 inline constexpr int32_t kSysColorWindowText = int32_t(0x80000008u);
 
+// Every setting of the program with its default, the one place where the
+// defaults are written down. A check box state is 0 (off), 1 (on) or 2
+// (greyed, accepted but never produced); window measures are twips.
 struct SettingsStore {
     struct Main {
         QString dir;                         // browser directory (Dir1)
         int infoLock = 0;                    // chkMoreInfo
         int autoPlay = 0;                    // chkAutoPlay
-        QString playerDisplayMode = QStringLiteral("P"); // lblDisplayMode
+        QString playerDisplayMode = QStringLiteral("P"); // shown by lblDisplayMode
         int dialogUseFileFilter = 0;         // frmDialog chkFilter
         float windowPositionX = 0;           // main window, twips
         float windowPositionY = 0;
-        float windowSizeX = kMainDesignedWidthTwips;
-        float windowSizeY = kMainDesignedHeightTwips;
-        int32_t windowSplit = kSplitDesigned; // Slider1
+        float windowSizeX = mainlayout::kDesignWidth;
+        float windowSizeY = mainlayout::kDesignHeight;
+        int32_t windowSplit = mainlayout::kDesignSplit; // Slider1
         float viewerPositionX = 0;           // frmTxtView, twips
         float viewerPositionY = 0;
         float viewerSizeX = 0;
@@ -69,20 +69,24 @@ struct SettingsStore {
         bool operator==(const Preferences&) const = default;
     } preferences;
     struct Info {                            // frmInfSettings check boxes
-        int header = 0;                      // chkInfHeader
-        int copyright = 1;                   // chkInfCopy
-        int smpte = 0;                       // chkInfSMPTE
-        int timeSig = 0;                     // chkInfTimeSig
-        int tempo = 0;                       // chkInfTempo
-        int text = 1;                        // chkInfText
-        int tracks = 1;                      // chkInfTrack
-        int instruments = 1;                 // chkInfInstr
-        int lyrics = 1;                      // chkInfLyric
-        int markers = 1;                     // chkInfMarker
-        int cuePoints = 0;                   // chkInfCue
-        int channelPrefix = 0;               // chkInfPrefix
-        int copyrightAlert = 1;              // chkInfCopyAlert
+        // The scanner's own defaults are the designed states.
+        static constexpr smf::InfoSettings kDesigned{};
+        int header = kDesigned.header;               // chkInfHeader
+        int copyright = kDesigned.copyright;         // chkInfCopy
+        int smpte = kDesigned.smpte;                 // chkInfSMPTE
+        int timeSig = kDesigned.timeSig;             // chkInfTimeSig
+        int tempo = kDesigned.tempo;                 // chkInfTempo
+        int text = kDesigned.text;                   // chkInfText
+        int tracks = kDesigned.tracks;               // chkInfTrack
+        int instruments = kDesigned.instruments;     // chkInfInstr
+        int lyrics = kDesigned.lyrics;               // chkInfLyric
+        int markers = kDesigned.markers;             // chkInfMarker
+        int cuePoints = kDesigned.cuePoints;         // chkInfCue
+        int channelPrefix = kDesigned.channelPrefix; // chkInfPrefix
+        int copyrightAlert = kDesigned.copyrightAlert; // chkInfCopyAlert
         bool operator==(const Info&) const = default;
+        // The choices as the information scanner takes them (a greyed box counts as on).
+        smf::InfoSettings filters() const;
     } info;
     struct Index {                           // frmIndexSettings
         int normalize = 1;                   // chkIdxNormalize
@@ -103,7 +107,7 @@ struct SettingsStore {
         bool operator==(const Index&) const = default;
     } index;
     struct Tools {                           // frmToolSettings, by ToolIndex
-        bool type0Copy = true;               // optCopy_0
+        bool type0Copy = true;               // optCopy_0 (false: optOverwrite_0)
         bool type1Copy = true;               // optCopy_1
         bool trimCopy = true;                // optCopy_2
         bool repairCopy = true;              // optCopy_3
@@ -129,25 +133,125 @@ enum class SettingKind {
     TightText, // " =" text (PrefixData, IndexExtension, StandardFileData)
 };
 
-// One key of the file: section and key as written, kind, and where the
-// value lives in a SettingsStore. `field` returns a pointer to an int
-// (State), bool (Flag), float (Twips), int32_t (Colour, Integer) or QString
-// (Text, TightText).
+// One key of the file: its section and name as written, and its kind.
 struct SettingKey {
     const char* section; // "Main", "Preferences", "Info", "Index", "Tools"
     const char* key;     // "Dir", "InfoLock", ...
     SettingKind kind;
-    void* (*field)(SettingsStore&);
 };
+
+// Calls visit(key, field) for every key in file order, `field` being the
+// member of the store that holds the key's value: an int (State), bool
+// (Flag), float (Twips), int32_t (Colour, Integer) or QString (Text,
+// TightText). `Store` may be const.
+template <class Store, class Visit>
+void forEachSetting(Store& s, Visit&& visit)
+{
+    using K = SettingKind;
+    auto& m = s.main;
+    visit(SettingKey{"Main", "Dir", K::Text}, m.dir);
+    visit(SettingKey{"Main", "InfoLock", K::State}, m.infoLock);
+    visit(SettingKey{"Main", "AutoPlay", K::State}, m.autoPlay);
+    visit(SettingKey{"Main", "PlayerDisplayMode", K::Text}, m.playerDisplayMode);
+    visit(SettingKey{"Main", "DialogUseFileFilter", K::State}, m.dialogUseFileFilter);
+    visit(SettingKey{"Main", "WindowPositionX", K::Twips}, m.windowPositionX);
+    visit(SettingKey{"Main", "WindowPositionY", K::Twips}, m.windowPositionY);
+    visit(SettingKey{"Main", "WindowSizeX", K::Twips}, m.windowSizeX);
+    visit(SettingKey{"Main", "WindowSizeY", K::Twips}, m.windowSizeY);
+    visit(SettingKey{"Main", "WindowSplit", K::Integer}, m.windowSplit);
+    visit(SettingKey{"Main", "ViewerPositionX", K::Twips}, m.viewerPositionX);
+    visit(SettingKey{"Main", "ViewerPositionY", K::Twips}, m.viewerPositionY);
+    visit(SettingKey{"Main", "ViewerSizeX", K::Twips}, m.viewerSizeX);
+    visit(SettingKey{"Main", "ViewerSizeY", K::Twips}, m.viewerSizeY);
+    visit(SettingKey{"Main", "ViewerFont", K::Text}, m.viewerFont);
+    visit(SettingKey{"Main", "ViewerFontBold", K::State}, m.viewerFontBold);
+    visit(SettingKey{"Main", "ViewerFontSize", K::Text}, m.viewerFontSize);
+    visit(SettingKey{"Main", "ViewerForeColor", K::Colour}, m.viewerForeColor);
+    visit(SettingKey{"Main", "ViewerBackColor", K::Colour}, m.viewerBackColor);
+
+    auto& p = s.preferences;
+    visit(SettingKey{"Preferences", "SingleClick", K::State}, p.singleClick);
+    visit(SettingKey{"Preferences", "DeleteAlert", K::State}, p.deleteAlert);
+    visit(SettingKey{"Preferences", "SaveSettings", K::State}, p.saveSettings);
+    visit(SettingKey{"Preferences", "FontLoad", K::State}, p.fontLoad);
+    visit(SettingKey{"Preferences", "FontSort", K::State}, p.fontSort);
+    visit(SettingKey{"Preferences", "ColorDirF", K::Colour}, p.colorDirF);
+    visit(SettingKey{"Preferences", "ColorDirB", K::Colour}, p.colorDirB);
+    visit(SettingKey{"Preferences", "ColorFileF", K::Colour}, p.colorFileF);
+    visit(SettingKey{"Preferences", "ColorFileB", K::Colour}, p.colorFileB);
+    visit(SettingKey{"Preferences", "ColorInfoF", K::Colour}, p.colorInfoF);
+    visit(SettingKey{"Preferences", "ColorInfoB", K::Colour}, p.colorInfoB);
+    visit(SettingKey{"Preferences", "WindowsColors", K::State}, p.windowsColors);
+    visit(SettingKey{"Preferences", "DirBold", K::Flag}, p.dirBold);
+    visit(SettingKey{"Preferences", "FileBold", K::Flag}, p.fileBold);
+    visit(SettingKey{"Preferences", "InfoBold", K::Flag}, p.infoBold);
+
+    auto& i = s.info;
+    visit(SettingKey{"Info", "Header", K::State}, i.header);
+    visit(SettingKey{"Info", "Copyright", K::State}, i.copyright);
+    visit(SettingKey{"Info", "SMPTE", K::State}, i.smpte);
+    visit(SettingKey{"Info", "TimeSig", K::State}, i.timeSig);
+    visit(SettingKey{"Info", "Tempo", K::State}, i.tempo);
+    visit(SettingKey{"Info", "Text", K::State}, i.text);
+    visit(SettingKey{"Info", "Tracks", K::State}, i.tracks);
+    visit(SettingKey{"Info", "Instruments", K::State}, i.instruments);
+    visit(SettingKey{"Info", "Lyrics", K::State}, i.lyrics);
+    visit(SettingKey{"Info", "Markers", K::State}, i.markers);
+    visit(SettingKey{"Info", "CuePoints", K::State}, i.cuePoints);
+    visit(SettingKey{"Info", "ChannelPrefix", K::State}, i.channelPrefix);
+    visit(SettingKey{"Info", "CopyrightAlert", K::State}, i.copyrightAlert);
+
+    auto& x = s.index;
+    visit(SettingKey{"Index", "Normalize", K::State}, x.normalize);
+    visit(SettingKey{"Index", "Extension", K::State}, x.extension);
+    visit(SettingKey{"Index", "FileSize", K::State}, x.fileSize);
+    visit(SettingKey{"Index", "FileDate", K::State}, x.fileDate);
+    visit(SettingKey{"Index", "DateFormat", K::Text}, x.dateFormat);
+    visit(SettingKey{"Index", "FileTime", K::State}, x.fileTime);
+    visit(SettingKey{"Index", "SubDir", K::State}, x.subDir);
+    visit(SettingKey{"Index", "Separate", K::State}, x.separate);
+    visit(SettingKey{"Index", "Prefix", K::State}, x.prefix);
+    visit(SettingKey{"Index", "PrefixData", K::TightText}, x.prefixData);
+    visit(SettingKey{"Index", "IndexExtension", K::TightText}, x.indexExtension);
+    visit(SettingKey{"Index", "StandardFile", K::State}, x.standardFile);
+    visit(SettingKey{"Index", "StandardFileData", K::TightText}, x.standardFileData);
+    visit(SettingKey{"Index", "DisplayRefresh", K::State}, x.displayRefresh);
+    visit(SettingKey{"Index", "StatusInfo", K::State}, x.statusInfo);
+
+    auto& t = s.tools;
+    visit(SettingKey{"Tools", "Type0Copy", K::Flag}, t.type0Copy);
+    visit(SettingKey{"Tools", "Type1Copy", K::Flag}, t.type1Copy);
+    visit(SettingKey{"Tools", "TrimCopy", K::Flag}, t.trimCopy);
+    visit(SettingKey{"Tools", "RepairCopy", K::Flag}, t.repairCopy);
+    visit(SettingKey{"Tools", "Type0Expand", K::Text}, t.type0Expand);
+    visit(SettingKey{"Tools", "Type1Expand", K::Text}, t.type1Expand);
+    visit(SettingKey{"Tools", "TrimExpand", K::Text}, t.trimExpand);
+    visit(SettingKey{"Tools", "TrackExpand", K::Text}, t.trackExpand);
+    visit(SettingKey{"Tools", "RepairExpand", K::Text}, t.repairExpand);
+}
 
 // Every key in file order.
 const std::vector<SettingKey>& settingKeys();
 
-// The store with the values start-up sets before reading the file: the
-// designed defaults, the main window centred on the screen, the viewer on
-// the right half of the screen (top 0, height screen height - 480), and the
-// browser directory `dir`. Screen measures in twips.
-SettingsStore startupDefaults(float screenWidthTwips, float screenHeightTwips, const QString& dir);
+// Screen measures in twips, for the values that depend on the screen.
+struct ScreenTwips {
+    float width = 0;
+    float height = 0;
+};
+
+// The values start-up sets before the file is read: the main window
+// centred on the screen (for the window size the store holds), the viewer
+// on the right half of the screen (top 0, height screen height - 480), and
+// the two index name texts.
+void applyStartupPositions(SettingsStore& store, ScreenTwips screen);
+
+// The designed defaults with the start-up positions and the browser
+// directory `dir`.
+SettingsStore startupDefaults(ScreenTwips screen, const QString& dir);
+inline SettingsStore startupDefaults(float screenWidthTwips, float screenHeightTwips, const QString& dir)
+{
+    return startupDefaults(ScreenTwips{screenWidthTwips, screenHeightTwips}, dir);
+}
 
 // The whole file, byte for byte (Windows-1252, CR LF).
 std::string settingsText(const SettingsStore& store);
@@ -160,15 +264,24 @@ struct SettingsReadResult {
     QString reason;       // why, for diagnostics
 };
 
-// Tells whether a directory exists; replaceable for tests.
+// Tells whether a directory can be used as the browser's directory;
+// replaceable for tests.
 using DirExistsCheck = std::function<bool(const QString&)>;
+// The directory exists.
 bool defaultDirExists(const QString& path);
+// The directory exists and can be listed and entered (the browser's test).
+bool browsableDir(const QString& path);
 
 // Applies the text of a settings file to `store` following the reading
 // rules (trimming, ";" comments, case-blind sections and keys, canonical
 // numbers, last value wins, the first unusable value ends the reading).
 SettingsReadResult applySettingsText(SettingsStore& store, std::string_view fileText,
                                      const DirExistsCheck& dirExists = defaultDirExists);
+
+// Keeps the main window on the screen after a reading: a window whose left
+// edge lies beyond screen width - its width is centred horizontally (to a
+// whole twip), likewise vertically. Negative positions are kept.
+void keepMainOnScreen(SettingsStore& store, ScreenTwips screen);
 
 // Full path of the settings file in the program folder.
 QString settingsFilePath();
@@ -182,6 +295,25 @@ bool readSettingsFile(const QString& path, SettingsStore& store, SettingsReadRes
 // existing file is never lost. Returns an empty text on success, otherwise
 // a message that names the file and the cause.
 QString writeSettingsFile(const QString& path, const SettingsStore& store);
+
+// The reading at start-up (settingsRead): the file of the program folder
+// over the values in `store`, which hold the start-up values already
+// (startupDefaults); a missing file is created at once with those values.
+// Afterwards the main window is kept on the screen.
+struct SettingsLoad {
+    SettingsReadResult read;
+    bool created = false;   // there was no file: it was written now
+    QString writeError;     // creating it failed: why (the values stay in use)
+};
+SettingsLoad settingsRead(SettingsStore& store, ScreenTwips screen, const DirExistsCheck& dirExists = browsableDir);
+
+// The writing at exit (settingsWrite). With "Save all settings on program
+// exit" off, the stored file is read again over the current values (so this
+// run's changes are dropped, the reading rules as at start-up) and written
+// back with that preference off; when the file has gone meanwhile, the
+// current values are written. Returns an empty text on success, otherwise
+// a message naming the file and the cause (the old file is then kept).
+QString settingsWrite(const SettingsStore& current, ScreenTwips screen, const DirExistsCheck& dirExists = browsableDir);
 
 // For the batch tool: the defaults, overlaid with Corvatune.ini of the
 // program folder when it exists. Never writes anything.

@@ -1,5 +1,7 @@
 #include "smf/fileSummary.h"
 
+#include "common/codePage.h"
+#include "common/fsPath.h"
 #include "common/numberText.h"
 #include "smf/playLength.h"
 #include "smf/smfReader.h"
@@ -80,36 +82,78 @@ HeaderSummary summarizeHeader(std::string_view fileBytes)
     return out;
 }
 
-FileSummary summarizeFile(const QString& path, const std::string& previousMidiTime)
+void FileSummary::toolsDisable()
+{
+    toolsEnabled = false;
+    tracksToMidiEnabled = false;
+    convertTypeEnabled = false;
+}
+
+FileSummary summarizeHead(const QString& path, uint64_t size, const std::optional<std::string>& head,
+                          const ShownBefore& before)
 {
     FileSummary out;
-    std::string bytes, why;
-    if (!readWholeFile(path, bytes, why)) {
-        out.readable = false;
-        out.text = why;
-        return out;
-    }
-    out.fileSize = fileSizeText(bytes.size());
-    out.convertTypeCaption = "KV PlugIn - &File type conversion";   // as the menu starts
-    if (bytes.size() < kShortestMidiFile) {
-        // Not read at all: the play time keeps what it showed, the header
-        // labels are empty, and nothing can be converted.
-        out.midiTime = previousMidiTime;
+    out.fileSize = fileSizeText(size);
+    if (size < kShortestMidiFile) {
+        // Not read at all: the play time and the type conversion caption
+        // keep what they showed, the header labels are empty, and nothing
+        // can be converted.
+        out.tooShort = true;
+        out.midiTime = before.midiTime;
+        out.convertTypeCaption = before.convertTypeCaption;
         out.text = kTooShortText;
-        out.toolsEnabled = false;
         return out;
     }
-    const SongTiming timing = readSongTiming(bytes);
-    out.midiTime = timing.ok ? playTimeText(timing.lengthMs) : kErrorTimeText;
-
-    const HeaderSummary header = summarizeHeader(bytes);
+    const HeaderSummary header = summarizeHeader(head.value_or(std::string()));
     out.midiFormat = header.midiFormat;
     out.tracks = header.tracks;
     out.timeFormat = header.timeFormat;
     out.resolution = header.resolution;
     out.convertTypeCaption = header.convertTypeCaption;
+    out.toolsEnabled = !header.toolsDisable;
+    out.tracksToMidiEnabled = header.tracksToMidiEnabled;
+    out.convertTypeEnabled = header.convertTypeEnabled;
     out.text = header.text;
-    out.toolsEnabled = !header.toolsDisable && timing.ok;
+    if (!head) {
+        // A file that cannot be read says so, rather than showing a header
+        // mismatch without bytes.
+        out.text = cannotOpenText(toCp1252(fsys::displayPath(path)));
+        out.toolsDisable();
+    }
+    return out;
+}
+
+void applyPlayTime(FileSummary& summary, const PlayTime& player)
+{
+    summary.midiTime = playTimeText(player.lengthMs);
+    if (player.playing)
+        summary.midiTime = kPlayingTimeText;
+    if (player.failed)
+        summary.midiTime = kErrorTimeText;
+}
+
+void playerFailed(FileSummary& summary)
+{
+    summary.midiTime = kErrorTimeText;
+    summary.toolsDisable();
+}
+
+FileSummary summarizeFile(const QString& path, const std::string& previousMidiTime)
+{
+    std::string bytes, why;
+    if (!readWholeFile(path, bytes, why)) {
+        FileSummary out;
+        out.readable = false;
+        out.text = why;
+        return out;
+    }
+    FileSummary out = summarizeHead(path, bytes.size(), bytes, ShownBefore{previousMidiTime});
+    if (out.tooShort)
+        return out;
+    const SongTiming timing = readSongTiming(bytes);
+    applyPlayTime(out, PlayTime{timing.ok ? timing.lengthMs : 0, false, !timing.ok});
+    if (!timing.ok)
+        playerFailed(out);
     return out;
 }
 

@@ -1,10 +1,12 @@
 // The texts and command states that selecting a file shows: size, play
-// time, header labels, the type conversion caption. The main window's
-// File1_Click and `corvatune-cli summary` both build them here.
+// time, header labels, the type conversion caption and which conversion
+// commands are on. The main window's selection summary and
+// `corvatune-cli summary` both build them here.
 #pragma once
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,9 @@ inline constexpr const char* kErrorTimeText = "ERROR!";   // the sequencer canno
 inline constexpr const char* kTooShortText = "This file is too short to be a MIDI file!";
 inline constexpr uint64_t kShortestMidiFile = 16;
 
+// The type conversion command's caption as the menu starts, and as a
+// selected file gives it (followed by "0 to 1", "1 to 0" or nothing).
+inline constexpr const char* kConvertTypeMenuCaption = "KV PlugIn - &File type conversion";
 inline constexpr const char* kConvertTypeCaption = "KV PlugIn - &File type conversion: ";
 
 // What the header chunk gives the summary.
@@ -44,19 +49,59 @@ struct HeaderSummary {
 // Reads the header from the first bytes of a file of at least 16 bytes.
 HeaderSummary summarizeHeader(std::string_view fileBytes);
 
-// The whole summary of a file, as selecting it in a window where no song
-// plays and auto-play is off shows it: the play time from the file's own
-// timing, the header texts, the type conversion caption, whether the
-// conversion commands are on, and the text put into the information pane.
+// The whole summary of a selected file: the labels, the type conversion
+// caption, which conversion commands are on, and the text for the
+// information pane.
 struct FileSummary {
     std::string fileSize;
-    std::string midiTime;          // for a file too short to read: `previousMidiTime`
+    std::string midiTime;          // lblMidiTime
     std::string midiFormat, tracks, timeFormat, resolution;
-    std::string convertTypeCaption;
-    bool toolsEnabled = false;     // the conversion commands that need a well-formed file
+    std::string convertTypeCaption;     // menConvertType
+    // The conversion commands: menConvertMidiToText and menConvertTrim
+    // follow toolsEnabled; menConvertRepair is always on for a selected
+    // file, so a file that cannot be read can still be repaired.
+    bool toolsEnabled = false;
+    bool tracksToMidiEnabled = false;   // menConvertTracksToMidi
+    bool convertTypeEnabled = false;    // menConvertType
     std::string text;              // the information pane
+    bool tooShort = false;         // under 16 bytes: not read, the player is not given it
     bool readable = true;          // false when the file could not be read at all
+
+    // The file fails a check (header, player, information scan): the four
+    // conversion commands that need a well-formed file go off.
+    void toolsDisable();
 };
+
+// What the labels show before a file is selected; a file too short to be
+// read leaves the play time and the type conversion caption as they are.
+struct ShownBefore {
+    std::string midiTime;
+    std::string convertTypeCaption = kConvertTypeMenuCaption;
+};
+
+// The summary from a file's size and first bytes (`head`, at least the
+// 14 bytes of a header chunk; nothing when the file could not be read),
+// without the play time.
+FileSummary summarizeHead(const QString& path, uint64_t size, const std::optional<std::string>& head,
+                          const ShownBefore& before = {});
+
+// What the player made of the file: its length, whether another song is
+// playing (then no length is shown), whether it failed.
+struct PlayTime {
+    int64_t lengthMs = 0;
+    bool playing = false;
+    bool failed = false;
+};
+// The play time label from the player's answer: the length, "-:--" while
+// another song plays, "ERROR!" when the player failed.
+void applyPlayTime(FileSummary& summary, const PlayTime& player);
+// The player failed for the file: "ERROR!" and the conversions go off.
+void playerFailed(FileSummary& summary);
+
+// The summary of a file on disk as a window where no song plays and
+// auto-play is off shows it, with the play time from the file's own
+// timing instead of a sequencer (the batch tool). `readable` is false, with
+// the reason in `text`, when the file cannot be read.
 FileSummary summarizeFile(const QString& path, const std::string& previousMidiTime = {});
 
 } // namespace smf

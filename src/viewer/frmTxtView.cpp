@@ -1,12 +1,14 @@
 #include "viewer/frmTxtView.h"
 
 #include "common/codePage.h"
+#include "common/programFolder.h"
+#include "shell/appSettings.h"
 #include "shell/guiColorSwatch.h"
 #include "shell/guiModal.h"
+#include "shell/guiSettingControls.h"
 #include "shell/guiTwips.h"
-#include "common/programFolder.h"
+#include "viewer/guiFontLists.h"
 #include "viewer/guiRichText.h"
-#include "shell/guiFindForm.h"
 #include "viewer/rtfReader.h"
 
 #include <QApplication>
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTextEdit>
@@ -72,8 +75,8 @@ QString plainFromBytes(const QByteArray& bytes)
 
 } // namespace
 
-FrmTxtView::FrmTxtView(QWidget* parent)
-    : QWidget(parent)
+FrmTxtView::FrmTxtView(AppSettings& settings, QWidget* mainWindow, QWidget* parent)
+    : QWidget(parent), m_settings(settings), m_main(mainWindow)
 {
     setObjectName(QStringLiteral("frmTxtView"));
     // A window of its own even when created with a parent.
@@ -82,6 +85,89 @@ FrmTxtView::FrmTxtView(QWidget* parent)
     fillDesignedLists();
     setMinimumSize(twips::sizeToPixels(kMinWidthTwips, kMinHeightTwips));
     resize(twips::sizeToPixels(9000, 7000));
+
+    // The controls that are settings write every change back at once.
+    auto store = [this](auto write) {
+        if (!m_showing)
+            m_settings.change([&](SettingsStore& s) { write(s.main); });
+    };
+    connect(m_fonts, &QComboBox::currentTextChanged, this,
+            [store](const QString& text) { store([&](SettingsStore::Main& m) { m.viewerFont = text; }); });
+    connect(m_fontSize, &QComboBox::currentTextChanged, this,
+            [store](const QString& text) { store([&](SettingsStore::Main& m) { m.viewerFontSize = text; }); });
+    connect(m_bold, &QCheckBox::stateChanged, this, [this, store] {
+        store([&](SettingsStore::Main& m) { m.viewerFontBold = checkStateOf(m_bold); });
+    });
+    connect(m_fore, &ColorSwatch::colorValueChanged, this,
+            [store](qint32 value) { store([&](SettingsStore::Main& m) { m.viewerForeColor = value; }); });
+    connect(m_back, &ColorSwatch::colorValueChanged, this,
+            [store](qint32 value) { store([&](SettingsStore::Main& m) { m.viewerBackColor = value; }); });
+    connect(&m_settings, &AppSettings::changed, this, &FrmTxtView::settingsShow);
+    connect(&m_settings, &AppSettings::loaded, this, &FrmTxtView::settingsLoad);
+    settingsLoad();
+}
+
+void FrmTxtView::settingsLoad()
+{
+    const SettingsStore::Main& m = m_settings.values().main;
+    // A window that has never been placed (no settings yet) keeps its
+    // designed size.
+    if (m.viewerSizeX > 0 && m.viewerSizeY > 0) {
+        const SettingsShowing showing(m_showing);
+        const QPoint pos(twips::toPixelsX(m.viewerPositionX), twips::toPixelsY(m.viewerPositionY));
+        const QSize size(std::max(1, twips::toPixelsX(m.viewerSizeX)), std::max(1, twips::toPixelsY(m.viewerSizeY)));
+        if (this->size() != size)
+            resize(size);
+        if (this->pos() != pos)
+            move(pos);
+    }
+    settingsShow();
+    geometryStore();
+}
+
+void FrmTxtView::settingsShow()
+{
+    const SettingsShowing showing(m_showing);
+    const SettingsStore::Main& m = m_settings.values().main;
+    comboTextShow(m_fonts, m.viewerFont);
+    comboTextShow(m_fontSize, m.viewerFontSize);
+    checkStateShow(m_bold, m.viewerFontBold);
+    m_fore->setColorValue(m.viewerForeColor);
+    m_back->setColorValue(m.viewerBackColor);
+}
+
+// Whole twips: a screen whose resolution does not divide 1440 would
+// otherwise give long fractions in the settings file.
+void FrmTxtView::geometryStore()
+{
+    if (m_showing)
+        return;
+    const float left = float(std::round(twips::fromPixelsX(x())));
+    const float top = float(std::round(twips::fromPixelsY(y())));
+    const float width = float(std::round(twips::fromPixelsX(this->width())));
+    const float height = float(std::round(twips::fromPixelsY(this->height())));
+    m_settings.change([&](SettingsStore& s) {
+        s.main.viewerPositionX = left;
+        s.main.viewerPositionY = top;
+        s.main.viewerSizeX = width;
+        s.main.viewerSizeY = height;
+    });
+}
+
+// The user moves or sizes the window. (The events that showing a window
+// sends carry the platform's first guess at its place, not where it is.)
+void FrmTxtView::moveEvent(QMoveEvent* e)
+{
+    QWidget::moveEvent(e);
+    if (isVisible())
+        geometryStore();
+}
+
+void FrmTxtView::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (isVisible())
+        geometryStore();
 }
 
 FrmTxtView::~FrmTxtView() = default;
@@ -98,7 +184,7 @@ void FrmTxtView::buildControls()
     m_lblID->setObjectName(QStringLiteral("lblID"));
     m_lblID->hide();
 
-    m_standardFont = new QLabel(QStringLiteral("Courier"), this);
+    m_standardFont = new QLabel(this);   // filled with the font lists
     m_standardFont->setObjectName(QStringLiteral("lblStandardFont"));
     m_standardFont->hide();
 
@@ -129,11 +215,9 @@ void FrmTxtView::buildControls()
     m_fore = new ColorSwatch(this);
     m_fore->setObjectName(QStringLiteral("colorViewFore"));
     m_fore->setToolTip(tr("Text colour"));
-    m_fore->setColorValue(0);
     m_back = new ColorSwatch(this);
     m_back->setObjectName(QStringLiteral("colorViewBack"));
     m_back->setToolTip(tr("Background colour"));
-    m_back->setColorValue(qint32(0x80000005u));
     for (ColorSwatch* s : {m_fore, m_back})
         s->setFixedSize(twips::sizeToPixels(480, 300));
 
@@ -201,15 +285,24 @@ QString FrmTxtView::viewKind() const
 
 void FrmTxtView::fillDesignedLists()
 {
-    // The designed lists; start-up rebuilds them (with every installed font
-    // when the preferences ask for it).
+    // The sizes 6 to 72 and the fixed font names; start-up fills the fonts
+    // again with every installed font when the preferences ask for it.
     for (int size = int(kMinFontSize); size <= int(kMaxFontSize); ++size)
         m_fontSize->addItem(QString::number(size));
-    m_fontSize->setCurrentText(QStringLiteral("9"));
-    for (const char* name : {"Arial", "Courier", "FixedSys", "MS Sans Serif", "Small Fonts", "Terminal",
-                             "Times New Roman", "System"})
-        m_fonts->addItem(QString::fromLatin1(name));
-    m_fonts->setCurrentText(QStringLiteral("Arial"));
+    fontListsFill(false, false);
+}
+
+void FrmTxtView::fontListsFill(bool loadAll, bool sort, const std::function<void(const QString&)>& note)
+{
+    const QSignalBlocker block(m_fonts);   // the font named in the settings does not change
+    m_fonts->clear();
+    m_standardFont->setText(fontlists::fill(m_fonts, loadAll, note));
+    if (sort) {
+        if (note)
+            note(QStringLiteral("Sorting font names..."));
+        fontlists::fontSort(m_fonts);
+    }
+    comboTextShow(m_fonts, m_settings.values().main.viewerFont);
 }
 
 // ---- appearance --------------------------------------------------------------
@@ -313,10 +406,12 @@ void FrmTxtView::deactivated()
 
 void FrmTxtView::closeViewer()
 {
-    saveKeys();
-    if (QWidget* main = findform::mainWindow()) {
-        main->show();
-        main->activateWindow();
+    // Keys that could not be saved keep the viewer open with them.
+    if (!saveKeys())
+        return;
+    if (m_main) {
+        m_main->show();
+        m_main->activateWindow();
     }
     hide();
 }
@@ -324,10 +419,12 @@ void FrmTxtView::closeViewer()
 void FrmTxtView::closeEvent(QCloseEvent* e)
 {
     // The window's close box hides it like "Close"; it is never destroyed.
-    saveKeys();
-    if (QWidget* main = findform::mainWindow())
-        if (main->isVisible())
-            main->activateWindow();
+    if (!saveKeys()) {
+        e->ignore();
+        return;
+    }
+    if (m_main && m_main->isVisible())
+        m_main->activateWindow();
     QWidget::closeEvent(e);
 }
 
@@ -341,8 +438,10 @@ void FrmTxtView::hideEvent(QHideEvent* e)
 
 bool FrmTxtView::saveKeys()
 {
-    if (m_lblID->text() != QLatin1String("copyright") || !m_box->document()->isModified())
+    if (m_lblID->text() != QLatin1String("copyright") || !m_box->document()->isModified()) {
+        m_keysError.clear();
         return true;
+    }
     // The exact text of the box, in the file's own form: CR LF line ends,
     // code page 1252, nothing added at the end. Written to a temporary file
     // and renamed, so a failed write leaves the old keys whole.
@@ -357,9 +456,12 @@ bool FrmTxtView::saveKeys()
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())
         || !file.commit()) {
-        showNote(tr("The signature keys could not be saved to %1: %2").arg(path, file.errorString()));
+        m_keysError = tr("The signature keys could not be saved to %1: %2").arg(path, file.errorString());
+        showNote(m_keysError);
+        emit keysNotSaved(m_keysError);
         return false;
     }
+    m_keysError.clear();
     m_box->document()->setModified(false);
     showNote(path);
     return true;
@@ -413,7 +515,14 @@ void FrmTxtView::setDocumentText(const QByteArray& bytes)
 void FrmTxtView::openDocument(const QString& path, const QString& kind, const QString& caption, bool editable,
                               bool showOpenButton)
 {
-    saveKeys(); // the keys shown so far are not lost by the new document
+    // The keys shown so far are not lost by the new document: when they
+    // cannot be saved they stay, with the reason in the status bar.
+    if (!saveKeys()) {
+        show();
+        raise();
+        activateWindow();
+        return;
+    }
     m_lblID->setText(kind);
     loadFile(path);
     QTextCursor start(m_box->document());

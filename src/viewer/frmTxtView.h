@@ -5,16 +5,25 @@
 // Plain-text documents are shown in the viewer's own font and colours, which
 // the user chooses in the window; rich-text documents keep their own
 // formatting. Only the copyright signature keys can be edited; they are
-// saved when the viewer loses activation.
+// saved when the viewer loses activation. Keys that cannot be saved are
+// never dropped: the viewer then stays open with them and says why.
+//
+// The font, size, bold state, colours, position and size of the window are
+// settings ([Main] Viewer*) of the program's AppSettings: the viewer shows
+// them and writes every change back at once.
 //
 // Controls (objectName): rtfBox1, lblID (hidden: the view kind), cmdOpen,
 // Command1, cmbFonts, cmbFontSize, chkBold, chkCourier, lblStandardFont
 // (hidden), colorViewFore, colorViewBack (ColorSwatch), lblColor, StatusBar1.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
+class AppSettings;
 class ColorSwatch;
 class QCheckBox;
 class QComboBox;
@@ -26,7 +35,8 @@ class QTextEdit;
 class FrmTxtView : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmTxtView(QWidget* parent = nullptr);
+    // `mainWindow`: the window the viewer returns to when it is closed.
+    explicit FrmTxtView(AppSettings& settings, QWidget* mainWindow = nullptr, QWidget* parent = nullptr);
     ~FrmTxtView() override;
 
     // The open operations (one per document). Each replaces the document
@@ -50,9 +60,9 @@ public:
 
     // The main index file: program folder + prefix (when chosen) + standard
     // name + "." + index extension, from the index settings.
-    static QString mainIndexPath();
+    QString mainIndexPath() const;
     // The index extension of the index settings (trimmed; "lst" by default).
-    static QString indexExtension();
+    QString indexExtension() const;
     // The open dialog's filter as the program writes it ("text|pattern|...").
     static QString openDialogFilter(const QString& ext);
     // A filter of that form as Qt name filters ("text (patterns)"); an
@@ -63,10 +73,29 @@ public:
     // background (rich text) to the document.
     void applyAppearance();
 
+    // The font lists (start-up): the eight fixed names or, with `loadAll`,
+    // every installed font (the last one whose upper-cased name contains
+    // "COURIER" without being exactly "COURIER" becomes the standard fixed
+    // font); sorted with `sort`. `note` is told what is being done. The font
+    // the settings name stays the list's text.
+    void fontListsFill(bool loadAll, bool sort, const std::function<void(const QString&)>& note = {});
+
+    // Writes the keys file when the keys were edited since they were loaded
+    // or last saved. False when it fails: the keys stay in the viewer, the
+    // viewer's status bar says why, and keysNotSaved() tells the program.
+    bool saveKeys();
+    // Why the last save failed; empty after a save that went through.
+    QString keysSaveError() const { return m_keysError; }
+
+signals:
+    void keysNotSaved(const QString& message);
+
 protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void buildControls();
@@ -81,10 +110,10 @@ private:
     void closeViewer();
     void chooseColor(ColorSwatch* swatch);
     void fontSizeChosen();
-    // Writes the keys file when the keys were edited since they were loaded
-    // or last saved. False (with a note in the status bar) when it fails.
-    bool saveKeys();
     void showNote(const QString& text);
+    void settingsLoad();
+    void settingsShow();
+    void geometryStore();
 
     QTextEdit* m_box = nullptr;
     QLabel* m_lblID = nullptr;
@@ -100,7 +129,12 @@ private:
     ColorSwatch* m_back = nullptr;
     QStatusBar* m_status = nullptr;
 
+    AppSettings& m_settings;
+    QPointer<QWidget> m_main;
+    bool m_showing = false;
+
     QString m_path;          // the document shown
     bool m_richView = false; // the document's name ends in ".rtf"
     int m_dialogDepth = 0;   // a modal dialog of the viewer is open
+    QString m_keysError;     // why the last save of the keys failed
 };

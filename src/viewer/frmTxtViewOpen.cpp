@@ -1,15 +1,13 @@
 // The viewer's open operations, one per document the program shows.
 #include "viewer/frmTxtView.h"
 
-#include "shell/guiModal.h"
 #include "common/programFolder.h"
-#include "shell/guiFindForm.h"
+#include "shell/appSettings.h"
+#include "shell/guiModal.h"
 
-#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLineEdit>
 
 namespace {
 
@@ -20,29 +18,22 @@ QString& lastDialogFolder()
     return folder;
 }
 
-QString indexSettingText(const char* control, const QString& fallback)
-{
-    if (auto* edit = findform::control<QLineEdit>(QStringLiteral("frmIndexSettings"), QLatin1String(control)))
-        return edit->text();
-    return fallback;
-}
-
 } // namespace
 
 // ---- paths and filters ---------------------------------------------------------
 
-QString FrmTxtView::indexExtension()
+QString FrmTxtView::indexExtension() const
 {
-    return indexSettingText("txtExtension", QStringLiteral("lst")).trimmed();
+    return m_settings.values().index.indexExtension.trimmed();
 }
 
-QString FrmTxtView::mainIndexPath()
+QString FrmTxtView::mainIndexPath() const
 {
+    const SettingsStore::Index& x = m_settings.values().index;
     QString name;
-    auto* prefix = findform::control<QCheckBox>(QStringLiteral("frmIndexSettings"), QStringLiteral("chkPrefix"));
-    if (prefix && prefix->isChecked())
-        name += indexSettingText("txtPrefix", QStringLiteral("_"));
-    name += indexSettingText("txtStandardFile", QStringLiteral("index")).trimmed();
+    if (x.prefix == 1)
+        name += x.prefixData;
+    name += x.standardFileData.trimmed();
     name += QLatin1Char('.') + indexExtension();
     return programFile(name);
 }

@@ -1,16 +1,24 @@
 // The player's controls on the main window: play, pause, stop, the time
-// labels, the display mode, the fallback copy and the GM reset.
-#include "player/guiMidiSub.h"
+// labels, the display mode, the fallback copy, the GM reset, and the
+// synthesizer loading in the background.
+#include "player/guiPlayerPanel.h"
 #include "player/playerDevice.h"
-#include "shell/frmForms.h"
+#include "shell/appSettings.h"
 #include "shell/frmMain.h"
+#include "shell/guiBrowser.h"
 #include "shell/guiStartProgram.h"
+#include "support/guiTestSupport.h"
 #include "support/testSupport.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace testsupport;
@@ -30,6 +38,7 @@ protected:
             qputenv("CORVATUNE_SOUNDFONT", tim.toLocal8Bit());
         // The GM reset file lives in the program folder.
         ASSERT_TRUE(QFile::copy(binDir() + QStringLiteral("/res-gm.mid"), m_home.file(QStringLiteral("res-gm.mid"))));
+        ASSERT_TRUE(QDir(m_home.path()).mkdir(QStringLiteral("songs")));
         testProgramStart();
         w = forms().main;
         ASSERT_NE(w, nullptr);
@@ -40,60 +49,88 @@ protected:
         qunsetenv("CORVATUNE_AUDIO_DRIVER");
         qunsetenv("CORVATUNE_SOUNDFONT");
     }
+
+    QString song(const char* name) const { return m_home.file(QStringLiteral("songs/") + QLatin1String(name)); }
+    // Selects a file of the songs folder in the file list, as a click does.
+    void select(const char* name)
+    {
+        auto* files = child<FileListBox>(w, "File1");
+        ASSERT_TRUE(files->setPath(m_home.file(QStringLiteral("songs"))));
+        const auto rows = files->findItems(QLatin1String(name), Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1) << name;
+        w->fileListSelect(files->row(rows.first()));
+        ASSERT_EQ(w->selection().selectedPath(), song(name));
+    }
+    QString text(const char* label) { return child<QLabel>(w, label)->text(); }
+    void click(const char* button) { child<QPushButton>(w, button)->click(); }
 };
+
+std::string noteSong(uint32_t quarters)
+{
+    return smfHeader(0, 1, 0, 96) + smfTrack(vlq(0) + "\x90\x3C\x64" + vlq(96 * quarters) + "\x80\x3C\x40" + endOfTrack());
+}
 
 TEST_F(GuiPlayer, PlayPauseStopAndTheTimeLabels)
 {
     // 75 s and a bit: the counter shows minutes beyond 60 seconds.
-    const QString path = m_home.file(QStringLiteral("song.mid"));
-    ASSERT_TRUE(writeFile(path, smfHeader(0, 1, 0, 96) + smfTrack(vlq(0) + "\x90\x3C\x64" + vlq(96 * 151)
-                                                               + "\x80\x3C\x40" + endOfTrack())));
-    w->lblFile->setText(path);
-    w->lblDisplayMode->setText(QStringLiteral("P"));
-    w->cmdPlay->click();
+    ASSERT_TRUE(writeFile(song("song.mid"), noteSong(151)));
+    select("song.mid");
+    click("cmdPlay");
     player::SequencerDevice& dev = player::device();
+    // Play waits for the synthesizer without blocking the window.
+    QElapsedTimer waited;
+    waited.start();
+    while (!dev.isPlaying() && waited.elapsed() < 20000)
+        QTest::qWait(20);
     ASSERT_EQ(dev.error(), 0) << dev.errorMessage().toStdString();
-    EXPECT_TRUE(dev.isPlaying());
-    EXPECT_TRUE(w->Timer1->isActive());
-    EXPECT_EQ(w->Timer1->interval(), 300);
+    ASSERT_TRUE(dev.isPlaying());
+    auto* timer1 = child<QTimer>(w, "Timer1");
+    EXPECT_TRUE(timer1->isActive());
+    EXPECT_EQ(timer1->interval(), 300);
 
-    midiSub::playTimeShow(*w);
-    EXPECT_EQ(w->lblPlayDuration->text(), QStringLiteral("1:15"));
-    EXPECT_EQ(w->lblCount->text(), QStringLiteral("0:00"));
-    EXPECT_EQ(w->lblPlayRemain->text(), QStringLiteral("1:15"));
+    PlayerPanel& panel = w->playerPanel();
+    panel.playTimeShow();
+    EXPECT_EQ(text("lblPlayDuration"), QStringLiteral("1:15"));
+    EXPECT_EQ(text("lblCount"), QStringLiteral("0:00"));
+    EXPECT_EQ(text("lblPlayRemain"), QStringLiteral("1:15"));
 
-    // A click on any of the four labels swaps the counters.
-    QTest::mouseClick(w->lblPlayDuration, Qt::LeftButton);
-    EXPECT_EQ(w->lblDisplayMode->text(), QStringLiteral("R"));
-    midiSub::playTimeShow(*w);
-    EXPECT_EQ(w->lblCount->text(), QStringLiteral("1:15"));
-    EXPECT_EQ(w->lblPlayRemain->text(), QStringLiteral("0:00"));
-    for (QLabel* l : {w->lblCount, w->lblDisplayMode, w->lblPlayRemain})
-        QTest::mouseClick(l, Qt::LeftButton);
-    EXPECT_EQ(w->lblDisplayMode->text(), QStringLiteral("P"));
+    // A click on any of the four labels swaps the counters; the mode is a
+    // setting.
+    QTest::mouseClick(child<QLabel>(w, "lblPlayDuration"), Qt::LeftButton);
+    EXPECT_EQ(text("lblDisplayMode"), QStringLiteral("R"));
+    EXPECT_EQ(testProgram().settings().values().main.playerDisplayMode, QStringLiteral("R"));
+    panel.playTimeShow();
+    EXPECT_EQ(text("lblCount"), QStringLiteral("1:15"));
+    EXPECT_EQ(text("lblPlayRemain"), QStringLiteral("0:00"));
+    for (const char* label : {"lblCount", "lblDisplayMode", "lblPlayRemain"})
+        QTest::mouseClick(child<QLabel>(w, label), Qt::LeftButton);
+    EXPECT_EQ(text("lblDisplayMode"), QStringLiteral("P"));
 
-    w->cmdPause->click();
+    click("cmdPause");
     EXPECT_TRUE(dev.isPaused());
-    w->cmdPause->click();
+    click("cmdPause");
     EXPECT_TRUE(dev.isPlaying());
     // Timer1 keeps the labels current through the event loop.
+    child<QLabel>(w, "lblPlayDuration")->clear();
+    child<QLabel>(w, "lblPlayRemain")->clear();
     QTest::qWait(700);
-    EXPECT_EQ(w->lblPlayDuration->text(), QStringLiteral("1:15"));
+    EXPECT_EQ(text("lblPlayDuration"), QStringLiteral("1:15"));
+    EXPECT_FALSE(text("lblPlayRemain").isEmpty());
 
-    w->cmdStop->click();
+    click("cmdStop");
     EXPECT_FALSE(dev.isPlaying());
     EXPECT_FALSE(dev.isOpen());
-    EXPECT_FALSE(w->Timer1->isActive());
+    EXPECT_FALSE(timer1->isActive());
 }
 
 TEST_F(GuiPlayer, AFileThatCannotBePlayedIsReportedOnce)
 {
-    const QString path = m_home.file(QStringLiteral("words.mid"));
-    ASSERT_TRUE(writeFile(path, "No music in here at all."));
-    w->lblFile->setText(path);
+    ASSERT_TRUE(writeFile(song("words.mid"), "No music in here at all."));
+    select("words.mid");
     w->infoClear();
-    w->cmdPlay->click();
+    click("cmdPlay");
     player::SequencerDevice& dev = player::device();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dev.lastCommand() == QStringLiteral("Play"); }, 20000));
     EXPECT_NE(dev.error(), 0);
     EXPECT_FALSE(dev.isPlaying());
     // The device was given the copy in the program folder, then the text
@@ -101,38 +138,84 @@ TEST_F(GuiPlayer, AFileThatCannotBePlayedIsReportedOnce)
     EXPECT_EQ(dev.fileName(), m_home.file(QStringLiteral("temp.mid")));
     EXPECT_EQ(w->infoBytes(),
               "The file is not a Standard MIDI File (it does not begin with an MThd header).\r\n");
-    midiSub::playTimeShow(*w);
-    EXPECT_EQ(w->lblCount->text(), QStringLiteral("error"));
+    w->playerPanel().playTimeShow();
+    EXPECT_EQ(text("lblCount"), QStringLiteral("error"));
+}
 
-    // A file that cannot even be copied does not play the old copy.
-    w->lblFile->setText(m_home.file(QStringLiteral("gone.mid")));
-    w->cmdPlay->click();
+TEST_F(GuiPlayer, ACopyThatCannotBeMadeIsReportedAndTheOldCopyIsNotPlayed)
+{
+    ASSERT_TRUE(writeFile(song("gone.mid"), noteSong(4)));
+    ASSERT_TRUE(writeFile(m_home.file(QStringLiteral("temp.mid")), noteSong(8)));   // an old copy
+    select("gone.mid");
+    ASSERT_TRUE(QFile::remove(song("gone.mid")));   // vanishes before Play
+    w->infoClear();
+    click("cmdPlay");
+    player::SequencerDevice& dev = player::device();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dev.lastCommand() == QStringLiteral("Play"); }, 20000));
     EXPECT_FALSE(dev.isOpen());
     EXPECT_FALSE(QFileInfo::exists(m_home.file(QStringLiteral("temp.mid"))));
+    const std::string said = w->infoBytes();
+    EXPECT_NE(said.find("The player's copy of the file could not be made"), std::string::npos) << said;
+    EXPECT_NE(said.find("gone.mid"), std::string::npos) << said;
 }
 
 TEST_F(GuiPlayer, GmResetPlaysTheResetFile)
 {
-    w->cmdGMreset->click();
+    click("cmdGMreset");
     player::SequencerDevice& dev = player::device();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dev.lastCommand() == QStringLiteral("Play"); }, 20000));
     EXPECT_EQ(dev.fileName(), m_home.file(QStringLiteral("res-gm.mid")));
     EXPECT_EQ(dev.error(), 0) << dev.errorMessage().toStdString();
-    EXPECT_EQ(dev.lastCommand(), QStringLiteral("Play"));
     EXPECT_EQ(dev.length(), 0);
 }
 
 TEST_F(GuiPlayer, ShutdownStopsAPlayingSong)
 {
-    const QString path = m_home.file(QStringLiteral("song.mid"));
-    ASSERT_TRUE(writeFile(path, smfHeader(0, 1, 0, 96) + smfTrack(vlq(0) + "\x90\x3C\x64" + vlq(96 * 100)
-                                                               + "\x80\x3C\x40" + endOfTrack())));
-    w->lblFile->setText(path);
-    w->cmdPlay->click();
-    ASSERT_TRUE(player::device().isPlaying());
+    ASSERT_TRUE(writeFile(song("song.mid"), noteSong(100)));
+    select("song.mid");
+    click("cmdPlay");
+    ASSERT_TRUE(QTest::qWaitFor([] { return player::device().isPlaying(); }, 20000));
     testProgramStop();   // closes the device: the silent renderer's thread ends here
     EXPECT_FALSE(player::device().isOpen());   // a fresh device
     testProgramStart();  // for TearDown
     w = forms().main;
+}
+
+// The large SoundFont takes seconds to load: meanwhile the window goes on,
+// and a Play clicked then is carried out once the synthesizer is there.
+TEST(GuiPlayerLoading, PlayBeforeTheSynthesizerIsReadyWaitsWithoutBlocking)
+{
+    const QString large = QStringLiteral("/usr/share/sounds/sf2/FluidR3_GM.sf2");
+    if (!QFileInfo::exists(large))
+        GTEST_SKIP() << "needs the large GM SoundFont (fluid-soundfont-gm)";
+    TempHome home;
+    qputenv("CORVATUNE_AUDIO_DRIVER", "none");
+    const QByteArray oldFont = qgetenv("CORVATUNE_SOUNDFONT");
+    qputenv("CORVATUNE_SOUNDFONT", large.toLocal8Bit());
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("songs")));
+    ASSERT_TRUE(writeFile(home.file(QStringLiteral("songs/song.mid")), noteSong(20)));
+
+    testProgramStart();
+    FrmMain* w = forms().main;
+    auto* files = child<FileListBox>(w, "File1");
+    ASSERT_TRUE(files->setPath(home.file(QStringLiteral("songs"))));
+    w->fileListSelect(0);   // the summary does not wait for the synthesizer either
+    player::SequencerDevice& dev = player::device();
+    const bool stillLoading = !dev.engineReady();
+    if (stillLoading) {
+        EXPECT_EQ(child<QLabel>(w, "lblMidiTime")->text(), QStringLiteral("0:10"));
+        child<QPushButton>(w, "cmdPlay")->click();
+        EXPECT_FALSE(dev.isPlaying());    // the click returned at once
+        EXPECT_FALSE(dev.engineReady());
+        // The event loop runs meanwhile, and the song plays once it can.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dev.isPlaying(); }, 100000));
+        EXPECT_TRUE(child<QTimer>(w, "Timer1")->isActive());
+    }
+    testProgramStop();
+    qputenv("CORVATUNE_SOUNDFONT", oldFont);
+    qunsetenv("CORVATUNE_AUDIO_DRIVER");
+    if (!stillLoading)
+        GTEST_SKIP() << "the SoundFont was loaded before the first click could be made";
 }
 
 } // namespace

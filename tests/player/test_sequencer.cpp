@@ -352,4 +352,58 @@ TEST_F(Sequencer, DestroyingAPlayingDeviceReturns)
     SUCCEED();
 }
 
+// Start-up loads the synthesizer on the device's worker thread: Open does
+// not wait for it (the length is known without it), Play does.
+TEST_F(Sequencer, OpenDoesNotWaitForTheBackgroundLoadPlayDoes)
+{
+    const QString large = QStringLiteral("/usr/share/sounds/sf2/FluidR3_GM.sf2");
+    if (!QFileInfo::exists(large))
+        GTEST_SKIP() << "needs the large GM SoundFont (fluid-soundfont-gm)";
+    EnvVar font("CORVATUNE_SOUNDFONT", large.toLocal8Bit());
+    SequencerDevice dev;
+    dev.startEngineLoad();
+    dev.setFileName(write(QStringLiteral("a.mid"), song(2)));
+    dev.open();
+    const bool loading = !dev.engineReady();
+    EXPECT_EQ(dev.error(), 0) << dev.errorMessage().toStdString();
+    EXPECT_EQ(dev.length(), 2000);
+    EXPECT_FALSE(dev.isPlaying());
+    dev.play();
+    EXPECT_TRUE(dev.engineReady());
+    EXPECT_EQ(dev.error(), 0) << dev.errorMessage().toStdString();
+    EXPECT_TRUE(dev.isPlaying());
+    EXPECT_EQ(dev.audioOutput(), QStringLiteral("none"));
+    if (!loading)
+        GTEST_SKIP() << "the SoundFont was loaded before Open: the wait was not seen";
+}
+
+TEST_F(Sequencer, AFailedBackgroundLoadIsReportedByTheNextOpenAndTriedAgain)
+{
+    SequencerDevice dev;
+    {
+        EnvVar noFont("CORVATUNE_SOUNDFONT", m_home.file(QStringLiteral("no-such.sf2")).toLocal8Bit());
+        dev.startEngineLoad();
+        ASSERT_TRUE(waitFor([&] { return dev.engineReady(); }));
+    }
+    dev.setFileName(write(QStringLiteral("a.mid"), song(2)));
+    dev.open();
+    EXPECT_EQ(dev.error(), SequencerDevice::ErrSynthesizer);
+    EXPECT_TRUE(dev.errorMessage().contains(QStringLiteral("no-such.sf2"))) << dev.errorMessage().toStdString();
+    EXPECT_FALSE(dev.isOpen());
+    // The SoundFont is there now: the next Open loads the synthesizer.
+    dev.open();
+    EXPECT_EQ(dev.error(), 0) << dev.errorMessage().toStdString();
+    dev.play();
+    EXPECT_TRUE(dev.isPlaying());
+}
+
+TEST_F(Sequencer, DestroyingADeviceWhileItLoadsReturns)
+{
+    auto dev = std::make_unique<SequencerDevice>();
+    dev->startEngineLoad();
+    dev->startEngineLoad();   // a second start while loading changes nothing
+    dev.reset();   // waits for the worker: a hang here fails the test by its timeout
+    SUCCEED();
+}
+
 } // namespace

@@ -1,20 +1,30 @@
 // The main window: layout, browser events, information pane, caption and
 // busy handling, on a real FrmMain (headless).
+#include "shell/appSettings.h"
 #include "shell/formSub.h"
-#include "shell/frmAction.h"
-#include "shell/frmForms.h"
 #include "shell/frmMain.h"
+#include "shell/guiBrowser.h"
 #include "shell/guiTwips.h"
 #include "shell/mainLayout.h"
+#include "smf/fileSummary.h"
+#include "support/guiTestSupport.h"
 #include "support/testSupport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -23,14 +33,6 @@
 using namespace testsupport;
 
 namespace {
-
-// A stand-in for another window of the program, found by its name.
-std::unique_ptr<QWidget> fakeForm(const char* name)
-{
-    auto w = std::make_unique<QWidget>();
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QString makeDir(const QString& parent, const QString& name)
 {
@@ -125,15 +127,27 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(tmp.isValid());
-        w = std::make_unique<FrmMain>();
+        w = std::make_unique<FrmMain>(settings);
         w->show();
         QApplication::processEvents();
+        Dir1 = child<DirListBox>(w.get(), "Dir1");
+        File1 = child<FileListBox>(w.get(), "File1");
+        Text1 = child<QPlainTextEdit>(w.get(), "Text1");
+        lblFile = child<QLabel>(w.get(), "lblFile");
     }
     void TearDown() override { w.reset(); }
 
+    QAction* action(const char* name) { return child<QAction>(w.get(), name); }
+    QPushButton* button(const char* name) { return child<QPushButton>(w.get(), name); }
+
     TempHome home;
     QTemporaryDir tmp;
+    AppSettings settings;
     std::unique_ptr<FrmMain> w;
+    DirListBox* Dir1 = nullptr;
+    FileListBox* File1 = nullptr;
+    QPlainTextEdit* Text1 = nullptr;
+    QLabel* lblFile = nullptr;
 };
 
 TEST_F(MainWindow, ControlsAndMenusCarryTheirNames)
@@ -148,29 +162,31 @@ TEST_F(MainWindow, ControlsAndMenusCarryTheirNames)
                              "Timer1", "Timer2", "menFile", "menAbout", "menAboutKV", "menFilePop"})
         EXPECT_NE(w->findChild<QObject*>(QString::fromLatin1(name)), nullptr) << name;
 
-    const struct { QAction* a; const char* caption; } menus[] = {
-        {w->menFileQuit, "E&xit Corvatune"}, {w->menDirDelete, "D&elete directory"},
-        {w->menIndexView, "&Any Corvatune file"}, {w->menConvertTrim, "KV PlugIn - &Trim silence at start and end of song"},
-        {w->menToolsSettings, "T&ool settings"}, {w->menProgramPreferences, "&Program preferences"},
-        {w->menAboutKVP[4], "Kesto Varns' MIDI&TRIM"}, {w->menAbout->menuAction(), "&Help"},
+    const struct { const char* name; const char* caption; } menus[] = {
+        {"menFileQuit", "E&xit Corvatune"}, {"menDirDelete", "D&elete directory"},
+        {"menIndexView", "&Any Corvatune file"}, {"menConvertTrim", "KV PlugIn - &Trim silence at start and end of song"},
+        {"menToolsSettings", "T&ool settings"}, {"menProgramPreferences", "&Program preferences"},
+        {"menAboutKVP_4", "Kesto Varns' MIDI&TRIM"}, {"menAboutAction", "&Help"},
     };
     for (const auto& m : menus)
-        EXPECT_EQ(m.a->text(), QString::fromUtf8(m.caption));
-    EXPECT_TRUE(w->menSep10->isSeparator());
-    EXPECT_FALSE(w->menToolbox->isEnabled());
-    EXPECT_FALSE(w->menToolMedley->isEnabled());
+        EXPECT_EQ(action(m.name)->text(), QString::fromUtf8(m.caption));
+    EXPECT_TRUE(action("menSep10")->isSeparator());
+    EXPECT_FALSE(action("menToolbox")->isEnabled());
+    EXPECT_FALSE(action("menToolMedley")->isEnabled());
 
-    EXPECT_EQ(w->lblFileCount->toolTip(), "Number of files in the selected directory");
-    EXPECT_EQ(w->lblCount->text(), "-:--");
-    EXPECT_EQ(w->lblDisplayMode->text(), "P");
-    EXPECT_TRUE(w->Dir3->isHidden());
-    EXPECT_TRUE(w->Progress1->isHidden());
-    EXPECT_TRUE(w->cmdIndexCancel->isHidden());
-    EXPECT_EQ(w->Slider1->maximum(), 2000);
-    EXPECT_TRUE(w->Timer1->isActive());
-    EXPECT_EQ(w->Timer1->interval(), 300);
-    EXPECT_FALSE(w->Timer2->isActive());
-    EXPECT_EQ(w->Timer2->interval(), 500);
+    EXPECT_EQ(child<QLabel>(w.get(), "lblFileCount")->toolTip(), "Number of files in the selected directory");
+    EXPECT_EQ(child<QLabel>(w.get(), "lblCount")->text(), "-:--");
+    EXPECT_EQ(child<QLabel>(w.get(), "lblDisplayMode")->text(), "P");
+    EXPECT_TRUE(child<QWidget>(w.get(), "Dir3")->isHidden());
+    EXPECT_TRUE(child<QWidget>(w.get(), "Progress1")->isHidden());
+    EXPECT_TRUE(button("cmdIndexCancel")->isHidden());
+    EXPECT_EQ(child<QSlider>(w.get(), "Slider1")->maximum(), 2000);
+    auto* timer1 = child<QTimer>(w.get(), "Timer1");
+    EXPECT_TRUE(timer1->isActive());
+    EXPECT_EQ(timer1->interval(), 300);
+    auto* timer2 = child<QTimer>(w.get(), "Timer2");
+    EXPECT_FALSE(timer2->isActive());
+    EXPECT_EQ(timer2->interval(), 500);
 }
 
 TEST_F(MainWindow, ShrinkingSpringsBackToTheSmallestSize)
@@ -184,14 +200,16 @@ TEST_F(MainWindow, ShrinkingSpringsBackToTheSmallestSize)
 TEST_F(MainWindow, SplitterEndsKeepTheSplitAwayFromTopAndStatusBar)
 {
     const double sbTop = twips::fromPixelsY(w->centralWidget()->height());
+    auto* slider = child<QSlider>(w.get(), "Slider1");
     for (int requested : {0, 2000}) {
-        w->Slider1->setValue(requested);
-        const int v = w->Slider1->value();
+        slider->setValue(requested);
+        const int v = slider->value();
         EXPECT_EQ(v, mainlayout::clampSplit(requested, sbTop));
         EXPECT_NE(v, requested);
         const double y = v * (sbTop - 75) / 2000;
-        EXPECT_EQ(w->lblFile->y(), twips::toPixelsY(y));
-        EXPECT_EQ(w->Text1->y(), twips::toPixelsY(y + 570));
+        EXPECT_EQ(lblFile->y(), twips::toPixelsY(y));
+        EXPECT_EQ(Text1->y(), twips::toPixelsY(y + 570));
+        EXPECT_EQ(settings.values().main.windowSplit, v);   // the setting holds what the splitter shows
     }
 }
 
@@ -213,11 +231,12 @@ TEST_F(MainWindow, CountsAndDeleteDirectoryFollowTheDirectory)
         {parent, "0 files in directory", "1 sub-directories", false},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(w->Dir1->setPath(c.dir)) << c.dir.toStdString();
-        EXPECT_EQ(w->File1->path(), w->Dir1->path());
-        EXPECT_EQ(w->lblFileCount->text(), c.files) << c.dir.toStdString();
-        EXPECT_EQ(w->lblDirCount->text(), c.dirs) << c.dir.toStdString();
-        EXPECT_EQ(w->menDirDelete->isEnabled(), c.deletable) << c.dir.toStdString();
+        ASSERT_TRUE(Dir1->setPath(c.dir)) << c.dir.toStdString();
+        EXPECT_EQ(File1->path(), Dir1->path());
+        EXPECT_EQ(settings.values().main.dir, Dir1->path());
+        EXPECT_EQ(child<QLabel>(w.get(), "lblFileCount")->text(), c.files) << c.dir.toStdString();
+        EXPECT_EQ(child<QLabel>(w.get(), "lblDirCount")->text(), c.dirs) << c.dir.toStdString();
+        EXPECT_EQ(action("menDirDelete")->isEnabled(), c.deletable) << c.dir.toStdString();
     }
 }
 
@@ -225,74 +244,77 @@ TEST_F(MainWindow, FileListShowsMidiAndKaraokeFilesInAnyCase)
 {
     for (const char* name : {"b.kar", "A.MID", "c.Mid", "d.txt", "e.midi", "F.KAR"})
         ASSERT_TRUE(writeFile(QDir(tmp.path()).filePath(name), "x"));
-    ASSERT_TRUE(w->Dir1->setPath(tmp.path()));
+    ASSERT_TRUE(Dir1->setPath(tmp.path()));
     QStringList shown;
-    for (int i = 0; i < w->File1->count(); ++i)
-        shown << w->File1->item(i)->text();
+    for (int i = 0; i < File1->count(); ++i)
+        shown << File1->item(i)->text();
     EXPECT_EQ(shown, QStringList({"A.MID", "b.kar", "c.Mid", "F.KAR"}));
-    EXPECT_EQ(w->File1->listIndex(), -1);
+    EXPECT_EQ(w->fileListIndex(), -1);
+    EXPECT_EQ(w->fileCount(), 4);
 }
 
 TEST_F(MainWindow, DirectoryChangeSwitchesFileCommandsOff)
 {
     const QString sub = makeDir(tmp.path(), "sub");
-    for (QPushButton* b : w->cmdFile)
-        b->setEnabled(true);
-    for (QAction* a : {w->menFileMove, w->menFileCopy, w->menConvertRepair, w->menConvertMidiToText})
-        a->setEnabled(true);
-    ASSERT_TRUE(w->Dir1->setPath(sub));
-    for (size_t i = 0; i < 4; ++i)
-        EXPECT_FALSE(w->cmdFile[i]->isEnabled()) << i;
-    for (QAction* a : {w->menFileMove, w->menFileRename, w->menFileCopy, w->menFileDelete, w->menConvertType,
-                       w->menConvertTrim, w->menConvertTracksToMidi, w->menConvertRepair, w->menConvertMidiToText})
-        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    w->fileCommandsEnable(true);
+    smf::FileSummary good;
+    good.toolsEnabled = good.tracksToMidiEnabled = good.convertTypeEnabled = true;
+    w->convertCommandsShow(good);
+    for (const char* name : {"cmdFile_0", "cmdFile_3"})
+        EXPECT_TRUE(button(name)->isEnabled()) << name;
+    for (const char* name : {"menFileMove", "menFileCopy", "menConvertRepair", "menConvertMidiToText"})
+        EXPECT_TRUE(action(name)->isEnabled()) << name;
+    ASSERT_TRUE(Dir1->setPath(sub));
+    for (const char* name : {"cmdFile_0", "cmdFile_1", "cmdFile_2", "cmdFile_3"})
+        EXPECT_FALSE(button(name)->isEnabled()) << name;
+    for (const char* name : {"menFileMove", "menFileRename", "menFileCopy", "menFileDelete", "menConvertType",
+                             "menConvertTrim", "menConvertTracksToMidi", "menConvertRepair", "menConvertMidiToText"})
+        EXPECT_FALSE(action(name)->isEnabled()) << name;
 }
 
 TEST_F(MainWindow, VanishedDirectoryOrDriveKeepsTheOldDirectory)
 {
     const QString here = makeDir(tmp.path(), "here");
-    ASSERT_TRUE(w->Dir1->setPath(here));
-    EXPECT_FALSE(w->Dir1->setPath(QDir(tmp.path()).filePath("missing")));
-    EXPECT_EQ(w->Dir1->path(), here);
+    ASSERT_TRUE(Dir1->setPath(here));
+    EXPECT_FALSE(Dir1->setPath(QDir(tmp.path()).filePath("missing")));
+    EXPECT_EQ(Dir1->path(), here);
 
     // A drive that went away between listing and choosing it.
+    auto* drive = child<DriveListBox>(w.get(), "Drive1");
     const QString gone = makeDir(tmp.path(), "gone");
-    w->Drive1->setDrives({QDir::rootPath(), gone});
+    drive->setDrives({QDir::rootPath(), gone});
     ASSERT_TRUE(QDir(gone).removeRecursively());
-    const QString driveBefore = w->Drive1->path();
-    w->Drive1->setCurrentIndex(int(w->Drive1->drives().indexOf(gone)));
-    EXPECT_EQ(w->Drive1->path(), driveBefore);
-    EXPECT_EQ(w->Dir1->path(), here);
+    const QString driveBefore = drive->path();
+    drive->setCurrentIndex(int(drive->drives().indexOf(gone)));
+    EXPECT_EQ(drive->path(), driveBefore);
+    EXPECT_EQ(Dir1->path(), here);
 }
 
 TEST_F(MainWindow, SingleClickPreferenceDecidesHowDirectoriesOpen)
 {
     const QString sub = makeDir(tmp.path(), "sub");
     auto highlightSub = [&] {
-        ASSERT_TRUE(w->Dir1->setPath(tmp.path()));
-        const auto found = w->Dir1->findItems("sub", Qt::MatchEndsWith);
+        ASSERT_TRUE(Dir1->setPath(tmp.path()));
+        const auto found = Dir1->findItems("sub", Qt::MatchEndsWith);
         ASSERT_EQ(found.size(), 1);
-        w->Dir1->setCurrentItem(found.first());
+        Dir1->setCurrentItem(found.first());
     };
 
-    // Without a preferences window a single click opens (the default).
-    ASSERT_TRUE(w->Dir1->setPath(tmp.path()));
-    const auto found = w->Dir1->findItems("sub", Qt::MatchEndsWith);
+    // By default a single click opens.
+    ASSERT_TRUE(Dir1->setPath(tmp.path()));
+    const auto found = Dir1->findItems("sub", Qt::MatchEndsWith);
     ASSERT_EQ(found.size(), 1);
-    QTest::mouseClick(w->Dir1->viewport(), Qt::LeftButton, {}, w->Dir1->visualItemRect(found.first()).center());
-    EXPECT_EQ(w->Dir1->path(), sub);
+    QTest::mouseClick(Dir1->viewport(), Qt::LeftButton, {}, Dir1->visualItemRect(found.first()).center());
+    EXPECT_EQ(Dir1->path(), sub);
 
-    auto prefs = fakeForm("frmPreferences");
-    auto* single = new QCheckBox(prefs.get());
-    single->setObjectName("chkSingle");
-    single->setChecked(false);
+    settings.change([](SettingsStore& s) { s.preferences.singleClick = 0; });
     highlightSub();
     w->Dir1_MouseUp(Qt::LeftButton);
-    EXPECT_EQ(w->Dir1->path(), tmp.path());
+    EXPECT_EQ(Dir1->path(), tmp.path());
     w->Dir1_MouseUp(Qt::RightButton);
-    EXPECT_EQ(w->Dir1->path(), tmp.path());
-    QTest::keyClick(w->Dir1, Qt::Key_Return);
-    EXPECT_EQ(w->Dir1->path(), sub);
+    EXPECT_EQ(Dir1->path(), tmp.path());
+    QTest::keyClick(Dir1, Qt::Key_Return);
+    EXPECT_EQ(Dir1->path(), sub);
 }
 
 TEST(NameCapitalize, WordStartsAfterBlanksAndPunctuation)
@@ -315,32 +337,45 @@ TEST(NameCapitalize, WordStartsAfterBlanksAndPunctuation)
 TEST_F(MainWindow, CaptionShowsTheSelectedFile)
 {
     ASSERT_TRUE(writeFile(QDir(tmp.path()).filePath("MY_SONG (live).mid"), "x"));
-    ASSERT_TRUE(w->Dir1->setPath(tmp.path()));
+    ASSERT_TRUE(Dir1->setPath(tmp.path()));
     w->captionSet();
     EXPECT_EQ(w->windowTitle(), "Corvatune 2.0");
-    w->File1->setListIndex(0);
-    w->captionSet();
+    w->fileListSelect(0);   // the selection sets the caption
+    EXPECT_EQ(w->selection().selectedPath(), QDir(tmp.path()).filePath("MY_SONG (live).mid"));
     EXPECT_EQ(w->windowTitle(), "My_Song (Live) - Corvatune 2.0");
     EXPECT_EQ(mainCaption("abc"), " - Corvatune 2.0");
 }
 
 TEST_F(MainWindow, BusyGuardSwitchesCommandsAndShowsThePleaseWaitWindow)
 {
-    w->cmdFile[0]->setEnabled(true);
-    const QList<QObject*> guarded = {w->menFile->menuAction(), w->menView->menuAction(), w->menTools->menuAction(),
-                                     w->menOptions->menuAction(), w->menAbout->menuAction(), w->cmdPlay,
-                                     w->cmdStop, w->cmdPause, w->cmdGMreset, w->chkAutoPlay, w->cmdMoreInfo,
-                                     w->cmdInfoSettings, w->cmdInfoFont, w->chkMoreInfo};
+    button("cmdFile_0")->setEnabled(true);
+    QList<QObject*> guarded;
+    for (const char* menu : {"menFile", "menView", "menTools", "menOptions", "menAbout"})
+        guarded << child<QMenu>(w.get(), menu)->menuAction();
+    for (const char* name : {"cmdPlay", "cmdStop", "cmdPause", "cmdGMreset", "chkAutoPlay", "cmdMoreInfo",
+                             "cmdInfoSettings", "cmdInfoFont", "chkMoreInfo"})
+        guarded << child<QObject>(w.get(), name);
     auto enabled = [](QObject* o) { return o->property("enabled").toBool(); };
+    auto pleaseWait = [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("frmAction"))
+                return top;
+        return static_cast<QWidget*>(nullptr);
+    };
 
     w->controlsOff();
     w->controlsOff();
+    EXPECT_TRUE(w->isBusy());
     for (QObject* o : guarded)
         EXPECT_FALSE(enabled(o)) << o->objectName().toStdString();
-    for (QObject* o : std::initializer_list<QObject*>{w->cmdCopyText, w->cmdFile[0], w->Dir1, w->File1,
-                                                       w->Drive1, w->Slider1, w->cmdIndexCancel})
-        EXPECT_TRUE(enabled(o)) << o->objectName().toStdString();
-    EXPECT_TRUE(formAction()->isVisible());
+    for (const char* name : {"cmdCopyText", "cmdFile_0", "Dir1", "File1", "Drive1", "Slider1", "cmdIndexCancel"})
+        EXPECT_TRUE(enabled(child<QObject>(w.get(), name))) << name;
+    ASSERT_NE(pleaseWait(), nullptr);
+    EXPECT_TRUE(pleaseWait()->isVisible());
+    // It sits over the main window, 400 twips below its top edge.
+    const QRect mg = w->frameGeometry();
+    EXPECT_EQ(pleaseWait()->x(), mg.left() + (mg.width() - pleaseWait()->frameGeometry().width()) / 2);
+    EXPECT_EQ(pleaseWait()->y(), mg.top() + twips::toPixelsY(400));
 
     // Closing the window while a job runs stops the job, not the program
     // under it; the window closes once the job has handed the commands back.
@@ -349,9 +384,10 @@ TEST_F(MainWindow, BusyGuardSwitchesCommandsAndShowsThePleaseWaitWindow)
     EXPECT_TRUE(w->progress().cancelled());
 
     w->controlsOn();   // one call undoes any number of controlsOff
+    EXPECT_FALSE(w->isBusy());
     for (QObject* o : guarded)
         EXPECT_TRUE(enabled(o)) << o->objectName().toStdString();
-    EXPECT_FALSE(formAction()->isVisible());
+    EXPECT_FALSE(pleaseWait()->isVisible());
     EXPECT_TRUE(w->isVisible());
     QApplication::processEvents();
     EXPECT_FALSE(w->isVisible());
@@ -364,10 +400,10 @@ TEST_F(MainWindow, CopyTakesTheSelectionOrTheWholePane)
     w->cmdCopyText_Click();
     EXPECT_EQ(clip->text(), "first line\nsecond line\n");
 
-    QTextCursor c = w->Text1->textCursor();
+    QTextCursor c = Text1->textCursor();
     c.setPosition(6);
     c.setPosition(15, QTextCursor::KeepAnchor);
-    w->Text1->setTextCursor(c);
+    Text1->setTextCursor(c);
     w->cmdCopyText_Click();
     EXPECT_EQ(clip->text(), "line\nseco");
 }
@@ -377,55 +413,62 @@ TEST_F(MainWindow, InformationPaneKeepsBytesAndShowsText)
     w->infoAppend("Caf\xe9\r");
     w->infoAppend("\n\x80 two\r\n");
     EXPECT_EQ(w->infoBytes(), "Caf\xe9\r\n\x80 two\r\n");
-    EXPECT_EQ(w->Text1->toPlainText(), QString::fromUtf8("Café\n€ two\n"));
+    EXPECT_EQ(Text1->toPlainText(), QString::fromUtf8("Café\n€ two\n"));
 
-    w->chkMoreInfo->setChecked(true);
+    auto* lock = child<QCheckBox>(w.get(), "chkMoreInfo");
+    lock->setChecked(true);
+    EXPECT_EQ(settings.values().main.infoLock, 1);
     EXPECT_FALSE(w->infoBytes().empty());
-    w->chkMoreInfo->setChecked(false);   // unchecking empties the pane at once
+    lock->setChecked(false);   // unchecking empties the pane at once
+    EXPECT_EQ(settings.values().main.infoLock, 0);
     EXPECT_TRUE(w->infoBytes().empty());
-    EXPECT_TRUE(w->Text1->toPlainText().isEmpty());
+    EXPECT_TRUE(Text1->toPlainText().isEmpty());
 
-    w->Text1->setPlainText("direct\nchange");   // changed behind the helpers' back
+    Text1->setPlainText("direct\nchange");   // changed behind the helpers' back
     EXPECT_EQ(w->infoBytes(), "direct\r\nchange");
 }
 
 TEST_F(MainWindow, InfoFontToggleAndFileLabelBlinkComeBack)
 {
-    const bool bold = w->Text1->font().bold();
+    const bool bold = Text1->font().bold();
     w->cmdInfoFont_Click();
-    EXPECT_NE(w->Text1->font().bold(), bold);
+    EXPECT_NE(Text1->font().bold(), bold);
+    EXPECT_NE(settings.values().preferences.infoBold, bold);   // stored as InfoBold
     w->cmdInfoFont_Click();
-    EXPECT_EQ(w->Text1->font().bold(), bold);
+    EXPECT_EQ(Text1->font().bold(), bold);
 
-    const bool opaque = w->lblFile->autoFillBackground();
-    const QColor text = w->lblFile->palette().color(QPalette::WindowText);
+    const bool opaque = lblFile->autoFillBackground();
+    const QColor text = lblFile->palette().color(QPalette::WindowText);
     w->fileLabelBlink();
-    EXPECT_NE(w->lblFile->autoFillBackground(), opaque);
-    EXPECT_EQ(w->lblFile->palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_NE(lblFile->autoFillBackground(), opaque);
+    EXPECT_EQ(lblFile->palette().color(QPalette::WindowText), QColor(Qt::white));
     w->fileLabelBlink();
-    EXPECT_EQ(w->lblFile->autoFillBackground(), opaque);
-    EXPECT_EQ(w->lblFile->palette().color(QPalette::WindowText), text);
+    EXPECT_EQ(lblFile->autoFillBackground(), opaque);
+    EXPECT_EQ(lblFile->palette().color(QPalette::WindowText), text);
 }
 
 TEST_F(MainWindow, ToolsDisableKeepsRepair)
 {
-    for (QAction* a : {w->menConvertMidiToText, w->menConvertTracksToMidi, w->menConvertType, w->menConvertTrim,
-                       w->menConvertRepair})
-        a->setEnabled(true);
+    smf::FileSummary good;
+    good.toolsEnabled = good.tracksToMidiEnabled = good.convertTypeEnabled = true;
+    good.convertTypeCaption = "KV PlugIn - &File type conversion: 1 to 0";
+    w->convertCommandsShow(good);
+    EXPECT_EQ(action("menConvertType")->text(), "KV PlugIn - &File type conversion: 1 to 0");
     w->toolsDisable();
-    for (QAction* a : {w->menConvertMidiToText, w->menConvertTracksToMidi, w->menConvertType, w->menConvertTrim})
-        EXPECT_FALSE(a->isEnabled());
-    EXPECT_TRUE(w->menConvertRepair->isEnabled());
+    for (const char* name : {"menConvertMidiToText", "menConvertTracksToMidi", "menConvertType", "menConvertTrim"})
+        EXPECT_FALSE(action(name)->isEnabled()) << name;
+    EXPECT_TRUE(action("menConvertRepair")->isEnabled());
 }
 
 TEST_F(MainWindow, ActivationKeepsTheWindowOnScreenAndHidesDialogs)
 {
-    auto prefs = fakeForm("frmPreferences");
-    prefs->show();
+    QWidget prefs;
+    w->setWindows({.hiddenOnActivate = {&prefs}});
+    prefs.show();
     w->move(-60, -30);
     w->Form_Activate();
     EXPECT_EQ(w->frameGeometry().topLeft(), w->screen()->geometry().topLeft());
-    EXPECT_FALSE(prefs->isVisible());
+    EXPECT_FALSE(prefs.isVisible());
 }
 
 TEST_F(MainWindow, ProgressShowsInTheWindowAndTakesTheCancel)
@@ -435,13 +478,20 @@ TEST_F(MainWindow, ProgressShowsInTheWindowAndTakesTheCancel)
     p.setStatus("/music/a.mid");
     p.setRange(int64_t(1) << 40);   // beyond the bar's own range
     p.setValue(int64_t(1) << 39);
-    EXPECT_EQ(w->lblFile->text(), "Indexing /music");
-    EXPECT_EQ(w->StatusBar1->text(), "/music/a.mid");
-    EXPECT_NEAR(double(w->Progress1->value()) / w->Progress1->maximum(), 0.5, 1e-6);
+    EXPECT_EQ(lblFile->text(), "Indexing /music");
+    EXPECT_EQ(child<StatusBarText>(w.get(), "StatusBar1")->text(), "/music/a.mid");
+    auto* bar = child<QProgressBar>(w.get(), "Progress1");
+    EXPECT_NEAR(double(bar->value()) / bar->maximum(), 0.5, 1e-6);
+    w->progressBarShow(true);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->value(), 0);
+    w->progressBarShow(false);
+    EXPECT_FALSE(bar->isVisible());
 
     EXPECT_FALSE(p.cancelled());
-    w->cmdIndexCancel->show();
-    w->cmdIndexCancel->click();
+    QPushButton* cancel = button("cmdIndexCancel");
+    cancel->show();
+    cancel->click();
     EXPECT_TRUE(p.cancelled());
     w->controlsOff();   // the next job starts uncancelled
     EXPECT_FALSE(p.cancelled());

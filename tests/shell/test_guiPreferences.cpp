@@ -1,39 +1,44 @@
 // The preferences and info-settings dialogs driven through their controls,
 // with the real main window whose lists they change.
-#include "shell/frmForms.h"
+#include "shell/appSettings.h"
 #include "shell/frmInfSettings.h"
 #include "shell/frmMain.h"
 #include "shell/frmPreferences.h"
 #include "shell/guiColorSwatch.h"
 #include "shell/guiModal.h"
 #include "shell/guiTwips.h"
+#include "support/guiTestSupport.h"
 #include "support/testSupport.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+using testsupport::child;
 using testsupport::TempHome;
 
 namespace {
 
 struct PreferencesFixture : ::testing::Test {
     TempHome home;
-    FrmMain main;
-    FrmPreferences prefs{&main};
-    FrmInfSettings info{&main};
+    AppSettings settings;
+    FrmMain main{settings};
+    FrmPreferences prefs{settings, &main};
+    FrmInfSettings info{settings, &main};
 
     PreferencesFixture()
     {
-        forms().main = &main;
-        forms().preferences = &prefs;
-        forms().infSettings = &info;
+        FrmMain::Windows windows;
+        windows.preferences = &prefs;
+        windows.infSettings = &info;
+        main.setWindows(windows);
     }
-    ~PreferencesFixture() override { forms() = Forms{}; }
+    QWidget* list(const char* name) { return child<QWidget>(&main, name); }
 
     QCheckBox* check(QWidget* w, const char* name)
     {
@@ -112,21 +117,22 @@ TEST_F(PreferencesFixture, WindowsColorsReplaceAndRestoreTheSwatchColours)
                              "colorInfoBack"})
         EXPECT_FALSE(swatch(name)->isEnabled()) << name;
     EXPECT_FALSE(prefs.findChild<QLabel*>("lblColors")->isEnabled());
-    for (QWidget* list : std::initializer_list<QWidget*>{main.Drive1, main.Dir1, main.Dir3, main.File1, main.Text1}) {
-        EXPECT_EQ(textOf(list), colorFromValue(0x80000008u)) << list->objectName().toStdString();
-        EXPECT_EQ(baseOf(list), colorFromValue(0x80000005u)) << list->objectName().toStdString();
+    EXPECT_EQ(settings.values().preferences.windowsColors, 1);
+    for (const char* name : {"Drive1", "Dir1", "Dir3", "File1", "Text1"}) {
+        EXPECT_EQ(textOf(list(name)), colorFromValue(0x80000008u)) << name;
+        EXPECT_EQ(baseOf(list(name)), colorFromValue(0x80000005u)) << name;
     }
     EXPECT_EQ(swatch("colorDirFore")->colorValue(), 8454016); // kept
 
     win->setChecked(false);
     EXPECT_TRUE(swatch("colorInfoBack")->isEnabled());
     EXPECT_TRUE(prefs.findChild<QLabel*>("lblColors")->isEnabled());
-    EXPECT_EQ(textOf(main.Dir1), dirFore);
-    EXPECT_EQ(textOf(main.Drive1), dirFore);
-    EXPECT_EQ(textOf(main.File1), fileFore);
-    EXPECT_EQ(textOf(main.Dir3), fileFore);
-    EXPECT_EQ(textOf(main.Text1), infoFore);
-    EXPECT_EQ(baseOf(main.Text1), QColor(0, 0, 0));
+    EXPECT_EQ(textOf(list("Dir1")), dirFore);
+    EXPECT_EQ(textOf(list("Drive1")), dirFore);
+    EXPECT_EQ(textOf(list("File1")), fileFore);
+    EXPECT_EQ(textOf(list("Dir3")), fileFore);
+    EXPECT_EQ(textOf(list("Text1")), infoFore);
+    EXPECT_EQ(baseOf(list("Text1")), QColor(0, 0, 0));
 }
 
 TEST_F(PreferencesFixture, SwatchChoosesAndAppliesAColourAtOnce)
@@ -139,8 +145,9 @@ TEST_F(PreferencesFixture, SwatchChoosesAndAppliesAColourAtOnce)
         QTest::mouseClick(swatch("colorFileBack"), Qt::LeftButton);
     }
     EXPECT_EQ(swatch("colorFileBack")->colorValue(), 10 | 20 << 8 | 30 << 16);
-    EXPECT_EQ(baseOf(main.File1), QColor(10, 20, 30));
-    EXPECT_EQ(baseOf(main.Dir3), QColor(10, 20, 30));
+    EXPECT_EQ(settings.values().preferences.colorFileB, 10 | 20 << 8 | 30 << 16);
+    EXPECT_EQ(baseOf(list("File1")), QColor(10, 20, 30));
+    EXPECT_EQ(baseOf(list("Dir3")), QColor(10, 20, 30));
     {
         const DialogAnswer cancel([](QDialog& d) {
             qobject_cast<QColorDialog*>(&d)->setCurrentColor(QColor(200, 0, 0));
@@ -148,7 +155,7 @@ TEST_F(PreferencesFixture, SwatchChoosesAndAppliesAColourAtOnce)
         });
         QTest::mouseClick(swatch("colorFileBack"), Qt::LeftButton);
     }
-    EXPECT_EQ(baseOf(main.File1), QColor(10, 20, 30));
+    EXPECT_EQ(baseOf(list("File1")), QColor(10, 20, 30));
     EXPECT_TRUE(prefs.isVisible()); // shown again after the colour dialog
 }
 
@@ -161,12 +168,13 @@ TEST_F(PreferencesFixture, BoldBoxesMirrorAndSetTheListFonts)
     EXPECT_FALSE(check(&prefs, "chkBoldDir")->isChecked());
 
     QTest::mouseClick(check(&prefs, "chkBoldDir"), Qt::LeftButton);
-    EXPECT_TRUE(main.Dir1->font().bold());
-    EXPECT_TRUE(main.Drive1->font().bold());
+    EXPECT_TRUE(list("Dir1")->font().bold());
+    EXPECT_TRUE(list("Drive1")->font().bold());
     QTest::mouseClick(check(&prefs, "chkBoldFile"), Qt::LeftButton);
-    EXPECT_TRUE(main.File1->font().bold());
+    EXPECT_TRUE(list("File1")->font().bold());
+    EXPECT_TRUE(settings.values().preferences.fileBold);
     QTest::mouseClick(check(&prefs, "chkBoldInfo"), Qt::LeftButton);
-    EXPECT_FALSE(main.Text1->font().bold());
+    EXPECT_FALSE(list("Text1")->font().bold());
 }
 
 TEST_F(PreferencesFixture, PlacedBesideTheMainWindowAndOkReturnsToIt)
@@ -184,8 +192,11 @@ TEST_F(PreferencesFixture, PlacedBesideTheMainWindowAndOkReturnsToIt)
 
 TEST_F(PreferencesFixture, MenuOpensThePreferences)
 {
-    main.menProgramPreferences->trigger();
+    child<QAction>(&main, "menProgramPreferences")->trigger();
     EXPECT_TRUE(prefs.isVisible());
+    prefs.hide();
+    child<QPushButton>(&main, "cmdInfoSettings")->click();
+    EXPECT_TRUE(info.isVisible());
 }
 
 TEST_F(PreferencesFixture, InfoSettingsAllOnAllOffAndOk)
@@ -232,7 +243,8 @@ TEST_F(PreferencesFixture, AllOnMakesTheScanReportEveryKind)
     testsupport::writeFile(home.file("keys.txt"), "ACME");
 
     QTest::mouseClick(info.findChild<QPushButton*>("cmdAllOn"), Qt::LeftButton);
-    smf::InfoResult all = smf::infoScanBytes(file, info.settings(), silentProgress(), home.file("keys.txt"));
+    smf::InfoResult all =
+        smf::infoScanBytes(file, settings.values().info.filters(), silentProgress(), home.file("keys.txt"));
     for (const char* label : {"MIDI File Format", "Copyright notice: ", "Instrument name: ", "Hello text", "Lyric:",
                               "Marker: ", "Cue point: ", "MIDI channel prefix: ", "Set tempo: ", "SMPTE offset: ",
                               "Time signature: "})
@@ -242,7 +254,8 @@ TEST_F(PreferencesFixture, AllOnMakesTheScanReportEveryKind)
     EXPECT_TRUE(all.alert);
 
     QTest::mouseClick(info.findChild<QPushButton*>("cmdAllOff"), Qt::LeftButton);
-    smf::InfoResult none = smf::infoScanBytes(file, info.settings(), silentProgress(), home.file("keys.txt"));
+    smf::InfoResult none =
+        smf::infoScanBytes(file, settings.values().info.filters(), silentProgress(), home.file("keys.txt"));
     for (const char* label : {"Copyright notice: ", "Instrument name: ", "Hello text", "Marker: ", "Set tempo: "})
         EXPECT_EQ(none.report.find(label), std::string::npos) << label;
     EXPECT_FALSE(none.alert);

@@ -5,33 +5,41 @@
 #include "files/frmDialog.h"
 #include "files/frmDirNew.h"
 #include "index/frmIndexSettings.h"
+#include "shell/appSettings.h"
 #include "shell/frmAbout.h"
-#include "shell/frmAction.h"
-#include "shell/frmForms.h"
 #include "shell/frmInfSettings.h"
 #include "shell/frmMain.h"
 #include "shell/frmPreferences.h"
 #include "shell/frmSplash.h"
-#include "shell/guiIniFile.h"
+#include "shell/guiBrowser.h"
 #include "shell/guiStartProgram.h"
 #include "shell/guiTwips.h"
 #include "shell/iniFile.h"
+#include "support/guiTestSupport.h"
 #include "support/testSupport.h"
 #include "viewer/frmTxtView.h"
+#include "viewer/guiFontLists.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QScreen>
+#include <QSlider>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <sys/resource.h>
 
+using testsupport::child;
 using testsupport::readFile;
 using testsupport::TempHome;
 using testsupport::writeFile;
@@ -40,14 +48,12 @@ namespace {
 
 // One run of the program in a private program folder; stops it at the end
 // of the test whatever happened.
-class Program : public ::testing::Test {
+class ProgramRun : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        if (forms().main)
-            testProgramStop();
-        setSystemFontList({});
-        setSettingsDirCheck({});
+        testProgramStop();
+        fontlists::setSystemFontList({});
     }
     QString ini() const { return home.file(QStringLiteral("Corvatune.ini")); }
     // The settings file as the program would read it, over the defaults.
@@ -57,10 +63,11 @@ protected:
         applySettingsText(s, readFile(ini()), [](const QString&) { return true; });
         return s;
     }
-    template <class T>
-    T* find(QWidget* window, const char* name) const
+    // The screen in twips, as the program measures it.
+    static QSizeF screenTwips()
     {
-        return window ? window->findChild<T*>(QLatin1String(name)) : nullptr;
+        const QSize px = QGuiApplication::primaryScreen()->geometry().size();
+        return QSizeF(twips::fromPixelsX(px.width()), twips::fromPixelsY(px.height()));
     }
     TempHome home;
 };
@@ -75,7 +82,7 @@ QStringList comboItems(const QComboBox* box)
 
 } // namespace
 
-TEST_F(Program, FirstStartCreatesTheFileWithDefaults)
+TEST_F(ProgramRun, FirstStartCreatesTheFileWithDefaults)
 {
     ASSERT_FALSE(QFile::exists(ini()));
     testProgramStart();
@@ -98,7 +105,7 @@ TEST_F(Program, FirstStartCreatesTheFileWithDefaults)
     EXPECT_EQ(s.main.viewerFontSize, QStringLiteral("9"));
 
     // Main window centred, viewer on the right half of the screen.
-    const QSizeF screen = screenSizeTwips();
+    const QSizeF screen = screenTwips();
     const double tolerance = twips::fromPixelsX(1);
     EXPECT_NEAR(s.main.windowPositionX, (screen.width() - s.main.windowSizeX) / 2, tolerance);
     EXPECT_NEAR(s.main.windowPositionY, (screen.height() - s.main.windowSizeY) / 2, tolerance);
@@ -121,25 +128,24 @@ TEST_F(Program, FirstStartCreatesTheFileWithDefaults)
     EXPECT_FALSE(programRunning());
 }
 
-TEST_F(Program, SecondStartRestoresWhatTheFirstLeft)
+TEST_F(ProgramRun, SecondStartRestoresWhatTheFirstLeft)
 {
     testProgramStart();
     FrmMain* m = forms().main;
-    m->chkAutoPlay->setChecked(true);
-    m->lblDisplayMode->setText(QStringLiteral("R"));
-    m->Slider1->setValue(1500);
-    QFont bold = m->File1->font();
-    bold.setBold(true);
-    m->File1->setFont(bold);
+    child<QCheckBox>(m, "chkAutoPlay")->setChecked(true);
+    child<QLabel>(m, "lblDisplayMode")->setText(QStringLiteral("R"));   // a label's text is no setting
+    QTest::mouseClick(child<QLabel>(m, "lblCount"), Qt::LeftButton);     // the mode is: "P" -> "R"
+    child<QSlider>(m, "Slider1")->setValue(1500);
+    child<QCheckBox>(forms().preferences, "chkBoldFile")->setChecked(true);
     m->move(twips::toPixelsX(300), twips::toPixelsY(450));
-    forms().dialog->chkFilter->setChecked(true);
+    child<QCheckBox>(forms().dialog, "chkFilter")->setChecked(true);
     FrmIndexSettings* idx = forms().indexSettings;
-    idx->chkIdxDate->setChecked(true);
-    idx->combDate->setEditText(QStringLiteral("MMMM d, yyyy"));
-    idx->txtPrefix->setText(QStringLiteral("001"));
+    child<QCheckBox>(idx, "chkIdxDate")->setChecked(true);
+    child<QComboBox>(idx, "combDate")->setEditText(QStringLiteral("MMMM d, yyyy"));
+    child<QLineEdit>(idx, "txtPrefix")->setText(QStringLiteral("001"));
     FrmToolSettings* tools = forms().toolSettings;
-    tools->optOverwrite[1]->setChecked(true);
-    tools->txtFileExpand[4]->setText(QStringLiteral("Track"));
+    child<QRadioButton>(tools, "optOverwrite_1")->setChecked(true);
+    child<QLineEdit>(tools, "txtFileExpand_4")->setText(QStringLiteral("Track"));
     testProgramStop();
 
     const SettingsStore s = fileSettings();
@@ -157,36 +163,38 @@ TEST_F(Program, SecondStartRestoresWhatTheFirstLeft)
 
     testProgramStart();
     m = forms().main;
-    EXPECT_TRUE(m->chkAutoPlay->isChecked());
-    EXPECT_EQ(m->lblDisplayMode->text(), QStringLiteral("R"));
-    EXPECT_TRUE(m->File1->font().bold());
+    EXPECT_TRUE(child<QCheckBox>(m, "chkAutoPlay")->isChecked());
+    EXPECT_EQ(child<QLabel>(m, "lblDisplayMode")->text(), QStringLiteral("R"));
+    EXPECT_TRUE(child<QWidget>(m, "File1")->font().bold());
+    EXPECT_TRUE(child<QCheckBox>(forms().preferences, "chkBoldFile")->isChecked());
     EXPECT_EQ(m->x(), twips::toPixelsX(300));
-    EXPECT_TRUE(forms().dialog->chkFilter->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(forms().dialog, "chkFilter")->isChecked());
     idx = forms().indexSettings;
-    EXPECT_TRUE(idx->chkIdxDate->isChecked());
-    EXPECT_EQ(idx->combDate->currentText(), QStringLiteral("MMMM d, yyyy"));
-    EXPECT_EQ(idx->txtPrefix->text(), QStringLiteral("001"));
+    EXPECT_TRUE(child<QCheckBox>(idx, "chkIdxDate")->isChecked());
+    EXPECT_EQ(child<QComboBox>(idx, "combDate")->currentText(), QStringLiteral("MMMM d, yyyy"));
+    EXPECT_EQ(child<QLineEdit>(idx, "txtPrefix")->text(), QStringLiteral("001"));
     tools = forms().toolSettings;
-    EXPECT_TRUE(tools->optOverwrite[1]->isChecked());
-    EXPECT_FALSE(tools->txtFileExpand[1]->isEnabled()); // the option's handler ran
-    EXPECT_TRUE(tools->txtFileExpand[0]->isEnabled());
-    EXPECT_EQ(tools->txtFileExpand[4]->text(), QStringLiteral("Track"));
+    EXPECT_TRUE(child<QRadioButton>(tools, "optOverwrite_1")->isChecked());
+    EXPECT_FALSE(child<QLineEdit>(tools, "txtFileExpand_1")->isEnabled()); // the option's handler ran
+    EXPECT_TRUE(child<QLineEdit>(tools, "txtFileExpand_0")->isEnabled());
+    EXPECT_EQ(child<QLineEdit>(tools, "txtFileExpand_4")->text(), QStringLiteral("Track"));
     // Unchanged run: the file comes out the same.
     const std::string before = readFile(ini());
     testProgramStop();
     EXPECT_EQ(readFile(ini()), before);
 }
 
-TEST_F(Program, CloseBoxAndExitCommandBothShutDown)
+TEST_F(ProgramRun, CloseBoxAndExitCommandBothShutDown)
 {
     for (bool useMenu : {false, true}) {
         ASSERT_TRUE(writeFile(ini(), "[Main]\r\nAutoPlay = 0\r\n"));
         testProgramStart();
-        forms().main->chkAutoPlay->setChecked(true);
+        child<QCheckBox>(forms().main, "chkAutoPlay")->setChecked(true);
         if (useMenu)
-            forms().main->menFileQuit->trigger();
+            child<QAction>(forms().main, "menFileQuit")->trigger();
         else
             forms().main->close();
+        EXPECT_FALSE(forms().main->isVisible()) << useMenu;
         EXPECT_FALSE(programRunning()) << useMenu;
         EXPECT_EQ(forms().preferences, nullptr) << useMenu;
         EXPECT_EQ(fileSettings().main.autoPlay, 1) << useMenu;
@@ -194,7 +202,7 @@ TEST_F(Program, CloseBoxAndExitCommandBothShutDown)
     }
 }
 
-TEST_F(Program, ReadingRulesOnTheControls)
+TEST_F(ProgramRun, ReadingRulesOnTheControls)
 {
     ASSERT_TRUE(writeFile(ini(), "[Main]\r\n"
                                  "WindowPositionX = 99999999\r\n"
@@ -205,69 +213,79 @@ TEST_F(Program, ReadingRulesOnTheControls)
                                  "TrimExpand = a?b\r\n"));
     testProgramStart();
     FrmMain* m = forms().main;
-    const QSizeF screen = screenSizeTwips();
+    const QSizeF screen = screenTwips();
     const double width = twips::fromPixelsX(m->width());
     // Too far right: centred; a negative top is kept.
     EXPECT_NEAR(m->x(), twips::toPixelsX(std::trunc((screen.width() - width) / 2)), 1);
     EXPECT_EQ(m->y(), twips::toPixelsY(-60));
     FrmToolSettings* tools = forms().toolSettings;
-    for (int i : {1, 3}) {
-        EXPECT_TRUE(tools->optOverwrite[size_t(i)]->isChecked()) << i;
-        EXPECT_FALSE(tools->txtFileExpand[size_t(i)]->isEnabled()) << i;
+    for (const char* row : {"1", "3"}) {
+        EXPECT_TRUE(child<QRadioButton>(tools, (std::string("optOverwrite_") + row).c_str())->isChecked()) << row;
+        EXPECT_FALSE(child<QLineEdit>(tools, (std::string("txtFileExpand_") + row).c_str())->isEnabled()) << row;
     }
-    EXPECT_TRUE(tools->optCopy[0]->isChecked());
-    EXPECT_FALSE(tools->txtFileExpand[2]->text().isEmpty());
+    EXPECT_TRUE(child<QRadioButton>(tools, "optCopy_0")->isChecked());
+    // "a?b" is read whole (an unusable value would have ended the reading before it).
+    EXPECT_EQ(child<QLineEdit>(tools, "txtFileExpand_2")->text(), QStringLiteral("a?b"));
 }
 
-TEST_F(Program, VanishedDirectoryStopsTheReading)
+TEST_F(ProgramRun, VanishedDirectoryStopsTheReading)
 {
     const QString gone = home.file(QStringLiteral("gone"));
     ASSERT_TRUE(writeFile(ini(), ("[Main]\r\nAutoPlay = 1\r\nDir = " + gone + "\r\nInfoLock = 1\r\n"
                                   "[Index]\r\nFileDate = 1\r\n")
                                      .toStdString()));
     testProgramStart();
-    EXPECT_TRUE(forms().main->chkAutoPlay->isChecked());
-    EXPECT_FALSE(forms().main->chkMoreInfo->isChecked());
-    EXPECT_FALSE(forms().indexSettings->chkIdxDate->isChecked());
-    EXPECT_FALSE(lastSettingsReadResult().complete);
-    EXPECT_NE(forms().main->Dir1->path(), gone);
+    EXPECT_TRUE(child<QCheckBox>(forms().main, "chkAutoPlay")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(forms().main, "chkMoreInfo")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(forms().indexSettings, "chkIdxDate")->isChecked());
+    EXPECT_FALSE(testProgram().settingsReadResult().complete);
+    EXPECT_NE(child<DirListBox>(forms().main, "Dir1")->path(), gone);
 }
 
-TEST_F(Program, DirectoryIsRestored)
+TEST_F(ProgramRun, DirectoryIsRestored)
 {
     const QString music = home.file(QStringLiteral("music"));
     ASSERT_TRUE(QDir().mkpath(music + QStringLiteral("/pop")));
     ASSERT_TRUE(writeFile(ini(), ("[Main]\r\nDir = " + music + "/pop\r\n").toStdString()));
     testProgramStart();
-    EXPECT_EQ(forms().main->Dir1->path(), music + QStringLiteral("/pop"));
-    EXPECT_EQ(forms().main->File1->path(), music + QStringLiteral("/pop"));
+    EXPECT_EQ(child<DirListBox>(forms().main, "Dir1")->path(), music + QStringLiteral("/pop"));
+    EXPECT_EQ(child<FileListBox>(forms().main, "File1")->path(), music + QStringLiteral("/pop"));
 }
 
-TEST_F(Program, ListColours)
+TEST_F(ProgramRun, ListColours)
 {
     testProgramStart();
     FrmMain* m = forms().main;
     // Designed colours: light green on black for the directory list.
-    EXPECT_EQ(m->Dir1->palette().color(QPalette::Base), QColor(Qt::black));
-    EXPECT_EQ(m->Dir1->palette().color(QPalette::Text), QColor(0x80, 0xFF, 0x80));
-    EXPECT_EQ(m->File1->palette().color(QPalette::Text), QColor(0xFF, 0xFF, 0x00));
-    EXPECT_EQ(m->Text1->palette().color(QPalette::Text), QColor(0x80, 0xFF, 0xFF));
-    colorsWindows();
-    for (QWidget* w : std::initializer_list<QWidget*>{m->Drive1, m->Dir1, m->Dir3, m->File1, m->Text1}) {
-        EXPECT_EQ(w->palette().color(QPalette::Base), colorFromValue(uint32_t(kSysColorWindow)));
-        EXPECT_EQ(w->palette().color(QPalette::Text), colorFromValue(uint32_t(kSysColorWindowText)));
+    auto* dir = child<QWidget>(m, "Dir1");
+    EXPECT_EQ(dir->palette().color(QPalette::Base), QColor(Qt::black));
+    EXPECT_EQ(dir->palette().color(QPalette::Text), QColor(0x80, 0xFF, 0x80));
+    EXPECT_EQ(child<QWidget>(m, "File1")->palette().color(QPalette::Text), QColor(0xFF, 0xFF, 0x00));
+    EXPECT_EQ(child<QWidget>(m, "Text1")->palette().color(QPalette::Text), QColor(0x80, 0xFF, 0xFF));
+    testProgram().settings().change([](SettingsStore& s) { s.preferences.windowsColors = 1; });
+    for (const char* name : {"Drive1", "Dir1", "Dir3", "File1", "Text1"}) {
+        EXPECT_EQ(child<QWidget>(m, name)->palette().color(QPalette::Base), colorFromValue(uint32_t(kSysColorWindow)));
+        EXPECT_EQ(child<QWidget>(m, name)->palette().color(QPalette::Text),
+                  colorFromValue(uint32_t(kSysColorWindowText)));
     }
-    colorsUser();
-    EXPECT_EQ(m->Dir1->palette().color(QPalette::Base), QColor(Qt::black));
+    testProgram().settings().change([](SettingsStore& s) { s.preferences.windowsColors = 0; });
+    EXPECT_EQ(dir->palette().color(QPalette::Base), QColor(Qt::black));
+
+    // A stored WindowsColors of 1 applies the system colours at start.
+    testProgramStop();
+    ASSERT_TRUE(writeFile(ini(), "[Preferences]\r\nWindowsColors = 1\r\n"));
+    testProgramStart();
+    EXPECT_EQ(child<QWidget>(forms().main, "File1")->palette().color(QPalette::Base),
+              colorFromValue(uint32_t(kSysColorWindow)));
+    EXPECT_FALSE(child<QWidget>(forms().preferences, "colorFileBack")->isEnabled());
 }
 
-TEST_F(Program, SaveSettingsOffKeepsTheStoredSettings)
+TEST_F(ProgramRun, SaveSettingsOffKeepsTheStoredSettings)
 {
     testProgramStart();
-    auto* save = find<QAbstractButton>(forms().preferences, "chkSaveSettings");
-    if (!save)
-        GTEST_SKIP() << "the preferences have no chkSaveSettings yet";
-    forms().main->chkAutoPlay->setChecked(true);
+    auto* save = child<QAbstractButton>(forms().preferences, "chkSaveSettings");
+    ASSERT_NE(save, nullptr);
+    child<QCheckBox>(forms().main, "chkAutoPlay")->setChecked(true);
     save->setChecked(false);
     testProgramStop();
     std::string text = readFile(ini());
@@ -277,8 +295,8 @@ TEST_F(Program, SaveSettingsOffKeepsTheStoredSettings)
     // Next run: saving still off; the file vanishes during the run. The
     // current values are written, without reading and writing in a loop.
     testProgramStart();
-    EXPECT_FALSE(find<QAbstractButton>(forms().preferences, "chkSaveSettings")->isChecked());
-    forms().main->chkAutoPlay->setChecked(true);
+    EXPECT_FALSE(child<QAbstractButton>(forms().preferences, "chkSaveSettings")->isChecked());
+    child<QCheckBox>(forms().main, "chkAutoPlay")->setChecked(true);
     ASSERT_TRUE(QFile::remove(ini()));
     testProgramStop();
     text = readFile(ini());
@@ -286,12 +304,13 @@ TEST_F(Program, SaveSettingsOffKeepsTheStoredSettings)
     EXPECT_NE(text.find("\r\n AutoPlay = 1 \r\n"), std::string::npos);
 }
 
-TEST_F(Program, FailedWriteAtExitKeepsTheOldFile)
+TEST_F(ProgramRun, FailedWriteAtExitKeepsTheOldFileAndSaysSo)
 {
     testProgramStart();
     const std::string before = readFile(ini());
     ASSERT_FALSE(before.empty());
-    forms().main->chkAutoPlay->setChecked(true);
+    FrmMain* m = forms().main;
+    child<QCheckBox>(m, "chkAutoPlay")->setChecked(true);
     // A file size limit makes the write fail, for any user.
     rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -299,25 +318,58 @@ TEST_F(Program, FailedWriteAtExitKeepsTheOldFile)
     rlimit small = old;
     small.rlim_cur = 100;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    testing::internal::CaptureStderr();
-    testProgramStop();
-    const std::string err = testing::internal::GetCapturedStderr();
+    // The first close is refused: the window stays, its status bar says why.
+    EXPECT_FALSE(m->close());
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_TRUE(programRunning());
+    const QString said = child<StatusBarText>(m, "StatusBar1")->text();
+    // The second close goes through, without the settings.
+    EXPECT_TRUE(m->close());
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_NE(err.find("Corvatune.ini"), std::string::npos) << err;
+    EXPECT_TRUE(said.contains(QStringLiteral("Corvatune.ini"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Close the window again"))) << said.toStdString();
+    EXPECT_FALSE(programRunning());
     EXPECT_EQ(readFile(ini()), before);
 }
 
-TEST_F(Program, FontListsWithoutLoadingAllFonts)
+TEST_F(ProgramRun, SettingsFileThatCannotBeCreatedIsReported)
+{
+    // The program folder cannot take the file: a folder stands in its way.
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("Corvatune.ini")));
+    testProgramStart();
+    EXPECT_TRUE(child<StatusBarText>(forms().main, "StatusBar1")->text().contains(QStringLiteral("Corvatune.ini")));
+    EXPECT_TRUE(forms().main->isVisible());
+}
+
+TEST_F(ProgramRun, UnsavedKeysKeepTheWindowOpenOnce)
+{
+    const QString keys = home.file(QStringLiteral("CVT Copyright.txt"));
+    ASSERT_TRUE(writeFile(keys, "OLD"));
+    testProgramStart();
+    FrmTxtView* viewer = forms().txtView;
+    viewer->viewCopyright();
+    QTest::keyClicks(child<QWidget>(viewer, "rtfBox1"), "NEW");
+    // The keys file turns into a folder: it cannot be replaced.
+    ASSERT_TRUE(QFile::remove(keys));
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("CVT Copyright.txt")));
+    EXPECT_FALSE(forms().main->close());
+    EXPECT_TRUE(child<StatusBarText>(forms().main, "StatusBar1")->text().contains(QStringLiteral("signature keys")));
+    // The keys are still there to be saved once the file can be written.
+    ASSERT_TRUE(QDir(home.path()).rmdir(QStringLiteral("CVT Copyright.txt")));
+    EXPECT_TRUE(forms().main->close());
+    EXPECT_EQ(readFile(keys), "NEWOLD");
+}
+
+TEST_F(ProgramRun, FontListsWithoutLoadingAllFonts)
 {
     ASSERT_TRUE(writeFile(ini(), "[Main]\r\nViewerFont = Times New Roman\r\n[Preferences]\r\nFontSort = 1\r\n"));
-    setSystemFontList([] { return QStringList{QStringLiteral("Courier New")}; });
+    fontlists::setSystemFontList([] { return QStringList{QStringLiteral("Courier New")}; });
     testProgramStart();
-    auto* fonts = find<QComboBox>(forms().txtView, "cmbFonts");
-    auto* standard = find<QLabel>(forms().txtView, "lblStandardFont");
-    auto* sizes = find<QComboBox>(forms().txtView, "cmbFontSize");
-    if (!fonts || !standard || !sizes)
-        GTEST_SKIP() << "the viewer has no font controls yet";
+    auto* fonts = child<QComboBox>(forms().txtView, "cmbFonts");
+    auto* standard = child<QLabel>(forms().txtView, "lblStandardFont");
+    auto* sizes = child<QComboBox>(forms().txtView, "cmbFontSize");
+    ASSERT_TRUE(fonts && standard && sizes);
     EXPECT_EQ(comboItems(fonts), (QStringList{"Arial", "Courier", "FixedSys", "MS Sans Serif", "Small Fonts", "System",
                                               "Terminal", "Times New Roman"}));
     EXPECT_EQ(fonts->currentText(), QStringLiteral("Times New Roman"));
@@ -327,13 +379,13 @@ TEST_F(Program, FontListsWithoutLoadingAllFonts)
         expectedSizes << QString::number(i);
     EXPECT_EQ(comboItems(sizes), expectedSizes);
     EXPECT_EQ(sizes->currentText(), QStringLiteral("9"));
-    if (auto* sort = find<QAbstractButton>(forms().preferences, "chkFontSort")) {
-        EXPECT_FALSE(sort->isEnabled());
-        EXPECT_TRUE(sort->isChecked());
-    }
+    auto* sort = child<QAbstractButton>(forms().preferences, "chkFontSort");
+    ASSERT_NE(sort, nullptr);
+    EXPECT_FALSE(sort->isEnabled());
+    EXPECT_TRUE(sort->isChecked());
 }
 
-TEST_F(Program, FontListsWithEveryFont)
+TEST_F(ProgramRun, FontListsWithEveryFont)
 {
     const struct {
         QStringList installed;
@@ -347,22 +399,17 @@ TEST_F(Program, FontListsWithEveryFont)
         ASSERT_TRUE(writeFile(ini(), "[Main]\r\nViewerFont = Not Installed\r\n[Preferences]\r\nFontLoad = 1\r\n"
                                      "FontSort = 1\r\n"));
         const QStringList installed = c.installed;
-        setSystemFontList([installed] { return installed; });
+        fontlists::setSystemFontList([installed] { return installed; });
         testProgramStart();
-        auto* fonts = find<QComboBox>(forms().txtView, "cmbFonts");
-        auto* standard = find<QLabel>(forms().txtView, "lblStandardFont");
-        if (!fonts || !standard) {
-            testProgramStop();
-            GTEST_SKIP() << "the viewer has no font controls yet";
-        }
+        auto* fonts = child<QComboBox>(forms().txtView, "cmbFonts");
+        auto* standard = child<QLabel>(forms().txtView, "lblStandardFont");
+        ASSERT_TRUE(fonts && standard);
         QStringList sorted = installed;
         std::sort(sorted.begin(), sorted.end()); // by character code
         EXPECT_EQ(comboItems(fonts), sorted);
         EXPECT_EQ(standard->text(), QString::fromLatin1(c.standardFont));
         EXPECT_EQ(fonts->currentText(), QStringLiteral("Not Installed"));
-        if (auto* sort = find<QAbstractButton>(forms().preferences, "chkFontSort")) {
-            EXPECT_TRUE(sort->isEnabled());
-        }
+        EXPECT_TRUE(child<QAbstractButton>(forms().preferences, "chkFontSort")->isEnabled());
         testProgramStop();
     }
 }
@@ -371,30 +418,36 @@ TEST(FontSort, ExchangeSortByCharacterCode)
 {
     QComboBox box;
     box.addItems({"b", "Times", "B", "a", "\u00c4rger", "Arial", "10", "1", "arial", "_x"});
-    fontSort(&box);
+    fontlists::fontSort(&box);
     EXPECT_EQ(comboItems(&box),
               (QStringList{"1", "10", "Arial", "B", "Times", "_x", "a", "arial", "b", "\u00c4rger"}));
     QComboBox empty;
-    fontSort(&empty);
+    fontlists::fontSort(&empty);
     EXPECT_EQ(empty.count(), 0);
 }
 
-TEST_F(Program, SplashAndAboutBox)
+TEST_F(ProgramRun, SplashAndAboutBox)
 {
-    testProgramStart();
     // The splash's credit colour cycles green, yellow, white, black, green.
-    auto* splash = new FrmSplash;
-    EXPECT_EQ(splash->creditColor(), 0x00FF00u);
-    for (uint32_t next : {0x00FFFFu, 0xFFFFFFu, 0x000000u, 0x00FF00u}) {
-        splash->Timer1_Timer();
-        EXPECT_EQ(splash->creditColor(), next);
+    {
+        FrmSplash splash;
+        EXPECT_EQ(splash.creditColor(), 0x00FF00u);
+        for (uint32_t next : {0x00FFFFu, 0xFFFFFFu, 0x000000u, 0x00FF00u}) {
+            splash.Timer1_Timer();
+            EXPECT_EQ(splash.creditColor(), next);
+        }
+        EXPECT_EQ(splash.lblVersion->text(), QStringLiteral("Version 2.0"));
     }
-    EXPECT_EQ(splash->lblVersion->text(), QStringLiteral("Version 2.0"));
-    // Ending the splash shows the about box.
-    forms().splash = splash;
-    endSplash();
-    EXPECT_EQ(forms().splash, nullptr);
+    testProgramStart();
+    EXPECT_EQ(forms().splash, nullptr);   // start-up closed it
+    // A click on a splash ends it and shows the about box.
+    auto* splash = new FrmSplash(forms().main);
+    QObject::connect(splash, &FrmSplash::endRequested, [splash] { testProgram().endSplash(splash); });
+    splash->show();
+    QTest::mouseClick(splash->lblVersion, Qt::LeftButton);
+    EXPECT_FALSE(splash->isVisible());
     EXPECT_TRUE(forms().about->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     FrmAbout* about = forms().about;
     EXPECT_EQ(about->lblDescription->text(),
@@ -408,18 +461,4 @@ TEST_F(Program, SplashAndAboutBox)
     FrmAbout::setSystemInfoPrograms({QStringLiteral("no-such-program"), QStringLiteral("true")});
     EXPECT_TRUE(about->cmdSysInfo_Click());
     FrmAbout::setSystemInfoPrograms({});
-}
-
-TEST_F(Program, PleaseWaitWindowSitsOverTheMainWindow)
-{
-    testProgramStart();
-    FrmMain* m = forms().main;
-    m->move(100, 80);
-    FrmAction* action = formAction();
-    EXPECT_EQ(action->objectName(), QStringLiteral("frmAction"));
-    action->show();
-    const QRect mg = m->frameGeometry();
-    EXPECT_EQ(action->x(), mg.left() + (mg.width() - action->frameGeometry().width()) / 2);
-    EXPECT_EQ(action->y(), mg.top() + twips::toPixelsY(400));
-    action->hide();
 }

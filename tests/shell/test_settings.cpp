@@ -8,6 +8,7 @@
 #include <QFileDevice>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -196,11 +197,26 @@ TEST(SettingsText, EveryKeyOnceInSectionOrder)
 {
     EXPECT_EQ(settingKeys().size(), 19u + 15u + 13u + 15u + 9u);
     const std::string text = settingsText(defaults());
+    // The sections in their order, and within each the keys of the tables
+    // in their order: every key comes after the one before it and lies
+    // between its own section's heading and the next heading.
+    const std::vector<std::string> sections = {"Main", "Preferences", "Info", "Index", "Tools"};
+    size_t previous = 0;
     for (const SettingKey& k : settingKeys()) {
         const std::string line = std::string("\r\n ") + k.key + " =";
-        const size_t first = text.find(line);
-        EXPECT_NE(first, std::string::npos) << k.key;
-        EXPECT_EQ(text.find(line, first + 1), std::string::npos) << k.key;
+        const size_t at = text.find(line);
+        ASSERT_NE(at, std::string::npos) << k.key;
+        EXPECT_EQ(text.find(line, at + 1), std::string::npos) << k.key;
+        EXPECT_GT(at, previous) << k.key << " is out of order";
+        previous = at;
+        const auto own = std::find(sections.begin(), sections.end(), k.section);
+        ASSERT_NE(own, sections.end()) << k.section;
+        const size_t heading = text.find("\r\n[" + *own + "]\r\n");
+        ASSERT_NE(heading, std::string::npos) << k.section;
+        EXPECT_GT(at, heading) << k.key << " before [" << k.section << "]";
+        if (own + 1 != sections.end()) {
+            EXPECT_LT(at, text.find("\r\n[" + *(own + 1) + "]\r\n")) << k.key << " after [" << *(own + 1) << "]";
+        }
     }
 }
 

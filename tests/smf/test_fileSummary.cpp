@@ -4,6 +4,8 @@
 #include "support/testSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace testsupport;
@@ -118,6 +120,42 @@ TEST(FileSummary, WholeFile)
     EXPECT_FALSE(s.readable);
 }
 
+// What the window builds from a file's first bytes and the player's answer.
+TEST(FileSummary, FromTheHeadAndThePlayer)
+{
+    const std::string f1 = noteSong(1, 3, 480);
+    smf::FileSummary s = smf::summarizeHead(QStringLiteral("/m/a.mid"), f1.size(), f1.substr(0, 64));
+    EXPECT_TRUE(s.toolsEnabled);
+    EXPECT_TRUE(s.tracksToMidiEnabled);
+    EXPECT_TRUE(s.convertTypeEnabled);
+    EXPECT_FALSE(s.tooShort);
+    smf::applyPlayTime(s, {207000, false, false});
+    EXPECT_EQ(s.midiTime, "3:27");
+    smf::applyPlayTime(s, {0, true, false});   // another song plays
+    EXPECT_EQ(s.midiTime, "-:--");
+    smf::applyPlayTime(s, {0, false, true});
+    EXPECT_EQ(s.midiTime, "ERROR!");
+    EXPECT_TRUE(s.toolsEnabled);   // the player's failure counts at the end of the selection
+    smf::playerFailed(s);
+    EXPECT_EQ(s.midiTime, "ERROR!");
+    EXPECT_FALSE(s.toolsEnabled || s.tracksToMidiEnabled || s.convertTypeEnabled);
+
+    // Too short: not read; play time and type caption stay as they were.
+    s = smf::summarizeHead(QStringLiteral("/m/b.mid"), 15, std::string(15, 'M'),
+                           smf::ShownBefore{"3:27", "KV PlugIn - &File type conversion: 1 to 0"});
+    EXPECT_TRUE(s.tooShort);
+    EXPECT_EQ(s.midiTime, "3:27");
+    EXPECT_EQ(s.convertTypeCaption, "KV PlugIn - &File type conversion: 1 to 0");
+    EXPECT_EQ(s.text, "This file is too short to be a MIDI file!");
+    EXPECT_FALSE(s.toolsEnabled || s.tracksToMidiEnabled || s.convertTypeEnabled);
+
+    // Long enough but unreadable: it says so, and nothing can be converted.
+    s = smf::summarizeHead(QStringLiteral("/m/caf\u00e9.mid"), 4000, std::nullopt);
+    EXPECT_EQ(s.text, "\r\n\r\nERROR: Cannot open the file /m/caf\xe9.mid\r\n");
+    EXPECT_FALSE(s.toolsEnabled || s.tracksToMidiEnabled || s.convertTypeEnabled);
+    EXPECT_EQ(s.fileSize, "3.9 KB");
+}
+
 TEST(CliSummary, PrintsTheLabelsAsTheWindowShowsThem)
 {
     TempHome home;
@@ -167,6 +205,29 @@ TEST(CliSummary, PrintsTheLabelsAsTheWindowShowsThem)
     r = cli({QStringLiteral("summary"), home.file(QStringLiteral("missing.mid"))});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(cli({QStringLiteral("summary")}).exitCode, 2);
+}
+
+// A report that cannot be written (a full disk) is no success.
+TEST(CliOutput, AWriteErrorIsReportedAndFails)
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full on this system";
+    TempHome home;
+    const QString song = home.file(QStringLiteral("song.mid"));
+    ASSERT_TRUE(writeFile(song, noteSong(1, 3, 480)));
+    // The report has something to write.
+    ASSERT_TRUE(writeFile(home.file(QStringLiteral("Corvatune.ini")), "[Info]\r\n Header = 1 \r\n"));
+    for (const QStringList& args : {QStringList{QStringLiteral("summary"), song},
+                                    QStringList{QStringLiteral("info"), song},
+                                    QStringList{QStringLiteral("length"), song}}) {
+        QProcess p;
+        p.setStandardOutputFile(QStringLiteral("/dev/full"));
+        p.start(QDir(binDir()).filePath(QStringLiteral("corvatune-cli")), args);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 1) << args.first().toStdString();
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        EXPECT_TRUE(err.contains(QStringLiteral("the output could not be written"))) << err.toStdString();
+    }
 }
 
 TEST(CliLength, MillisecondsPerFileAndErrors)

@@ -1,14 +1,20 @@
 // Selecting files in the main window: the summary labels, the conversion
 // commands, and the rule that a playing song goes on playing.
 #include "player/playerDevice.h"
-#include "shell/frmForms.h"
 #include "shell/frmMain.h"
+#include "shell/guiBrowser.h"
 #include "shell/guiStartProgram.h"
+#include "support/guiTestSupport.h"
 #include "support/testSupport.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace testsupport;
@@ -43,9 +49,10 @@ std::string song(uint16_t format, uint16_t tracks, uint32_t quarters, uint8_t di
 
 bool select(FrmMain* w, const QString& name)
 {
-    for (int i = 0; i < w->File1->count(); ++i)
-        if (w->File1->item(i)->text() == name) {
-            w->File1->setListIndex(i);
+    auto* files = child<FileListBox>(w, "File1");
+    for (int i = 0; i < files->count(); ++i)
+        if (files->item(i)->text() == name) {
+            files->setListIndex(i);
             return true;
         }
     return false;
@@ -76,105 +83,114 @@ protected:
         testProgramStart();
         w = forms().main;
         ASSERT_NE(w, nullptr);
-        w->chkMoreInfo->setChecked(false);
-        w->chkAutoPlay->setChecked(false);
-        ASSERT_TRUE(w->File1->setPath(m_songs));
+        child<QCheckBox>(w, "chkMoreInfo")->setChecked(false);
+        child<QCheckBox>(w, "chkAutoPlay")->setChecked(false);
+        ASSERT_TRUE(child<FileListBox>(w, "File1")->setPath(m_songs));
     }
     void TearDown() override { testProgramStop(); }
 
+    QString text(const char* label) const { return child<QLabel>(w, label)->text(); }
+    QAction* action(const char* name) const { return child<QAction>(w, name); }
     QString header() const
     {
-        return w->lblMidiFormat->text() + '|' + w->lblTracks->text() + '|' + w->lblTimeFormat->text() + '|'
-            + w->lblResolution->text();
+        return text("lblMidiFormat") + '|' + text("lblTracks") + '|' + text("lblTimeFormat") + '|'
+            + text("lblResolution");
     }
+    QString selected() const { return QDir::cleanPath(w->selection().selectedPath()); }
+    QString pathOf(const char* name) const { return QDir::cleanPath(m_songs + '/' + QLatin1String(name)); }
 };
 
 TEST_F(GuiSelect, LabelsAndCommandsFollowTheFile)
 {
     ASSERT_TRUE(select(w, QStringLiteral("f0.mid")));
-    EXPECT_EQ(QDir::cleanPath(w->lblFile->text()), QDir::cleanPath(m_songs + QStringLiteral("/f0.mid")));
-    EXPECT_EQ(w->lblMidiTime->text(), QStringLiteral("1:00"));
+    EXPECT_EQ(selected(), pathOf("f0.mid"));
+    EXPECT_EQ(QDir::cleanPath(text("lblFile")), pathOf("f0.mid"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("F0 - Corvatune 2.0"));
+    EXPECT_EQ(text("lblMidiTime"), QStringLiteral("1:00"));
     EXPECT_EQ(header(), QStringLiteral("MIDI File Format 0||Time synchronisation|480 Ticks/Quarter-Note"));
-    EXPECT_EQ(w->menConvertType->text(), QStringLiteral("KV PlugIn - &File type conversion: 0 to 1"));
-    EXPECT_TRUE(w->menConvertType->isEnabled());
-    EXPECT_FALSE(w->menConvertTracksToMidi->isEnabled());
-    EXPECT_TRUE(w->menConvertMidiToText->isEnabled());
-    EXPECT_TRUE(w->menFileCopy->isEnabled());
-    EXPECT_TRUE(w->cmdFile[0]->isEnabled());
-    EXPECT_EQ(w->lblFileCount->text(), QStringLiteral("7 files in directory"));
-    EXPECT_EQ(w->lblFileSize->text(), QStringLiteral("0 KB"));
-    EXPECT_FALSE(w->lblFileDate->text().isEmpty());
+    EXPECT_EQ(action("menConvertType")->text(), QStringLiteral("KV PlugIn - &File type conversion: 0 to 1"));
+    EXPECT_TRUE(action("menConvertType")->isEnabled());
+    EXPECT_FALSE(action("menConvertTracksToMidi")->isEnabled());
+    EXPECT_TRUE(action("menConvertMidiToText")->isEnabled());
+    EXPECT_TRUE(action("menFileCopy")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(w, "cmdFile_0")->isEnabled());
+    EXPECT_EQ(text("lblFileCount"), QStringLiteral("7 files in directory"));
+    EXPECT_EQ(text("lblFileSize"), QStringLiteral("0 KB"));
+    EXPECT_FALSE(text("lblFileDate").isEmpty());
 
     ASSERT_TRUE(select(w, QStringLiteral("f1.mid")));
-    EXPECT_EQ(w->lblMidiTime->text(), QStringLiteral("3:27"));
+    EXPECT_EQ(text("lblMidiTime"), QStringLiteral("3:27"));
     EXPECT_EQ(header(), QStringLiteral("MIDI File Format 1| 3 Tracks|Time synchronisation|480 Ticks/Quarter-Note"));
-    EXPECT_EQ(w->menConvertType->text(), QStringLiteral("KV PlugIn - &File type conversion: 1 to 0"));
-    EXPECT_TRUE(w->menConvertTracksToMidi->isEnabled());
+    EXPECT_EQ(action("menConvertType")->text(), QStringLiteral("KV PlugIn - &File type conversion: 1 to 0"));
+    EXPECT_TRUE(action("menConvertTracksToMidi")->isEnabled());
 
     // Format 2: bare caption, type conversion off; the sequencer refuses it.
     ASSERT_TRUE(select(w, QStringLiteral("f2.mid")));
-    EXPECT_EQ(w->menConvertType->text(), QStringLiteral("KV PlugIn - &File type conversion: "));
-    EXPECT_FALSE(w->menConvertType->isEnabled());
-    EXPECT_EQ(w->lblMidiTime->text(), QStringLiteral("ERROR!"));
-    EXPECT_FALSE(w->menConvertMidiToText->isEnabled());
-    EXPECT_TRUE(w->menConvertRepair->isEnabled());
+    EXPECT_EQ(action("menConvertType")->text(), QStringLiteral("KV PlugIn - &File type conversion: "));
+    EXPECT_FALSE(action("menConvertType")->isEnabled());
+    EXPECT_EQ(text("lblMidiTime"), QStringLiteral("ERROR!"));
+    EXPECT_FALSE(action("menConvertMidiToText")->isEnabled());
+    EXPECT_TRUE(action("menConvertRepair")->isEnabled());
 
     // 15 bytes: size and date set, header labels empty, play time kept.
     ASSERT_TRUE(select(w, QStringLiteral("f1.mid")));
     ASSERT_TRUE(select(w, QStringLiteral("short.mid")));
-    EXPECT_EQ(w->lblFileSize->text(), QStringLiteral("0 KB"));
+    EXPECT_EQ(text("lblFileSize"), QStringLiteral("0 KB"));
     EXPECT_EQ(header(), QStringLiteral("|||"));
-    EXPECT_EQ(w->lblMidiTime->text(), QStringLiteral("3:27"));
+    EXPECT_EQ(text("lblMidiTime"), QStringLiteral("3:27"));
     EXPECT_EQ(w->infoBytes(), "This file is too short to be a MIDI file!");
-    EXPECT_FALSE(w->menConvertMidiToText->isEnabled());
+    EXPECT_FALSE(action("menConvertMidiToText")->isEnabled());
+    EXPECT_TRUE(action("menConvertRepair")->isEnabled());
+    EXPECT_EQ(action("menConvertType")->text(), QStringLiteral("KV PlugIn - &File type conversion: 1 to 0"));
 
     // A wrong tag: the error text, the fields as read, conversions stay off.
     ASSERT_TRUE(select(w, QStringLiteral("riff.mid")));
     EXPECT_EQ(w->infoBytes(), "\r\n\r\nERROR: File Header 52H 49H 46H 46H should be 4DH 54H 68H 64H\r\n");
     EXPECT_EQ(header(), QStringLiteral("MIDI File Format 1| 2 Tracks|Time synchronisation|480 Ticks/Quarter-Note"));
-    EXPECT_EQ(w->lblMidiTime->text(), QStringLiteral("ERROR!"));
-    for (QAction* a : {w->menConvertMidiToText, w->menConvertTracksToMidi, w->menConvertType, w->menConvertTrim})
-        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_EQ(text("lblMidiTime"), QStringLiteral("ERROR!"));
+    for (const char* name : {"menConvertMidiToText", "menConvertTracksToMidi", "menConvertType", "menConvertTrim"})
+        EXPECT_FALSE(action(name)->isEnabled()) << name;
 }
 
 TEST_F(GuiSelect, APlayingSongKeepsPlayingWhileBrowsing)
 {
     player::SequencerDevice& dev = player::device();
     ASSERT_TRUE(select(w, QStringLiteral("long.mid")));
-    w->cmdPlay->click();
+    child<QPushButton>(w, "cmdPlay")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dev.lastCommand() == QStringLiteral("Play"); }, 20000));
     ASSERT_EQ(dev.error(), 0) << dev.errorMessage().toStdString();
     ASSERT_TRUE(dev.isPlaying());
     const QString playing = dev.fileName();
 
     ASSERT_TRUE(select(w, QStringLiteral("f1.mid")));
-    EXPECT_EQ(w->lblMidiTime->text(), QStringLiteral("-:--"));
+    EXPECT_EQ(text("lblMidiTime"), QStringLiteral("-:--"));
     EXPECT_EQ(header(), QStringLiteral("MIDI File Format 1| 3 Tracks|Time synchronisation|480 Ticks/Quarter-Note"));
     EXPECT_EQ(dev.fileName(), playing);
     EXPECT_TRUE(dev.isPlaying());
 
     // Paused and resumed: still the same song.
-    w->cmdPause->click();
-    w->cmdPause->click();
+    child<QPushButton>(w, "cmdPause")->click();
+    child<QPushButton>(w, "cmdPause")->click();
     ASSERT_TRUE(select(w, QStringLiteral("f0.mid")));
     EXPECT_EQ(dev.fileName(), playing);
     EXPECT_TRUE(dev.isPlaying());
 
     // With auto-play on, the selected file is opened and played.
-    w->chkAutoPlay->setChecked(true);
+    child<QCheckBox>(w, "chkAutoPlay")->setChecked(true);
     ASSERT_TRUE(select(w, QStringLiteral("f1.mid")));
     EXPECT_TRUE(dev.fileName().endsWith(QStringLiteral("f1.mid")));
     EXPECT_TRUE(dev.isPlaying());
     EXPECT_EQ(dev.length(), 207000);
-    EXPECT_TRUE(w->Timer1->isActive());
+    EXPECT_TRUE(child<QTimer>(w, "Timer1")->isActive());
 
     // Stopped: the next selection loads the new file.
-    w->chkAutoPlay->setChecked(false);
-    w->cmdStop->click();
-    EXPECT_FALSE(w->Timer1->isActive());
+    child<QCheckBox>(w, "chkAutoPlay")->setChecked(false);
+    child<QPushButton>(w, "cmdStop")->click();
+    EXPECT_FALSE(child<QTimer>(w, "Timer1")->isActive());
     ASSERT_TRUE(select(w, QStringLiteral("f0.mid")));
     EXPECT_TRUE(dev.fileName().endsWith(QStringLiteral("f0.mid")));
     EXPECT_FALSE(dev.isPlaying());
-    EXPECT_EQ(w->lblMidiTime->text(), QStringLiteral("1:00"));
+    EXPECT_EQ(text("lblMidiTime"), QStringLiteral("1:00"));
 }
 
 // The user's own ways of choosing a file: a mouse click on a row, and the
@@ -183,18 +199,19 @@ TEST_F(GuiSelect, MouseAndKeyboardSelectTheFileUnderThem)
 {
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    const auto rowOf = [this](const char* name) {
-        return w->File1->findItems(QString::fromLatin1(name), Qt::MatchExactly).first();
+    auto* files = child<FileListBox>(w, "File1");
+    const auto rowOf = [files](const char* name) {
+        return files->findItems(QString::fromLatin1(name), Qt::MatchExactly).first();
     };
-    const QRect f1 = w->File1->visualItemRect(rowOf("f1.mid"));
-    QTest::mouseClick(w->File1->viewport(), Qt::LeftButton, {}, f1.center());
-    EXPECT_EQ(QDir::cleanPath(w->lblFile->text()), QDir::cleanPath(m_songs + QStringLiteral("/f1.mid")));
-    EXPECT_EQ(w->lblMidiTime->text(), QStringLiteral("3:27"));
+    const QRect f1 = files->visualItemRect(rowOf("f1.mid"));
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, f1.center());
+    EXPECT_EQ(selected(), pathOf("f1.mid"));
+    EXPECT_EQ(text("lblMidiTime"), QStringLiteral("3:27"));
 
     // f1.mid is followed by f2.mid in the list.
-    QTest::keyClick(w->File1, Qt::Key_Down);
-    EXPECT_EQ(QDir::cleanPath(w->lblFile->text()), QDir::cleanPath(m_songs + QStringLiteral("/f2.mid")));
-    EXPECT_EQ(w->menConvertType->text(), QStringLiteral("KV PlugIn - &File type conversion: "));
+    QTest::keyClick(files, Qt::Key_Down);
+    EXPECT_EQ(selected(), pathOf("f2.mid"));
+    EXPECT_EQ(action("menConvertType")->text(), QStringLiteral("KV PlugIn - &File type conversion: "));
 }
 
 } // namespace

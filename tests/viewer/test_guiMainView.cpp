@@ -1,27 +1,32 @@
 // The main window's view commands open the right document in the viewer.
-#include "shell/frmForms.h"
+#include "shell/appSettings.h"
 #include "shell/frmMain.h"
+#include "support/guiTestSupport.h"
 #include "support/testSupport.h"
 #include "viewer/frmTxtView.h"
 
+#include <QAction>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
+using testsupport::child;
 using testsupport::TempHome;
 
 namespace {
 
 struct MainViewFixture : ::testing::Test {
     TempHome home;
-    FrmMain main;
-    FrmTxtView viewer;
+    AppSettings settings;
+    FrmMain main{settings};
+    FrmTxtView viewer{settings, &main};
     MainViewFixture()
     {
-        forms().main = &main;
-        forms().txtView = &viewer;
+        FrmMain::Windows windows;
+        windows.viewer = &viewer;
+        main.setWindows(windows);
     }
-    ~MainViewFixture() override { forms() = Forms{}; }
+    QAction* action(const char* name) { return child<QAction>(&main, name); }
 };
 
 } // namespace
@@ -32,17 +37,16 @@ TEST_F(MainViewFixture, MenuCommandsOpenTheirDocuments)
     testsupport::writeFile(home.file("CVT version.rtf"), "{\\rtf1 Notes}");
     testsupport::writeFile(home.file("CVT Copyright.txt"), "KEY");
     testsupport::writeFile(home.file("index.lst"), "a.mid");
-    const struct { QAction* action; const char* kind; const char* caption; } cases[] = {
-        {main.menAboutHelp, "help", "How to use Corvatune"},
-        {main.menAboutDevelopment, "viewer", "About Program Development"},
-        {main.menCopyrightSignatures, "copyright", "Copyright Signature Keys"},
-        {main.menErrorView, "error", "Error Log"},
-        {main.menMainIndexView, "index", nullptr},
+    const struct { const char* action; const char* kind; const char* caption; } cases[] = {
+        {"menAboutHelp", "help", "How to use Corvatune"},
+        {"menAboutDevelopment", "viewer", "About Program Development"},
+        {"menCopyrightSignatures", "copyright", "Copyright Signature Keys"},
+        {"menErrorView", "error", "Error Log"},
+        {"menMainIndexView", "index", nullptr},
     };
     for (const auto& c : cases) {
-        ASSERT_NE(c.action, nullptr) << c.kind;
         viewer.hide();
-        c.action->trigger();
+        action(c.action)->trigger();
         EXPECT_TRUE(viewer.isVisible()) << c.kind;
         EXPECT_EQ(viewer.viewKind(), c.kind);
         if (c.caption)
@@ -54,12 +58,11 @@ TEST_F(MainViewFixture, MenuCommandsOpenTheirDocuments)
 TEST_F(MainViewFixture, ToolDocumentsOpenAsKvViews)
 {
     testsupport::writeFile(home.file("ZARUVOZ.DOC"), "Repairs MIDI files.\r\n");
-    ASSERT_NE(main.menAboutKVP[3], nullptr);
-    main.menAboutKVP[3]->trigger();
+    action("menAboutKVP_3")->trigger();
     EXPECT_EQ(viewer.viewKind(), "KV");
     EXPECT_EQ(viewer.windowTitle(), "About Kesto Varns' MIDI Tools: ZARUVOZ.DOC");
     EXPECT_EQ(viewer.documentPath(), home.file("ZARUVOZ.DOC"));
-    main.menAboutKVP[1]->trigger(); // not supplied: an empty page, no failure
+    action("menAboutKVP_1")->trigger(); // not supplied: an empty page, no failure
     EXPECT_EQ(viewer.windowTitle(), "About Kesto Varns' MIDI Tools: DORU0ZI1.DOC");
     EXPECT_TRUE(viewer.isVisible());
 }
@@ -68,11 +71,11 @@ TEST_F(MainViewFixture, DeleteErrorLogDeletesSilentlyAndShowsTheLog)
 {
     const QString log = home.file("CVT Errors.txt");
     testsupport::writeFile(log, "01/01/26 Can't read MIDI: /a.mid\r\n");
-    main.menErrorView->trigger();
+    action("menErrorView")->trigger();
     EXPECT_FALSE(viewer.documentPath().isEmpty());
     viewer.hide();
 
-    main.menErrorClear->trigger();
+    action("menErrorClear")->trigger();
     EXPECT_FALSE(QFile::exists(log));
     EXPECT_TRUE(viewer.isVisible());
     EXPECT_EQ(viewer.viewKind(), "error");
@@ -80,7 +83,7 @@ TEST_F(MainViewFixture, DeleteErrorLogDeletesSilentlyAndShowsTheLog)
 
     // Again, with no log left: no question, no failure, the viewer shows it.
     viewer.hide();
-    main.menErrorClear->trigger();
+    action("menErrorClear")->trigger();
     EXPECT_TRUE(viewer.isVisible());
     EXPECT_EQ(viewer.viewKind(), "error");
 }

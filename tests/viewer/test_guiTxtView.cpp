@@ -1,4 +1,5 @@
 // The text viewer driven through its controls, as the user sees it.
+#include "shell/appSettings.h"
 #include "shell/guiColorSwatch.h"
 #include "shell/guiModal.h"
 #include "shell/guiTwips.h"
@@ -33,7 +34,8 @@ public:
 
 struct ViewerFixture : ::testing::Test {
     TempHome home;
-    FrmTxtView view;
+    AppSettings settings;
+    FrmTxtView view{settings};
 
     template <typename T>
     T* find(const char* name)
@@ -147,23 +149,17 @@ TEST_F(ViewerFixture, MissingFixedDocumentShowsEmptyViewerWithNote)
 
 TEST_F(ViewerFixture, MainIndexFollowsTheIndexSettings)
 {
-    // Without the index settings window the defaults name the file.
-    EXPECT_EQ(FrmTxtView::mainIndexPath(), home.file("index.lst"));
-    QDialog settings;
-    settings.setObjectName(QStringLiteral("frmIndexSettings"));
-    auto* prefix = new QCheckBox(&settings);
-    prefix->setObjectName(QStringLiteral("chkPrefix"));
-    auto edit = [&](const char* name, const char* text) {
-        auto* e = new QLineEdit(QLatin1String(text), &settings);
-        e->setObjectName(QLatin1String(name));
-    };
-    edit("txtPrefix", "_");
-    edit("txtStandardFile", " all ");
-    edit("txtExtension", " idx ");
-    EXPECT_EQ(FrmTxtView::mainIndexPath(), home.file("all.idx"));
-    prefix->setChecked(true);
-    EXPECT_EQ(FrmTxtView::mainIndexPath(), home.file("_all.idx"));
-    EXPECT_EQ(FrmTxtView::indexExtension(), "idx");
+    // The designed settings name the file.
+    EXPECT_EQ(view.mainIndexPath(), home.file("index.lst"));
+    settings.change([](SettingsStore& s) {
+        s.index.prefixData = QStringLiteral("_");
+        s.index.standardFileData = QStringLiteral(" all ");
+        s.index.indexExtension = QStringLiteral(" idx ");
+    });
+    EXPECT_EQ(view.mainIndexPath(), home.file("all.idx"));
+    settings.change([](SettingsStore& s) { s.index.prefix = 1; });
+    EXPECT_EQ(view.mainIndexPath(), home.file("_all.idx"));
+    EXPECT_EQ(view.indexExtension(), "idx");
 }
 
 TEST_F(ViewerFixture, OpenDialogViewsNameTheKindByExtension)
@@ -311,6 +307,42 @@ TEST_F(ViewerFixture, PlainTextTakesTheChosenFontAndColours)
     EXPECT_EQ(box()->palette().color(QPalette::Base), QColor(0, 0, 255));
 }
 
+TEST_F(ViewerFixture, AppearanceAndPlaceAreSettingsBothWays)
+{
+    testsupport::writeFile(home.file("CVT Errors.txt"), "text");
+    view.viewErrorLog();
+    // What the user chooses is the setting at once.
+    auto* size = find<QComboBox>("cmbFontSize");
+    size->lineEdit()->setText(QStringLiteral("100"));
+    QTest::keyClick(size->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(settings.values().main.viewerFontSize, "72");
+    find<QCheckBox>("chkBold")->setChecked(true);
+    EXPECT_EQ(settings.values().main.viewerFontBold, 1);
+    find<ColorSwatch>("colorViewBack")->setColorValue(0xFF0000);
+    EXPECT_EQ(settings.values().main.viewerBackColor, 0xFF0000);
+    view.move(twips::toPixelsX(1500), twips::toPixelsY(600));
+    EXPECT_EQ(settings.values().main.viewerPositionX, 1500);
+    EXPECT_EQ(settings.values().main.viewerPositionY, 600);
+
+    // Settings read from a file show in the viewer, its place included.
+    SettingsStore s = settings.values();
+    s.main.viewerFont = QStringLiteral("Times New Roman");
+    s.main.viewerFontSize = QStringLiteral("11");
+    s.main.viewerFontBold = 0;
+    s.main.viewerForeColor = 255;
+    s.main.viewerPositionX = 3000;
+    s.main.viewerPositionY = 1500;
+    s.main.viewerSizeX = 7500;
+    s.main.viewerSizeY = 4500;
+    settings.replace(s);
+    EXPECT_EQ(find<QComboBox>("cmbFonts")->currentText(), "Times New Roman");
+    EXPECT_EQ(size->currentText(), "11");
+    EXPECT_FALSE(find<QCheckBox>("chkBold")->isChecked());
+    EXPECT_EQ(find<ColorSwatch>("colorViewFore")->colorValue(), 255);
+    EXPECT_EQ(view.pos(), QPoint(twips::toPixelsX(3000), twips::toPixelsY(1500)));
+    EXPECT_EQ(view.size(), twips::sizeToPixels(7500, 4500));
+}
+
 TEST_F(ViewerFixture, SwatchOpensColourDialog)
 {
     testsupport::writeFile(home.file("CVT Errors.txt"), "text");
@@ -382,13 +414,25 @@ TEST_F(ViewerFixture, FailedKeysWriteIsReportedAndLosesNothing)
     // The keys file turns into a folder: it cannot be replaced.
     QFile::remove(keys);
     ASSERT_TRUE(QDir(home.path()).mkdir("CVT Copyright.txt"));
+    QStringList told;
+    QObject::connect(&view, &FrmTxtView::keysNotSaved, [&told](const QString& m) { told << m; });
     deactivate();
     EXPECT_TRUE(QFileInfo(keys).isDir());
     EXPECT_TRUE(status().contains("could not be saved")) << status().toStdString();
+    ASSERT_EQ(told.size(), 1);   // the program hears of it, to say it where the user looks
+    EXPECT_EQ(told.first(), view.keysSaveError());
+    // Neither another document nor "Close" drops the unsaved keys.
+    testsupport::writeFile(home.file("CVT Errors.txt"), "log");
+    view.viewErrorLog();
+    EXPECT_EQ(kind(), "copyright");
+    EXPECT_EQ(text(), "NEWOLD");
+    QTest::mouseClick(find<QPushButton>("Command1"), Qt::LeftButton);
+    EXPECT_TRUE(view.isVisible());
     // The edit stays, and is written once the file can be written again.
     ASSERT_TRUE(QDir(home.path()).rmdir("CVT Copyright.txt"));
     deactivate();
     EXPECT_EQ(testsupport::readFile(keys), "NEWOLD");
+    EXPECT_TRUE(view.keysSaveError().isEmpty());
 }
 
 TEST_F(ViewerFixture, WindowHasAMinimumSize)

@@ -1,0 +1,259 @@
+#include "player/guiPlayerPanel.h"
+
+#include "common/codePage.h"
+#include "common/fileSystem.h"
+#include "common/fsPath.h"
+#include "common/programFolder.h"
+#include "player/playTime.h"
+#include "player/playerDevice.h"
+#include "shell/appSettings.h"
+#include "shell/guiMainParts.h"
+#include "shell/guiSettingControls.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+// Turns a left click on a label into a call.
+class LabelClick : public QObject {
+public:
+    LabelClick(QObject* parent, std::function<void()> onClick)
+        : QObject(parent), m_onClick(std::move(onClick)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+            m_onClick();
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+QString tempCopyPath()
+{
+    return programFile(QStringLiteral("temp.mid"));
+}
+
+// How often a command waiting for the synthesizer looks whether it is ready.
+constexpr int kReadyPollMs = 50;
+
+} // namespace
+
+PlayerPanel::PlayerPanel(const Controls& controls, AppSettings& settings, const FileSelection& selection,
+                         InfoPane& info, QObject* parent)
+    : QObject(parent), m_c(controls), m_settings(settings), m_selection(selection), m_info(info)
+{
+    m_readyPoll = new QTimer(this);
+    m_readyPoll->setInterval(kReadyPollMs);
+    connect(m_readyPoll, &QTimer::timeout, this, &PlayerPanel::waitingCheck);
+
+    connect(m_c.cmdPlay, &QPushButton::clicked, this, &PlayerPanel::playFile);
+    connect(m_c.cmdStop, &QPushButton::clicked, this, &PlayerPanel::stopPlay);
+    connect(m_c.cmdPause, &QPushButton::clicked, this, [] { player::device().pause(); });
+    connect(m_c.cmdGMreset, &QPushButton::clicked, this, &PlayerPanel::gmReset);
+    connect(m_c.Timer1, &QTimer::timeout, this, &PlayerPanel::playTimeShow);
+    auto* toggle = new LabelClick(this, [this] { displayModeToggle(); });
+    for (QLabel* l : {m_c.lblCount, m_c.lblDisplayMode, m_c.lblPlayDuration, m_c.lblPlayRemain})
+        l->installEventFilter(toggle);
+
+    connect(m_c.chkAutoPlay, &QCheckBox::stateChanged, this, [this] {
+        if (!m_showing)
+            m_settings.change([this](SettingsStore& s) { s.main.autoPlay = checkStateOf(m_c.chkAutoPlay); });
+    });
+    connect(&m_settings, &AppSettings::changed, this, &PlayerPanel::settingsShow);
+    connect(&m_settings, &AppSettings::loaded, this, &PlayerPanel::settingsShow);
+    settingsShow();
+}
+
+void PlayerPanel::settingsShow()
+{
+    const SettingsShowing showing(m_showing);
+    const SettingsStore::Main& m = m_settings.values().main;
+    checkStateShow(m_c.chkAutoPlay, m.autoPlay);
+    if (m_c.lblDisplayMode->text() != m.playerDisplayMode)
+        m_c.lblDisplayMode->setText(m.playerDisplayMode);
+}
+
+// ---- Waiting for the synthesizer ---------------------------------------------
+
+void PlayerPanel::whenReady(std::function<void()> command)
+{
+    if (player::device().engineReady()) {
+        m_waiting = nullptr;
+        m_readyPoll->stop();
+        command();
+        return;
+    }
+    m_waiting = std::move(command);
+    m_readyPoll->start();
+}
+
+void PlayerPanel::waitingCheck()
+{
+    if (!player::device().engineReady())
+        return;
+    m_readyPoll->stop();
+    std::function<void()> command = std::move(m_waiting);
+    m_waiting = nullptr;
+    if (command)
+        command();
+}
+
+// ---- Operations ------------------------------------------------------------------
+
+void PlayerPanel::playFile()
+{
+    // The file selected at the click is the one played, also when the
+    // synthesizer is still loading and another file is selected meanwhile.
+    const QString path = m_selection.selectedPath();
+    whenReady([this, path] { playNow(path); });
+}
+
+void PlayerPanel::playNow(const QString& path)
+{
+    player::SequencerDevice& dev = player::device();
+    dev.close();
+    dev.setFileName(path);
+    dev.open();
+    if (dev.error() != 0) {
+        openTempCopy();
+        if (dev.error() != 0)
+            openTempCopy();   // reports the error
+    }
+    dev.setTimeFormatMilliseconds();
+    dev.setStartPosition(0);
+    dev.play();
+    m_c.Timer1->start();
+}
+
+void PlayerPanel::stopPlay()
+{
+    m_waiting = nullptr;   // a Play still waiting for the synthesizer is dropped
+    m_readyPoll->stop();
+    player::SequencerDevice& dev = player::device();
+    dev.stop();
+    dev.close();
+    m_c.Timer1->stop();
+}
+
+void PlayerPanel::openTempCopy()
+{
+    player::SequencerDevice& dev = player::device();
+    const QString temp = tempCopyPath();
+    if (dev.fileName() != temp) {
+        // An old copy is removed first, so that a failed copy can never
+        // leave the previous song's copy to be played instead.
+        fsys::removeFile(temp);
+        const QString source = dev.fileName();
+        const fsys::ReadResult read = fsys::readFile(source);
+        const QString written = read.ok() ? fsys::writeFileAtomic(temp, read.bytes)
+                                          : fsys::displayPath(source) + QStringLiteral(": ") + read.message;
+        if (!written.isEmpty())
+            m_info.infoAppend(toCp1252(QStringLiteral("The player's copy of the file could not be made (")
+                                       + written + QStringLiteral(")")) + "\r\n");
+        dev.close();
+        dev.setFileName(temp);
+        dev.open();
+        return;
+    }
+    m_info.infoAppend(player::withoutFirstWord(toCp1252(dev.errorMessage())) + "\r\n");
+}
+
+void PlayerPanel::playTimeShow()
+{
+    player::SequencerDevice& dev = player::device();
+    if (dev.fileName().isEmpty())
+        return;
+    const player::PlayTimeTexts t = player::playTimeTexts(
+        dev.length(), dev.position(), m_settings.values().main.playerDisplayMode.toStdString(), dev.error() != 0);
+    if (t.count)
+        m_c.lblCount->setText(QString::fromStdString(*t.count));
+    m_c.lblPlayDuration->setText(QString::fromStdString(t.duration));
+    m_c.lblPlayRemain->setText(QString::fromStdString(t.remain));
+}
+
+void PlayerPanel::displayModeToggle()
+{
+    m_settings.change([](SettingsStore& s) {
+        s.main.playerDisplayMode =
+            QString::fromStdString(player::toggledDisplayMode(s.main.playerDisplayMode.toStdString()));
+    });
+}
+
+void PlayerPanel::gmReset()
+{
+    whenReady([] {
+        player::SequencerDevice& dev = player::device();
+        dev.close();
+        dev.setFileName(programFile(QStringLiteral("res-gm.mid")));
+        dev.open();
+        dev.setTimeFormatMilliseconds();
+        dev.setStartPosition(0);
+        dev.play();
+    });
+}
+
+// ---- For the selection summary -----------------------------------------------
+
+QString PlayerPanel::playState() const
+{
+    // A song that plays keeps playing, also one resumed with Pause (its
+    // last command is then "Pause").
+    const player::SequencerDevice& dev = player::device();
+    QString state = dev.lastCommand().toUpper();
+    if (dev.isPlaying())
+        state = QStringLiteral("PLAY");
+    if (dev.position() == dev.length())
+        state = QStringLiteral("STOP");
+    if (autoPlay())
+        state = QStringLiteral("AUTOPLAY");
+    return state;
+}
+
+smf::PlayTime PlayerPanel::selectionLoad(const QString& path, bool playing)
+{
+    player::SequencerDevice& dev = player::device();
+    smf::PlayTime t;
+    t.playing = playing;
+    if (!playing) {
+        dev.close();
+        dev.setFileName(path);
+        dev.open();
+        if (dev.error() != 0)
+            openTempCopy();
+        dev.setTimeFormatMilliseconds();
+        dev.setStartPosition(0);
+        t.lengthMs = dev.length();
+    }
+    t.failed = dev.error() != 0;
+    return t;
+}
+
+void PlayerPanel::devicePlay()
+{
+    whenReady([] { player::device().play(); });
+}
+
+bool PlayerPanel::deviceError() const
+{
+    return player::device().error() != 0;
+}
+
+void PlayerPanel::buttonsEnable()
+{
+    for (QPushButton* b : {m_c.cmdPlay, m_c.cmdStop, m_c.cmdPause})
+        b->setEnabled(true);
+}
+
+bool PlayerPanel::autoPlay() const
+{
+    return m_settings.values().main.autoPlay == 1;
+}

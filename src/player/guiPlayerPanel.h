@@ -1,0 +1,102 @@
+// The player on the main window (module midiSub): the buttons Play, Pause,
+// Stop and GM reset, the auto-play check box, the time labels with their
+// display mode, and the position timer Timer1, on top of the program's
+// sequencer device (player/playerDevice.h).
+//
+// The main window builds the controls and hands them over; the panel wires
+// their handlers. It plays the selected file (FileSelection) and reports a
+// file that cannot be played in the information pane. Auto-play and the
+// display mode are settings: the panel shows them and writes them back.
+//
+// The synthesizer loads in the background after start-up. A command that
+// needs it (Play, GM reset, auto-play) waits for it without blocking the
+// window: it runs as soon as the synthesizer is ready. Stop drops a command
+// that is still waiting.
+#pragma once
+
+#include "smf/fileSummary.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class AppSettings;
+class FileSelection;
+class InfoPane;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+class PlayerPanel : public QObject {
+    Q_OBJECT
+public:
+    struct Controls {
+        QPushButton* cmdPlay = nullptr;
+        QPushButton* cmdPause = nullptr;
+        QPushButton* cmdStop = nullptr;
+        QPushButton* cmdGMreset = nullptr;
+        QCheckBox* chkAutoPlay = nullptr;
+        QLabel* lblCount = nullptr;          // the large counter
+        QLabel* lblPlayDuration = nullptr;   // the song's length
+        QLabel* lblPlayRemain = nullptr;     // the second counter
+        QLabel* lblDisplayMode = nullptr;    // "P" or "R"
+        QTimer* Timer1 = nullptr;            // 300 ms: playTimeShow
+    };
+
+    PlayerPanel(const Controls& controls, AppSettings& settings, const FileSelection& selection, InfoPane& info,
+                QObject* parent = nullptr);
+
+    // ---- The player's operations -------------------------------------------
+    // Plays the selected file from its start (once the synthesizer is ready).
+    void playFile();
+    // Stops playing, releases the file and stops the time display's timer.
+    void stopPlay();
+    // Fallback after a failed Open: the device gets a copy of its file named
+    // "temp.mid" in the program folder; when that copy failed to open as
+    // well, the device's message goes to the information pane. A copy that
+    // cannot be made is reported there too.
+    void openTempCopy();
+    // Refreshes the counter, length and second counter from the device.
+    void playTimeShow();
+    // Swaps the display mode "P" (elapsed time in the counter) and "R".
+    void displayModeToggle();
+    // Plays the GM reset file beside the program.
+    void gmReset();
+
+    // ---- What the selection summary asks of the player --------------------
+    // The play state before a newly selected file is loaded: "PLAY" while a
+    // song plays (a selection then leaves it playing), "STOP" when the song
+    // has run out or nothing is loaded, "AUTOPLAY" with auto-play on,
+    // otherwise the device's last command in capitals.
+    QString playState() const;
+    // Loads a newly selected file into the device, unless a song plays
+    // (`playing`): Close, Open (with the copy as fallback), positioned at
+    // the start. Says what the summary shows as play time.
+    smf::PlayTime selectionLoad(const QString& path, bool playing);
+    // Play sent to the device as it is (auto-play for a file too short to
+    // be loaded: the device plays what it still holds).
+    void devicePlay();
+    // The device's last command failed.
+    bool deviceError() const;
+    // Play, Pause and Stop on.
+    void buttonsEnable();
+    bool autoPlay() const;
+
+private:
+    void settingsShow();
+    void playNow(const QString& path);
+    // Runs `command` now when the synthesizer is ready, otherwise as soon as
+    // it is (a later command replaces one still waiting).
+    void whenReady(std::function<void()> command);
+    void waitingCheck();
+
+    Controls m_c;
+    AppSettings& m_settings;
+    const FileSelection& m_selection;
+    InfoPane& m_info;
+    QTimer* m_readyPoll = nullptr;
+    std::function<void()> m_waiting;
+    bool m_showing = false;
+};

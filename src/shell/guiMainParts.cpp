@@ -1,0 +1,7 @@
+#include "shell/guiMainParts.h"
+
+void FileSelection::select(const QString& path)
+{
+    m_path = path;
+    emit selectionChanged(path);
+}

@@ -1,0 +1,45 @@
+#include "viewer/guiViewCommands.h"
+
+#include "common/fileSystem.h"
+#include "common/programFolder.h"
+#include "viewer/frmTxtView.h"
+
+#include <QAction>
+
+template <class Open>
+void ViewCommands::on(QAction* action, Open open)
+{
+    connect(action, &QAction::triggered, this, [this, open] {
+        if (m_viewer)
+            open(*m_viewer);
+    });
+}
+
+ViewCommands::ViewCommands(const Menu& menu, QObject* parent)
+    : QObject(parent)
+{
+    on(menu.menIndexView, [](FrmTxtView& v) { v.viewAnyFile(); });
+    on(menu.menMainIndexView, [](FrmTxtView& v) { v.viewMainIndex(); });
+    on(menu.menMidiTextView, [](FrmTxtView& v) { v.viewMidiText(); });
+    on(menu.menErrorView, [](FrmTxtView& v) { v.viewErrorLog(); });
+    on(menu.menCopyrightSignatures, [](FrmTxtView& v) { v.viewCopyright(); });
+    on(menu.menAboutHelp, [](FrmTxtView& v) { v.viewHelp(); });
+    on(menu.menAboutDevelopment, [](FrmTxtView& v) { v.viewDevelopment(); });
+    connect(menu.menErrorClear, &QAction::triggered, this, &ViewCommands::menErrorClear_Click);
+
+    // "About KV PlugIns": each conversion tool's own document.
+    const char* toolDocs[] = {nullptr, "DORU0ZI1.DOC", "DERO1ZE0.DOC", "ZARUVOZ.DOC", "DEDURARA.DOC"};
+    for (size_t i = 1; i < menu.menAboutKVP.size(); ++i) {
+        const QString doc = QLatin1String(toolDocs[i]);
+        on(menu.menAboutKVP[i], [doc](FrmTxtView& v) {
+            v.viewToolDocument(programFile(doc), QStringLiteral("About Kesto Varns' MIDI Tools: ") + doc);
+        });
+    }
+}
+
+void ViewCommands::menErrorClear_Click()
+{
+    fsys::removeFile(programFile(QStringLiteral("CVT Errors.txt")));
+    if (m_viewer)
+        m_viewer->viewErrorLog();
+}
