@@ -3,6 +3,8 @@
 #include "player/synthEngine.h"
 #include "smf/playLength.h"
 
+#include <algorithm>
+
 namespace player {
 
 SequencerDevice::SequencerDevice() = default;
@@ -77,9 +79,11 @@ void SequencerDevice::play()
         fail(ErrNotOpen, "No file is open.");
         return;
     }
+    // The start position is taken within the song (a length is never
+    // negative), so the engine always gets a time it can seek to.
     std::optional<int64_t> fromUs;
     if (m_from)
-        fromUs = *m_from * 1000;
+        fromUs = std::clamp<int64_t>(*m_from, 0, m_song->lengthMs) * 1000;
     m_from.reset();
     m_engine->play(fromUs);
 }
