@@ -163,13 +163,15 @@ ReadResult readFileHead(const QString& path, size_t count)
 }
 
 ReadResult readFileIf(const QString& path, size_t headBytes, bool (*wantRest)(std::string_view head),
-                      uint64_t limit)
+                      uint64_t limit, std::string reuse)
 {
     Fd file;
     struct stat st {};
     ReadResult r = readOpen(path, file, st);
     if (!r.ok())
         return r;
+    r.bytes = std::move(reuse);
+    r.bytes.clear();
     r.size = uint64_t(st.st_size);
     if (!readMore(file.fd, r, size_t(std::min<uint64_t>(r.size, headBytes))))
         return r;

@@ -59,8 +59,10 @@ ReadResult readFileHead(const QString& path, size_t count);
 // size limit applies to that second step alone, so a file whose head rules
 // it out costs one small read whatever its size. `whole` tells which
 // happened. Readers that look only at files of their own kind use this.
+// The result's bytes take over the memory of `reuse`, so a loop over many
+// files that hands each result's bytes back allocates only for its largest.
 ReadResult readFileIf(const QString& path, size_t headBytes, bool (*wantRest)(std::string_view head),
-                      uint64_t limit = kMaxReadBytes);
+                      uint64_t limit = kMaxReadBytes, std::string reuse = {});
 
 // Writes `bytes` to `path` through a temporary file in the same folder that
 // is flushed to disk and then renamed over the target, so the target is

@@ -1,6 +1,7 @@
 #include "smf/playLength.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace smf {
@@ -218,6 +219,15 @@ inline uint64_t cappedVlq(const uint8_t*& p, const uint8_t* end, uint64_t cap)
     return v < cap ? v : cap;
 }
 
+// Data bytes after a channel status (none for status 0, data with no status
+// ever seen, which the next delta time then consumes).
+constexpr std::array<uint8_t, 256> kChannelDataBytes = [] {
+    std::array<uint8_t, 256> t{};
+    for (int s = 0x80; s < 0xF0; ++s)
+        t[size_t(s)] = s >= 0xC0 && s < 0xE0 ? 1 : 2;
+    return t;
+}();
+
 // One track with the same grammar as EventReader, looking only at what the
 // timing needs: delta times, status bytes, the lengths that skip data, tempo
 // events and the end of track. This is the hot loop of the play-length jobs
@@ -230,8 +240,43 @@ TrackTiming timeTrack(std::string_view data, uint8_t& runningStatus, bool frames
     const uint8_t* const end = p + data.size();
     uint8_t running = runningStatus;
     uint64_t tick = 0;
-    while (p < end) {
-        const uint64_t delta = cappedVlq(p, end, kMaxTick);
+    for (;;) {
+        // The short way: channel messages with a delta time of one or two
+        // bytes, away from the end of the track. Anything else leaves it at
+        // the start of its event for the full rules below.
+        unsigned runLength = kChannelDataBytes[running];
+        while (end - p >= 8) {
+            const uint8_t* const event = p;
+            uint64_t delta = *p++;
+            if (delta > 127) {
+                if (*p > 127) {
+                    p = event;
+                    break;
+                }
+                delta = (delta & 0x7F) << 7 | *p++;
+            }
+            if (*p > 127) {   // the running-status rule, as below
+                if (*p >= 0xF0) {
+                    p = event;
+                    break;
+                }
+                running = *p++;
+                runLength = kChannelDataBytes[running];
+            } else if (running >= 0xF0) {
+                p = event;
+                break;
+            }
+            p += runLength;
+            tick += delta;
+            if (tick >= kMaxTick) {
+                t.outOfRange = true;
+                return t;
+            }
+        }
+        if (p >= end)
+            break;
+        // One event by the full rules.
+        const uint64_t delta = *p < 128 ? *p++ : cappedVlq(p, end, kMaxTick);
         if (p >= end)
             break;   // a delta time with no event after it does not count
         // The same running-status rule as EventReader::next: keep the two
@@ -256,13 +301,11 @@ TrackTiming timeTrack(std::string_view data, uint8_t& runningStatus, bool frames
                 break;
         } else if (status == 0xF0 || status == 0xF7) {
             p += std::min<uint64_t>(cappedVlq(p, end, kMaxTick), uint64_t(end - p));
-        } else if (status >= 0xC0 && status < 0xE0) {
-            p += std::min<ptrdiff_t>(1, end - p);
-        } else if (status >= 0x80 && status < 0xF0) {
-            p += std::min<ptrdiff_t>(2, end - p);
+        } else {
+            // F1h..FEh take no data; status 0 (data with no status ever
+            // seen) takes nothing, and the next delta time consumes the byte.
+            p += std::min<ptrdiff_t>(kChannelDataBytes[status], end - p);
         }
-        // F1h..FEh take no data; status 0 (data with no status ever seen)
-        // takes nothing, and the next delta time consumes the byte.
     }
     runningStatus = running;
     t.endTick = tick;
@@ -349,11 +392,18 @@ PlayLength playLengthOfBytes(std::string_view file)
 
 PlayLength playLengthOfFile(const QString& path)
 {
-    std::string bytes;
+    // One buffer per thread, kept from file to file: a walk over a whole
+    // collection allocates (and has the system clear) memory only for its
+    // largest file, not for every file. A buffer that an unusually large
+    // file made big is let go again.
+    constexpr size_t kKeptBuffer = 8u << 20;
+    thread_local std::string buffer;
     PlayLength result;
-    if (!readMidiFile(path, bytes, result.error))
-        return result;
-    return playLengthOfBytes(bytes);
+    if (readMidiFile(path, buffer, result.error))
+        result = playLengthOfBytes(buffer);
+    if (buffer.capacity() > kKeptBuffer)
+        std::string().swap(buffer);
+    return result;
 }
 
 } // namespace smf

@@ -11,11 +11,12 @@ namespace {
 
 bool takeRead(fsys::ReadResult& r, std::string& bytes, std::string& error)
 {
+    bytes = std::move(r.bytes);   // on failure too: its memory can serve the next read
     if (!r.ok()) {
+        bytes.clear();
         error = "The file cannot be read: " + r.message.toStdString() + ".";
         return false;
     }
-    bytes = std::move(r.bytes);
     return true;
 }
 
@@ -35,7 +36,7 @@ bool readWholeFile(const QString& path, std::string& bytes, std::string& error)
 
 bool readMidiFile(const QString& path, std::string& bytes, std::string& error, bool* whole)
 {
-    fsys::ReadResult r = fsys::readFileIf(path, kMidiHeadBytes, beginsLikeMidi);
+    fsys::ReadResult r = fsys::readFileIf(path, kMidiHeadBytes, beginsLikeMidi, fsys::kMaxReadBytes, std::move(bytes));
     if (whole)
         *whole = r.whole;
     return takeRead(r, bytes, error);

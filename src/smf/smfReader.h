@@ -78,6 +78,8 @@ inline constexpr size_t kMidiHeadBytes = 64;
 // too short to tell), otherwise only its first kMidiHeadBytes bytes, which
 // is all any reader uses of such a file. So a stray disk image named
 // ".mid" costs one small read. `whole` (optional) tells which happened.
+// The memory `bytes` holds is reused, so a caller that reads file after
+// file into one string allocates only for the largest.
 bool readMidiFile(const QString& path, std::string& bytes, std::string& error, bool* whole = nullptr);
 
 // ---- Sequential reading of a whole file held in memory --------------------
