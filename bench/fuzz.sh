@@ -27,7 +27,7 @@ cmake --build build-fuzz --target "fuzz_${target}_libfuzzer"
 
 work=build-fuzz/work/$target
 findings=build-fuzz/findings/$target
-rm -rf "$work"
+rm -rf "$work" "$findings"
 mkdir -p "$work" "$findings"
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp"

@@ -312,13 +312,9 @@ TrackTiming timeTrack(std::string_view data, uint8_t& runningStatus, bool frames
     return t;
 }
 
-} // namespace
-
-SongTiming readSongTiming(std::string_view file, std::vector<TimedEvent>* events)
+SongTiming timeSong(std::string_view file, std::vector<TimedEvent>* events)
 {
     SongTiming song;
-    if (events)
-        events->clear();
 
     SmfReader reader(file);
     if (!readPlayableHeader(reader, file, song))
@@ -361,8 +357,6 @@ SongTiming readSongTiming(std::string_view file, std::vector<TimedEvent>* events
         song.tempo = TempoMap::forTicks(h.ticksPerQuarter(), std::move(tempoChanges));
     if (!song.tempo.fits(song.endTick)) {
         song.error = "The play time is too long to be measured.";
-        if (events)
-            events->clear();
         return song;
     }
     song.lengthUs = song.tempo.microseconds(song.endTick);
@@ -376,6 +370,18 @@ SongTiming readSongTiming(std::string_view file, std::vector<TimedEvent>* events
     }
     song.ok = true;
     song.damaged = false;
+    return song;
+}
+
+} // namespace
+
+SongTiming readSongTiming(std::string_view file, std::vector<TimedEvent>* events)
+{
+    if (events)
+        events->clear();
+    SongTiming song = timeSong(file, events);
+    if (!song.ok && events)
+        events->clear();   // a song that cannot be played has no schedule
     return song;
 }
 

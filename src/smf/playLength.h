@@ -87,7 +87,8 @@ struct SongTiming {
 
 // Reads the whole file. When `events` is given it receives every channel
 // and system-exclusive event of all tracks, merged in time order (events at
-// the same tick keep their track order, then their order in the track);
+// the same tick keep their track order, then their order in the track;
+// none when the song cannot be played);
 // without it only delta times, status bytes, tempo events and chunk ends
 // are looked at, and nothing is allocated per event.
 // Format 2 files, files whose header or tracks cannot be read, files with a
