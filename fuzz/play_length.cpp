@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const smf::TimedEvent& e = events[i];
         FUZZ_CHECK(e.tick <= full.endTick && e.us >= 0 && e.us <= full.lengthUs);
         FUZZ_CHECK(e.status >= 0x80);
-        FUZZ_CHECK(e.data.data() >= file.data() && e.data.data() + e.data.size() <= file.data() + file.size());
+        FUZZ_CHECK(e.data.empty() || (e.data.data() >= file.data() && e.data.data() + e.data.size() <= file.data() + file.size()));
         if (i > 0)
             FUZZ_CHECK(e.tick >= events[i - 1].tick && e.us >= events[i - 1].us);
     }

@@ -33,8 +33,9 @@ void walkTracks(std::string_view file)
         size_t count = 0, last = 0;
         while (events.next(ev)) {
             FUZZ_CHECK(events.position() > last && events.position() <= chunk.data.size());
-            FUZZ_CHECK(ev.data.data() >= chunk.data.data()
-                       && ev.data.data() + ev.data.size() <= chunk.data.data() + chunk.data.size());
+            FUZZ_CHECK(ev.data.empty()
+                       || (ev.data.data() >= chunk.data.data()
+                           && ev.data.data() + ev.data.size() <= chunk.data.data() + chunk.data.size()));
             last = events.position();
             ++count;
             FUZZ_CHECK(count <= chunk.data.size());
