@@ -293,14 +293,16 @@ TrackTiming timeTrack(std::string_view data, uint8_t& runningStatus, bool frames
         }
         if (status == 0xFF) {
             const uint8_t type = *p++;
-            const uint64_t length = std::min<uint64_t>(cappedVlq(p, end, kMaxTick), uint64_t(end - p));
+            const uint64_t declared = cappedVlq(p, end, kMaxTick);   // moves p: read it first
+            const uint64_t length = std::min<uint64_t>(declared, uint64_t(end - p));
             if (type == kTempo && length >= 3 && !frames)
                 tempoChanges.push_back({tick, tempoOf(std::string_view(reinterpret_cast<const char*>(p), 3))});
             p += length;
             if (type == kEndOfTrack)
                 break;
         } else if (status == 0xF0 || status == 0xF7) {
-            p += std::min<uint64_t>(cappedVlq(p, end, kMaxTick), uint64_t(end - p));
+            const uint64_t declared = cappedVlq(p, end, kMaxTick);
+            p += std::min<uint64_t>(declared, uint64_t(end - p));
         } else {
             // F1h..FEh take no data; status 0 (data with no status ever
             // seen) takes nothing, and the next delta time consumes the byte.
