@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need,
 # when any of them is missing. Shared by ./run.sh and ./test.sh.
+# With CORVATUNE_FUZZ=1 (bench/fuzz.sh sets it) it also installs clang and
+# its libFuzzer runtime, which only the fuzzing build needs.
 set -euo pipefail
 
 PACKAGES=(
@@ -12,6 +14,9 @@ PACKAGES=(
   python3-mido
   locales
 )
+if [ "${CORVATUNE_FUZZ:-0}" = 1 ]; then
+  PACKAGES+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -2,7 +2,8 @@
 // information pane shows it (Windows-1252 bytes, CR LF), with the info
 // settings of the program folder's Corvatune.ini. A copyright alert adds
 // one line on standard error. With --codepage NAME the report is printed in
-// UTF-8, its texts decoded with that code page.
+// UTF-8, its texts decoded with that code page. Exit 3 when the report names
+// a file error.
 #include "cli/codePageOption.h"
 #include "cli/commands.h"
 
@@ -10,6 +11,7 @@
 #include "shell/iniFile.h"
 #include "smf/infoScan.h"
 
+#include <new>
 
 int cmdInfo(const QStringList& arguments)
 {
@@ -19,23 +21,29 @@ int cmdInfo(const QStringList& arguments)
         return 2;
     if (args.size() != 1 || args.first().startsWith(QLatin1Char('-'))) {
         writeStderr(QStringLiteral("Usage: corvatune-cli info [--codepage NAME] FILE"));
-        return 2;
+        return kExitUsage;
     }
     const QString path = args.first();
     if (!inputFileExists(path))
-        return 1;
+        return kExitUnreadable;
 
     const smf::InfoSettings settings = loadSettingsReadOnly().info.filters();
-    const smf::InfoResult result = smf::infoScan(path, settings, silentProgress());
+    smf::InfoResult result;
+    try {
+        result = smf::infoScan(path, settings, silentProgress());
+    } catch (const std::bad_alloc&) {
+        writeStderr(QStringLiteral("corvatune-cli: %1: out of memory while reading the file").arg(shownPath(path)));
+        return kExitUnreadable;
+    }
     if (!result.opened) {
-        writeStderr(QStringLiteral("corvatune-cli: %1: cannot be opened").arg(path));
-        return 1;
+        writeStderr(QStringLiteral("corvatune-cli: %1: %2").arg(shownPath(path), QString::fromStdString(result.openError)));
+        return kExitUnreadable;
     }
     // Without --codepage the report keeps its bytes (Western for the alert).
     const textcodec::CodePage page = codePage ? textcodec::settledPage(*codePage, result.report)
                                               : textcodec::CodePage::Western;
-    writeStdout(codePage ? textcodec::decode(result.report, page).toStdString() : result.report);
+    writeStdoutNow(codePage ? textcodec::decode(result.report, page).toStdString() : result.report);
     if (result.alert)
         writeStderr(QStringLiteral("Copyright alert:") + textcodec::decode(result.alertCaption(), page));
-    return 0;
+    return result.error ? kExitDamaged : kExitOk;
 }

@@ -2,6 +2,8 @@
 // from the same core code as the window shows.
 #include "cli/commands.h"
 #include "common/appInfo.h"
+#include "common/fileSystem.h"
+#include "common/fsPath.h"
 
 #include <QCoreApplication>
 #include <cerrno>
@@ -52,9 +54,17 @@ void printHelp()
                                   "       corvatune-cli --version | --help\n\nCommands:\n");
     for (const Command& c : kCommands)
         text += QStringLiteral("  ") + QString::fromLatin1(c.usage) + '\n';
-    text += QStringLiteral("\nSettings are read from Corvatune.ini in the program folder "
-                           "(CORVATUNE_HOME overrides it) and never written.\n"
-                           "Exit status: 0 success, 1 a file could not be processed, 2 usage error.\n");
+    text += QStringLiteral(
+        "\nSettings are read from Corvatune.ini in the program folder "
+        "(CORVATUNE_HOME overrides it) and never written.\n"
+        "File names are taken as the file system's bytes, whatever their encoding.\n"
+        "Only regular files are read; files above %1 MB are refused.\n"
+        "\nExit status:\n"
+        "  0  success: every file was read and is sound\n"
+        "  1  a file could not be opened or read (length: or could not be measured)\n"
+        "  2  usage error\n"
+        "  3  info, summary: the file was read but is damaged (the report is still printed)\n")
+                .arg(fsys::kMaxReadBytes / (1024 * 1024));
     writeStdout(text.toStdString());
 }
 
@@ -69,6 +79,12 @@ void writeStdout(std::string_view bytes)
         g_stdoutError = errno != 0 ? errno : EIO;
 }
 
+void writeStdoutNow(std::string_view bytes)
+{
+    writeStdout(bytes);
+    std::fflush(stdout);
+}
+
 void writeStderr(const QString& line)
 {
     const QByteArray b = (line + '\n').toLocal8Bit();
@@ -78,7 +94,12 @@ void writeStderr(const QString& line)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    // The arguments are file names as the file system spells them: bytes,
+    // not necessarily UTF-8. QCoreApplication::arguments() would decode
+    // them lossily, so they are taken from argv and escaped (fsPath.h).
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << fsys::fromNativePath(argv[i]);
     if (args.isEmpty()) {
         printHelp();
         return 2;

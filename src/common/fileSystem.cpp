@@ -61,6 +61,40 @@ ReadResult readOpen(const QString& path, Fd& file, struct stat& st)
     return r;
 }
 
+// Reads up to `want` more bytes into r.bytes (after what it holds); stops
+// early at the end of the file. False with r set up as a failure.
+bool readMore(int fd, ReadResult& r, size_t want)
+{
+    size_t got = r.bytes.size();
+    r.bytes.resize(got + want);
+    const size_t end = got + want;
+    while (got < end) {
+        const ssize_t n = ::read(fd, r.bytes.data() + got, end - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            r.error = ReadError::Unreadable;
+            r.message = QStringLiteral("cannot be read: ") + errnoText(errno);
+            r.bytes.clear();
+            return false;
+        }
+        if (n == 0)
+            break;   // the file shrank meanwhile: what is there is the file
+        got += size_t(n);
+    }
+    r.bytes.resize(got);
+    return true;
+}
+
+void refuseTooLarge(ReadResult& r, uint64_t limit)
+{
+    r.error = ReadError::TooLarge;
+    r.message = QStringLiteral("too large (%1 MB; files above %2 MB are not read)")
+                    .arg(r.size / (1024 * 1024))
+                    .arg(limit / (1024 * 1024));
+    r.bytes.clear();
+}
+
 ReadResult readInto(const QString& path, uint64_t limit, size_t headOnly)
 {
     Fd file;
@@ -68,32 +102,14 @@ ReadResult readInto(const QString& path, uint64_t limit, size_t headOnly)
     ReadResult r = readOpen(path, file, st);
     if (!r.ok())
         return r;
-    const uint64_t size = uint64_t(st.st_size);
-    if (headOnly == 0 && size > limit) {
-        r.error = ReadError::TooLarge;
-        r.message = QStringLiteral("too large (%1 MB; files above %2 MB are not read)")
-                        .arg(size / (1024 * 1024))
-                        .arg(limit / (1024 * 1024));
+    r.size = uint64_t(st.st_size);
+    if (headOnly == 0 && r.size > limit) {
+        refuseTooLarge(r, limit);
         return r;
     }
-    const size_t want = headOnly ? size_t(std::min<uint64_t>(size, headOnly)) : size_t(size);
-    r.bytes.resize(want);
-    size_t got = 0;
-    while (got < want) {
-        const ssize_t n = ::read(file.fd, r.bytes.data() + got, want - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            r.error = ReadError::Unreadable;
-            r.message = QStringLiteral("cannot be read: ") + errnoText(errno);
-            r.bytes.clear();
-            return r;
-        }
-        if (n == 0)
-            break;   // the file shrank meanwhile: what is there is the file
-        got += size_t(n);
-    }
-    r.bytes.resize(got);
+    const size_t want = headOnly ? size_t(std::min<uint64_t>(r.size, headOnly)) : size_t(r.size);
+    r.whole = want == r.size;
+    readMore(file.fd, r, want);
     return r;
 }
 
@@ -279,6 +295,31 @@ ReadResult readFileHead(const QString& path, size_t count)
     if (count == 0)
         count = 1;   // 0 means "whole file" inside readInto
     ReadResult r = readInto(path, kMaxReadBytes, count);
+    return r;
+}
+
+ReadResult readFileIf(const QString& path, size_t headBytes, bool (*wantRest)(std::string_view head),
+                      uint64_t limit, std::string reuse)
+{
+    Fd file;
+    struct stat st {};
+    ReadResult r = readOpen(path, file, st);
+    if (!r.ok())
+        return r;
+    r.bytes = std::move(reuse);
+    r.bytes.clear();
+    r.size = uint64_t(st.st_size);
+    if (!readMore(file.fd, r, size_t(std::min<uint64_t>(r.size, headBytes))))
+        return r;
+    r.whole = r.bytes.size() == r.size;
+    if (r.whole || !wantRest(r.bytes))
+        return r;
+    if (r.size > limit) {
+        refuseTooLarge(r, limit);
+        return r;
+    }
+    if (readMore(file.fd, r, size_t(r.size) - r.bytes.size()))
+        r.whole = true;
     return r;
 }
 

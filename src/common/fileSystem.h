@@ -43,6 +43,8 @@ struct ReadResult {
     ReadError error = ReadError::None;
     std::string bytes;
     QString message;           // empty on success; otherwise says what is wrong
+    uint64_t size = 0;         // the file's size on disk (once it could be opened)
+    bool whole = true;         // false when only the head of the file was read
     bool ok() const { return error == ReadError::None; }
 };
 
@@ -52,6 +54,15 @@ struct ReadResult {
 ReadResult readFile(const QString& path, uint64_t limit = kMaxReadBytes);
 // The first `count` bytes of a regular file (fewer when it is shorter).
 ReadResult readFileHead(const QString& path, size_t count);
+// Reads a regular file on one open descriptor in two steps: its first
+// `headBytes` bytes, then the rest only when `wantRest(head)` says so. The
+// size limit applies to that second step alone, so a file whose head rules
+// it out costs one small read whatever its size. `whole` tells which
+// happened. Readers that look only at files of their own kind use this.
+// The result's bytes take over the memory of `reuse`, so a loop over many
+// files that hands each result's bytes back allocates only for its largest.
+ReadResult readFileIf(const QString& path, size_t headBytes, bool (*wantRest)(std::string_view head),
+                      uint64_t limit = kMaxReadBytes, std::string reuse = {});
 
 // Writes `bytes` to `path` through a temporary file in the same folder that
 // is flushed to disk and then renamed over the target, so the target is

@@ -170,9 +170,11 @@ void SequencerDevice::play()
         m_engine->setTempoPercent(m_tempoPercent);
         m_engine->load(m_song);
     }
+    // The start position (playing time) is taken within the song (a length
+    // is never negative), so the engine always gets a time it can seek to.
     std::optional<int64_t> fromUs;
     if (m_from)
-        fromUs = *m_from * 1000 * m_tempoPercent / 100;   // playing time to song time
+        fromUs = std::clamp<int64_t>(*m_from * m_tempoPercent / 100, 0, m_song->lengthMs) * 1000;
     m_from.reset();
     m_engine->play(fromUs);
 }

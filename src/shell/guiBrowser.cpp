@@ -1,5 +1,8 @@
 #include "shell/guiBrowser.h"
 
+#include "common/fileSystem.h"
+#include "common/fsPath.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -12,6 +15,8 @@
 
 namespace {
 
+// Paths are the escaped form of common/fsPath.h; everything here is string
+// work, and the disk is read through common/fileSystem.h only.
 QString cleanAbsolute(const QString& path)
 {
     if (path.isEmpty())
@@ -24,8 +29,10 @@ QString cleanAbsolute(const QString& path)
 QString listableDir(const QString& path)
 {
     const QString clean = cleanAbsolute(path);
-    const QFileInfo fi(clean);
-    return !clean.isEmpty() && fi.isDir() && fi.isReadable() && fi.isExecutable() ? clean : QString();
+    if (clean.isEmpty() || !fsys::fileInfo(clean).isDir)
+        return {};
+    std::vector<fsys::DirEntry> probe;
+    return fsys::listDirectory(clean, probe) ? clean : QString();
 }
 
 // The longest of `roots` that is `path` itself or one of its ancestors.
@@ -41,7 +48,52 @@ QString longestRoot(const QStringList& roots, const QString& path)
     return best;
 }
 
-constexpr int kPathRole = Qt::UserRole;
+// The visible entries of a folder of one kind (hidden "." names left out,
+// as the lists have always done), sorted by their shown names without
+// regard to case.
+QStringList entryNames(const QString& dir, bool dirs)
+{
+    std::vector<fsys::DirEntry> entries;
+    fsys::listDirectory(dir, entries);
+    QStringList names;
+    for (const fsys::DirEntry& e : entries)
+        if ((dirs ? e.isDir : e.isFile) && !e.name.startsWith(QLatin1Char('.')))
+            names << e.name;
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = fsys::displayPath(a).compare(fsys::displayPath(b), Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return names;
+}
+
+// Wildcard match of a whole name ("*" any run, "?" one character), without
+// regard to case. Written out because a name may hold escaped bytes that no
+// regular-expression engine takes as valid text.
+bool wildcardMatch(QStringView name, QStringView pattern)
+{
+    qsizetype n = 0, p = 0, starP = -1, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == QLatin1Char('?')
+                                   || pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
+            starP = p++;
+            starN = n;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == QLatin1Char('*'))
+        ++p;
+    return p == pattern.size();
+}
+
+constexpr int kPathRole = Qt::UserRole;   // a directory row's full path
+constexpr int kNameRole = Qt::UserRole;   // a file row's own name
 
 } // namespace
 
@@ -93,7 +145,7 @@ void DriveListBox::refresh()
     for (const QStorageInfo& v : QStorageInfo::mountedVolumes()) {
         const QString root = cleanAbsolute(v.rootPath());
         // Single files bind-mounted into containers are no drives.
-        if (QFileInfo(root).isDir() && !roots.contains(root))
+        if (fsys::fileInfo(root).isDir && !roots.contains(root))
             roots << root;
     }
     setDrives(roots);
@@ -186,30 +238,26 @@ void DirListBox::fill()
     m_subDirs = 0;
 
     // The chain from the root down to the current directory.
-    QStringList chain;
-    QDir up(path());
-    chain.prepend(path());
-    while (!up.isRoot() && up.cdUp())
-        chain.prepend(QDir::cleanPath(up.absolutePath()));
+    QStringList chain{path()};
+    for (QString up = fsys::folderOf(path()); !up.isEmpty() && up != chain.first(); up = fsys::folderOf(up))
+        chain.prepend(up);
 
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
     int depth = 0;
     QListWidgetItem* current = nullptr;
     for (const QString& dir : chain) {
-        const QString name = depth == 0 ? dir : QFileInfo(dir).fileName();
-        auto* item = new QListWidgetItem(open, QString(depth * 2, ' ') + name, this);
+        const QString name = depth == 0 ? dir : fsys::fileNameOf(dir);
+        auto* item = new QListWidgetItem(open, QString(depth * 2, ' ') + fsys::displayPath(name), this);
         item->setData(kPathRole, dir);
         current = item;
         ++depth;
     }
 
-    const QDir dir(path());
-    const QStringList subs = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot,
-                                           QDir::Name | QDir::IgnoreCase);
+    const QStringList subs = entryNames(path(), true);
     for (const QString& sub : subs) {
-        auto* item = new QListWidgetItem(closed, QString(depth * 2, ' ') + sub, this);
-        item->setData(kPathRole, dir.filePath(sub));
+        auto* item = new QListWidgetItem(closed, QString(depth * 2, ' ') + fsys::displayPath(sub), this);
+        item->setData(kPathRole, fsys::joinPath(path(), sub));
     }
     m_subDirs = int(subs.size());
     setCurrentItem(current);
@@ -252,20 +300,21 @@ void FileListBox::refresh()
 {
     const QString keep = fileName();
     fill();
-    if (!keep.isEmpty()) {
-        const auto found = findItems(keep, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (!found.isEmpty()) {
+    if (keep.isEmpty())
+        return;
+    for (int row = 0; row < count(); ++row)
+        if (item(row)->data(kNameRole).toString() == keep) {
             m_filling = true;
-            setCurrentItem(found.first());
+            setCurrentItem(item(row));
             m_filling = false;
+            return;
         }
-    }
 }
 
 QString FileListBox::fileName() const
 {
     const QList<QListWidgetItem*> chosen = selectedItems();
-    return chosen.isEmpty() ? QString() : chosen.first()->text();
+    return chosen.isEmpty() ? QString() : chosen.first()->data(kNameRole).toString();
 }
 
 int FileListBox::listIndex() const
@@ -295,9 +344,15 @@ void FileListBox::fill()
     clear();
     if (!path().isEmpty()) {
         const QStringList filters = m_pattern.split(';', Qt::SkipEmptyParts);
-        const QStringList names = QDir(path()).entryList(
-            filters, QDir::Files, QDir::Name | QDir::IgnoreCase);
-        addItems(names);
+        for (const QString& name : entryNames(path(), false)) {
+            const bool wanted = std::any_of(filters.begin(), filters.end(), [&](const QString& f) {
+                return wildcardMatch(name, f.trimmed());
+            });
+            if (!wanted)
+                continue;
+            auto* row = new QListWidgetItem(fsys::displayPath(name), this);
+            row->setData(kNameRole, name);
+        }
     }
     setCurrentRow(-1);
     m_filling = false;

@@ -5,8 +5,10 @@
 // each has a path that can be set (setPath returns false and keeps the old
 // path when the new one cannot be read), reports a change of its path with
 // pathChanged(), can re-read the disk with refresh(), and knows its entry
-// count and its highlighted (selected) entry. Directories are read with QDir
-// and sorted without regard to case. Paths use "/" as separator.
+// count and its highlighted (selected) entry. Folders are read through
+// common/fileSystem.h and sorted without regard to case. Paths use "/" as
+// separator and are the escaped form of common/fsPath.h, so a name that is
+// not UTF-8 is kept byte for byte; rows show names with fsys::displayPath.
 #pragma once
 
 #include <QComboBox>
@@ -118,7 +120,8 @@ public:
     // still there (no clicked() is sent for that).
     void refresh();
     int entryCount() const { return count(); }
-    // Name of the selected file, empty when none is selected.
+    // Name of the selected file (escaped, as the file system spells it; the
+    // row shows it decoded), empty when none is selected.
     QString fileName() const;
     // Row of the selected file, -1 when none is selected.
     int listIndex() const;

@@ -81,12 +81,13 @@ QString writableDir(const QString& dir)
     return d;
 }
 
-// Twips are single-precision: written with the digits a float holds, so
-// 0.1 gives .1 and not the double's expansion of the float.
+// Twips are single-precision: written with the fewest digits that give the
+// same float back, so 0.1 gives .1 and not the double's expansion of the
+// float, and a large value keeps every digit it needs to read back equal.
 std::string twipsText(float v)
 {
     char buf[64];
-    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v);
     double shortest = 0;
     std::from_chars(buf, r.ptr, shortest);
     return numberText(shortest);

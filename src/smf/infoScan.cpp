@@ -1,6 +1,7 @@
 #include "smf/infoScan.h"
 
 #include "common/codePage.h"
+#include "common/fsPath.h"
 #include "common/numberText.h"
 #include "smf/karaoke.h"
 #include "smf/smfReader.h"
@@ -307,10 +308,13 @@ InfoResult infoScan(const QString& path, const InfoSettings& settings, Progress&
     std::string file;
     InfoResult result;
     std::string why;
-    if (!readWholeFile(path, file, why)) {
+    if (!readMidiFile(path, file, why)) {
         result.opened = false;
         result.error = true;
-        result.report = cannotOpenText(toCp1252(path));
+        result.openError = why;
+        // The path as the pane shows it: bytes that are not UTF-8 keep
+        // their Windows-1252 character.
+        result.report = cannotOpenText(toCp1252(fsys::displayPath(path)));
     } else {
         result = infoScanBytes(file, settings, progress, keysPath);
     }

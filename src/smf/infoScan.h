@@ -42,6 +42,7 @@ struct InfoResult {
     std::string report;          // the bytes for the information pane
     bool error = false;          // a file error: the conversion commands go off
     bool opened = true;          // false when the file could not be opened at all
+    std::string openError;       // why not (a sentence), when !opened
     bool alert = false;          // a copyright signature key matched
     std::string alertText;       // the text that matched
     // Caption of the alert label: the matched text between two blanks.
@@ -51,8 +52,10 @@ struct InfoResult {
 // Caption shown in the file label while a scan runs.
 inline constexpr const char* kInfoScanCaption = "Scanning MIDI file for information. One moment please...";
 
-// Scans the file at `path`. Progress: range = file size, value = bytes
-// read, caption = kInfoScanCaption during the scan and the path afterwards.
+// Scans the file at `path`. Progress: range = bytes read, value = bytes
+// scanned, caption = kInfoScanCaption during the scan and the path
+// afterwards. A file that does not begin with "MThd" is not read beyond its
+// first bytes (its report is the header mismatch text).
 InfoResult infoScan(const QString& path, const InfoSettings& settings, Progress& progress,
                     const QString& keysPath = copyrightKeysPath());
 

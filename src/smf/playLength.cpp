@@ -1,18 +1,28 @@
 #include "smf/playLength.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 
 namespace smf {
 
 namespace {
 
-// Absolute ticks beyond this are refused: they would be hours beyond any
-// song and could overflow the exact time arithmetic.
+// Absolute ticks beyond this are refused. Below it the exact time
+// arithmetic cannot overflow: a tick (< 2^52) times the largest rate per
+// tick (< 2^31) summed over any number of tempo segments stays far below
+// 2^128. Whether the result fits 64 bits is checked separately.
 constexpr uint64_t kMaxTick = uint64_t(1) << 52;
+constexpr int64_t kMaxTime = std::numeric_limits<int64_t>::max();
 
 std::string trackText(int track)
 {
     return "track " + std::to_string(track);
+}
+
+int64_t saturated(unsigned __int128 v)
+{
+    return v > (unsigned __int128)(kMaxTime) ? kMaxTime : int64_t(v);
 }
 
 } // namespace
@@ -70,12 +80,17 @@ TempoMap::Wide TempoMap::scaled(uint64_t tick) const
 
 int64_t TempoMap::microseconds(uint64_t tick) const
 {
-    return int64_t(scaled(tick) / m_den);
+    return saturated(scaled(tick) / m_den);
 }
 
 int64_t TempoMap::milliseconds(uint64_t tick) const
 {
-    return int64_t(scaled(tick) / (Wide(m_den) * 1000));
+    return saturated(scaled(tick) / (Wide(m_den) * 1000));
+}
+
+bool TempoMap::fits(uint64_t tick) const
+{
+    return scaled(tick) / m_den <= Wide(kMaxTime);
 }
 
 uint64_t TempoMap::tickAt(int64_t us) const
@@ -90,46 +105,231 @@ uint64_t TempoMap::tickAt(int64_t us) const
     const Segment& s = *(it - 1);
     if (s.rate == 0)
         return s.tick;
-    return s.tick + uint64_t((target - s.scaledAt) / s.rate);
+    const Wide ticks = (target - s.scaledAt) / s.rate;
+    const uint64_t room = std::numeric_limits<uint64_t>::max() - s.tick;
+    return ticks > room ? std::numeric_limits<uint64_t>::max() : s.tick + uint64_t(ticks);
 }
 
 // ---- Reading a song's timing ---------------------------------------------------
 
-SongTiming readSongTiming(std::string_view file, std::vector<TimedEvent>* events)
-{
-    SongTiming song;
-    if (events)
-        events->clear();
+namespace {
 
-    SmfReader reader(file);
+// Reads the header chunk and checks that the song can be timed. False with
+// song.error (and song.damaged) set.
+bool readPlayableHeader(SmfReader& reader, std::string_view file, SongTiming& song)
+{
+    constexpr std::string_view kTag = "MThd";
+    constexpr size_t kHeaderBytes = 14;   // tag, length and the six field bytes
+    song.damaged = true;
     std::string_view tag;
-    if (!reader.readHeader(song.header, tag) || tag != "MThd") {
-        song.error = "The file is not a Standard MIDI File (it does not begin with an MThd header).";
-        return song;
+    const bool complete = reader.readHeader(song.header, tag);
+    if (file.empty()) {
+        song.error = "The file is empty";
+        return false;
     }
+    if (file.size() >= 12 && file.substr(0, 4) == "RIFF" && file.substr(8, 4) == "RMID") {
+        song.damaged = false;
+        song.error = "RIFF MIDI (RMID) file: the Standard MIDI data inside is not read yet";
+        return false;
+    }
+    if (file.substr(0, 4) != kTag.substr(0, std::min<size_t>(4, file.size()))) {
+        song.error = "The file is not a Standard MIDI File (it does not begin with an MThd header).";
+        return false;
+    }
+    // A longer header is honoured: its extra bytes are reserved for future
+    // fields and skipped.
     const SmfHeader& h = song.header;
+    if (!complete || (h.headerLength > 6 && reader.take(h.headerLength - 6).size() < h.headerLength - 6)) {
+        song.error = "The file ends inside its header (" + std::to_string(file.size()) + " bytes, "
+            + std::to_string(complete ? kHeaderBytes - 6 + size_t(h.headerLength) : kHeaderBytes)
+            + " needed).";
+        return false;
+    }
     if (h.format == 2) {
+        song.damaged = false;
         song.error = "Format 2 MIDI files (independent sequences) cannot be played.";
-        return song;
+        return false;
     }
     if (h.format > 2) {
         song.error = "Unknown MIDI file format " + std::to_string(h.format) + ".";
-        return song;
+        return false;
     }
     const bool frames = h.timeBase() == TimeBase::Frames;
     if (!frames && h.ticksPerQuarter() == 0) {
         song.error = "The file's time division is 0 ticks per quarter note.";
-        return song;
+        return false;
     }
     if (frames && h.divisionLow == 0) {
         song.error = "The file's time division is 0 ticks per frame.";
-        return song;
+        return false;
     }
+    return true;
+}
+
+uint32_t tempoOf(std::string_view data)
+{
+    return uint32_t(uint8_t(data[0])) << 16 | uint32_t(uint8_t(data[1])) << 8 | uint32_t(uint8_t(data[2]));
+}
+
+// What one track contributes to the song's timing.
+struct TrackTiming {
+    uint64_t endTick = 0;
+    bool outOfRange = false;   // a tick reached kMaxTick
+};
+
+// One track by the full event grammar, collecting its events.
+TrackTiming timeTrackEvents(std::string_view data, uint8_t& runningStatus, bool frames,
+                            std::vector<TempoMap::Change>& tempoChanges, std::vector<TimedEvent>& events)
+{
+    TrackTiming t;
+    EventReader er(data, runningStatus);
+    Event ev;
+    uint64_t tick = 0;
+    while (er.next(ev)) {
+        tick += ev.delta >= double(kMaxTick) ? kMaxTick : uint64_t(ev.delta);
+        if (tick >= kMaxTick) {
+            t.outOfRange = true;
+            return t;
+        }
+        if (ev.isMeta()) {
+            if (ev.metaType == kTempo && ev.data.size() >= 3 && !frames)
+                tempoChanges.push_back({tick, tempoOf(ev.data)});
+        } else if (ev.status >= 0x80) {
+            events.push_back({tick, 0, ev.status, ev.data});
+        }
+    }
+    t.endTick = tick;
+    return t;
+}
+
+// A variable-length quantity as readVlq() reads it, held as an integer that
+// stops growing at `cap`: below the cap the value is exact, and a value at
+// the cap is as useless as any larger one (a tick out of range, or a length
+// longer than any track).
+inline uint64_t cappedVlq(const uint8_t*& p, const uint8_t* end, uint64_t cap)
+{
+    uint64_t v = 0;
+    while (p < end) {
+        const uint8_t b = *p++;
+        if (v < cap)
+            v = v << 7 | (b & 0x7F);
+        if (b < 0x80)
+            break;
+    }
+    return v < cap ? v : cap;
+}
+
+// Data bytes after a channel status (none for status 0, data with no status
+// ever seen, which the next delta time then consumes).
+constexpr std::array<uint8_t, 256> kChannelDataBytes = [] {
+    std::array<uint8_t, 256> t{};
+    for (int s = 0x80; s < 0xF0; ++s)
+        t[size_t(s)] = s >= 0xC0 && s < 0xE0 ? 1 : 2;
+    return t;
+}();
+
+// One track with the same grammar as EventReader, looking only at what the
+// timing needs: delta times, status bytes, the lengths that skip data, tempo
+// events and the end of track. This is the hot loop of the play-length jobs
+// over whole collections.
+TrackTiming timeTrack(std::string_view data, uint8_t& runningStatus, bool frames,
+                      std::vector<TempoMap::Change>& tempoChanges)
+{
+    TrackTiming t;
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(data.data());
+    const uint8_t* const end = p + data.size();
+    uint8_t running = runningStatus;
+    uint64_t tick = 0;
+    for (;;) {
+        // The short way: channel messages with a delta time of one or two
+        // bytes, away from the end of the track. Anything else leaves it at
+        // the start of its event for the full rules below.
+        unsigned runLength = kChannelDataBytes[running];
+        while (end - p >= 8) {
+            const uint8_t* const event = p;
+            uint64_t delta = *p++;
+            if (delta > 127) {
+                if (*p > 127) {
+                    p = event;
+                    break;
+                }
+                delta = (delta & 0x7F) << 7 | *p++;
+            }
+            if (*p > 127) {   // the running-status rule, as below
+                if (*p >= 0xF0) {
+                    p = event;
+                    break;
+                }
+                running = *p++;
+                runLength = kChannelDataBytes[running];
+            } else if (running >= 0xF0) {
+                p = event;
+                break;
+            }
+            p += runLength;
+            tick += delta;
+            if (tick >= kMaxTick) {
+                t.outOfRange = true;
+                return t;
+            }
+        }
+        if (p >= end)
+            break;
+        // One event by the full rules.
+        const uint64_t delta = *p < 128 ? *p++ : cappedVlq(p, end, kMaxTick);
+        if (p >= end)
+            break;   // a delta time with no event after it does not count
+        // The same running-status rule as EventReader::next: keep the two
+        // in step (the play-length fuzz target compares them).
+        if (*p > 127)
+            running = *p++;
+        const uint8_t status = running;
+        if (status == 0xFF && p >= end)
+            break;   // a meta status with nothing after it ends the track
+        tick += delta;
+        if (tick >= kMaxTick) {
+            t.outOfRange = true;
+            return t;
+        }
+        if (status == 0xFF) {
+            const uint8_t type = *p++;
+            const uint64_t declared = cappedVlq(p, end, kMaxTick);   // moves p: read it first
+            const uint64_t length = std::min<uint64_t>(declared, uint64_t(end - p));
+            if (type == kTempo && length >= 3 && !frames)
+                tempoChanges.push_back({tick, tempoOf(std::string_view(reinterpret_cast<const char*>(p), 3))});
+            p += length;
+            if (type == kEndOfTrack)
+                break;
+        } else if (status == 0xF0 || status == 0xF7) {
+            const uint64_t declared = cappedVlq(p, end, kMaxTick);
+            p += std::min<uint64_t>(declared, uint64_t(end - p));
+        } else {
+            // F1h..FEh take no data; status 0 (data with no status ever
+            // seen) takes nothing, and the next delta time consumes the byte.
+            p += std::min<ptrdiff_t>(kChannelDataBytes[status], end - p);
+        }
+    }
+    runningStatus = running;
+    t.endTick = tick;
+    return t;
+}
+
+SongTiming timeSong(std::string_view file, std::vector<TimedEvent>* events)
+{
+    SongTiming song;
+
+    SmfReader reader(file);
+    if (!readPlayableHeader(reader, file, song))
+        return song;
+    song.damaged = true;   // from here on every failure is a broken file
+    const SmfHeader& h = song.header;
+    const bool frames = h.timeBase() == TimeBase::Frames;
 
     std::vector<TempoMap::Change> tempoChanges;
     uint8_t runningStatus = 0;   // carries over from one track to the next
     for (int t = 0; t < h.trackCount; ++t) {
         TrackChunk chunk;
+        std::string_view tag;
         switch (reader.readTrack(chunk, tag)) {
         case SmfReader::ChunkStatus::Ok:
             break;
@@ -143,31 +343,24 @@ SongTiming readSongTiming(std::string_view file, std::vector<TimedEvent>* events
                 : "The file ends inside " + trackText(t) + " (shorter than its declared length).";
             return song;
         }
-        EventReader er(chunk.data, runningStatus);
-        Event ev;
-        uint64_t tick = 0;
-        while (er.next(ev)) {
-            tick += ev.delta >= double(kMaxTick) ? kMaxTick : uint64_t(ev.delta);
-            if (tick >= kMaxTick) {
-                song.error = "The times in " + trackText(t) + " are out of range.";
-                return song;
-            }
-            if (ev.isMeta()) {
-                if (ev.metaType == kTempo && ev.data.size() >= 3 && !frames)
-                    tempoChanges.push_back({tick, uint32_t(uint8_t(ev.data[0])) << 16
-                                                      | uint32_t(uint8_t(ev.data[1])) << 8
-                                                      | uint32_t(uint8_t(ev.data[2]))});
-            } else if (events && ev.status >= 0x80) {
-                events->push_back({tick, 0, ev.status, ev.data});
-            }
+        const TrackTiming track = events
+            ? timeTrackEvents(chunk.data, runningStatus, frames, tempoChanges, *events)
+            : timeTrack(chunk.data, runningStatus, frames, tempoChanges);
+        if (track.outOfRange) {
+            song.error = "The times in " + trackText(t) + " are out of range.";
+            return song;
         }
-        song.endTick = std::max(song.endTick, tick);
+        song.endTick = std::max(song.endTick, track.endTick);
     }
 
     if (frames)
         song.tempo = TempoMap::forFrames(-int(int8_t(h.divisionHigh)), h.divisionLow);
     else
         song.tempo = TempoMap::forTicks(h.ticksPerQuarter(), std::move(tempoChanges));
+    if (!song.tempo.fits(song.endTick)) {
+        song.error = "The play time is too long to be measured.";
+        return song;
+    }
     song.lengthUs = song.tempo.microseconds(song.endTick);
     song.lengthMs = song.tempo.milliseconds(song.endTick);
 
@@ -178,22 +371,46 @@ SongTiming readSongTiming(std::string_view file, std::vector<TimedEvent>* events
             e.us = song.tempo.microseconds(e.tick);
     }
     song.ok = true;
+    song.damaged = false;
     return song;
+}
+
+} // namespace
+
+SongTiming readSongTiming(std::string_view file, std::vector<TimedEvent>* events)
+{
+    if (events)
+        events->clear();
+    SongTiming song = timeSong(file, events);
+    if (!song.ok && events)
+        events->clear();   // a song that cannot be played has no schedule
+    return song;
+}
+
+PlayLength playLengthOfBytes(std::string_view file)
+{
+    PlayLength result;
+    const SongTiming song = readSongTiming(file);
+    result.ok = song.ok;
+    result.ms = song.lengthMs;
+    result.error = song.error;
+    result.damaged = song.damaged;
+    return result;
 }
 
 PlayLength playLengthOfFile(const QString& path)
 {
+    // One buffer per thread, kept from file to file: a walk over a whole
+    // collection allocates (and has the system clear) memory only for its
+    // largest file, not for every file. A buffer that an unusually large
+    // file made big is let go again.
+    constexpr size_t kKeptBuffer = 8u << 20;
+    thread_local std::string buffer;
     PlayLength result;
-    std::string bytes;
-    if (!readWholeFile(path, bytes, result.error))
-        return result;
-    const SongTiming song = readSongTiming(bytes);
-    if (!song.ok) {
-        result.error = song.error;
-        return result;
-    }
-    result.ok = true;
-    result.ms = song.lengthMs;
+    if (readMidiFile(path, buffer, result.error))
+        result = playLengthOfBytes(buffer);
+    if (buffer.capacity() > kKeptBuffer)
+        std::string().swap(buffer);
     return result;
 }
 

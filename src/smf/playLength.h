@@ -5,7 +5,11 @@
 // The player device, the selection summary, the batch tool and the index
 // all take a song's length from here, so every place shows the same value.
 // Times are kept as exact integers (microseconds scaled by the division) so
-// that a length never loses a millisecond to rounding.
+// that a length never loses a millisecond to rounding; a length that does
+// not fit 64 bits of microseconds is an error, never a wrapped number.
+//
+// The header chunk's declared length is honoured: a header longer than 6
+// bytes is skipped whole (the extra bytes are reserved for future fields).
 #pragma once
 
 #include "smf/smfReader.h"
@@ -35,9 +39,12 @@ public:
     // taken as given), `ticksPerFrame` > 0.
     static TempoMap forFrames(int framesPerSecond, int ticksPerFrame);
 
-    // Time of `tick` from the start of the song.
+    // Time of `tick` from the start of the song; times beyond the 64-bit
+    // range give INT64_MAX (see fits()).
     int64_t microseconds(uint64_t tick) const;
     int64_t milliseconds(uint64_t tick) const;
+    // True when the time of `tick` in microseconds fits 64 bits (signed).
+    bool fits(uint64_t tick) const;
     // The tick that is playing at `us` (the last tick whose time is <= us).
     uint64_t tickAt(int64_t us) const;
 
@@ -67,6 +74,10 @@ struct TimedEvent {
 struct SongTiming {
     bool ok = false;
     std::string error;        // why the file cannot be played (when !ok)
+    // When !ok: true for a file whose bytes are broken or are no MIDI file
+    // at all, false for a sound file this reader does not play (format 2,
+    // a RIFF MIDI wrapper).
+    bool damaged = false;
     SmfHeader header;
     TempoMap tempo;
     uint64_t endTick = 0;     // tick of the latest event of any track
@@ -76,17 +87,26 @@ struct SongTiming {
 
 // Reads the whole file. When `events` is given it receives every channel
 // and system-exclusive event of all tracks, merged in time order (events at
-// the same tick keep their track order, then their order in the track).
-// Format 2 files, files whose header or tracks cannot be read and files
-// with a malformed division are errors.
+// the same tick keep their track order, then their order in the track;
+// none when the song cannot be played);
+// without it only delta times, status bytes, tempo events and chunk ends
+// are looked at, and nothing is allocated per event.
+// Format 2 files, files whose header or tracks cannot be read, files with a
+// malformed division and play times beyond 64 bits are errors.
 SongTiming readSongTiming(std::string_view file, std::vector<TimedEvent>* events = nullptr);
 
-// Length of a file on disk in whole milliseconds; on failure `error` says why.
+// Length in whole milliseconds (never negative); on failure `error` says
+// why and `damaged` tells a broken file from one this reader does not play.
 struct PlayLength {
     bool ok = false;
     int64_t ms = 0;
     std::string error;
+    bool damaged = false;
 };
+// Of a file held in memory (the same value as readSongTiming().lengthMs).
+PlayLength playLengthOfBytes(std::string_view file);
+// Of a file on disk. A file that does not begin with "MThd" is refused
+// after its first bytes; one above fsys::kMaxReadBytes is not read.
 PlayLength playLengthOfFile(const QString& path);
 
 } // namespace smf

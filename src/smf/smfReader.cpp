@@ -7,15 +7,39 @@
 
 namespace smf {
 
-bool readWholeFile(const QString& path, std::string& bytes, std::string& error)
+namespace {
+
+bool takeRead(fsys::ReadResult& r, std::string& bytes, std::string& error)
 {
-    fsys::ReadResult r = fsys::readFile(path);
+    bytes = std::move(r.bytes);   // on failure too: its memory can serve the next read
     if (!r.ok()) {
+        bytes.clear();
         error = "The file cannot be read: " + r.message.toStdString() + ".";
         return false;
     }
-    bytes = std::move(r.bytes);
     return true;
+}
+
+bool beginsLikeMidi(std::string_view head)
+{
+    constexpr std::string_view kTag = "MThd";
+    return kTag.substr(0, std::min(head.size(), kTag.size())) == head.substr(0, kTag.size());
+}
+
+} // namespace
+
+bool readWholeFile(const QString& path, std::string& bytes, std::string& error)
+{
+    fsys::ReadResult r = fsys::readFile(path);
+    return takeRead(r, bytes, error);
+}
+
+bool readMidiFile(const QString& path, std::string& bytes, std::string& error, bool* whole)
+{
+    fsys::ReadResult r = fsys::readFileIf(path, kMidiHeadBytes, beginsLikeMidi, fsys::kMaxReadBytes, std::move(bytes));
+    if (whole)
+        *whole = r.whole;
+    return takeRead(r, bytes, error);
 }
 
 namespace {

@@ -64,8 +64,23 @@ std::string chunkLengthText(int track);
 std::string cannotOpenText(std::string_view path);
 
 // ---- Files ----------------------------------------------------------------
-// Reads a whole file into `bytes` in one read; false with a reason in `error`.
+// Every reader goes through the file-system layer: only regular files are
+// opened (a named pipe never blocks a reader), and nothing above
+// fsys::kMaxReadBytes is loaded. On failure `error` says why, in a sentence.
+
+// Reads a whole file into `bytes`; false with a reason in `error`.
 bool readWholeFile(const QString& path, std::string& bytes, std::string& error);
+
+// How many bytes of a file that is not a Standard MIDI File the readers
+// look at: the tag, the header fields and a RIFF wrapper's form type.
+inline constexpr size_t kMidiHeadBytes = 64;
+// Reads a file for a MIDI reader: whole when it begins with "MThd" (or is
+// too short to tell), otherwise only its first kMidiHeadBytes bytes, which
+// is all any reader uses of such a file. So a stray disk image named
+// ".mid" costs one small read. `whole` (optional) tells which happened.
+// The memory `bytes` holds is reused, so a caller that reads file after
+// file into one string allocates only for the largest.
+bool readMidiFile(const QString& path, std::string& bytes, std::string& error, bool* whole = nullptr);
 
 // ---- Sequential reading of a whole file held in memory --------------------
 class SmfReader {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace testsupport;
 
 namespace {
@@ -105,7 +107,10 @@ TEST(PlayLength, UnplayableFilesAreErrorsWithAReason)
         const char* words;
     } cases[] = {
         {"not a MIDI file", "RIFF" + be32(100) + std::string(20, 'x'), "not a Standard MIDI File"},
-        {"shorter than a header", "MThd" + be32(6), "not a Standard MIDI File"},
+        {"empty", "", "The file is empty"},
+        {"shorter than a header", "MThd" + be32(6), "ends inside its header (8 bytes, 14 needed)"},
+        {"header longer than the file", "MThd" + be32(10) + be16(0) + be16(1) + std::string("\x00\x60\x00", 3), "ends inside its header (15 bytes, 18 needed)"},
+        {"RIFF MIDI wrapper", "RIFF" + be32(100) + "RMIDdata" + std::string(12, '\0'), "RIFF MIDI (RMID) file: the Standard MIDI data inside is not read yet"},
         {"format 2", smfHeader(2, 1, 0, 96) + track, "Format 2"},
         {"format 3", smfHeader(3, 1, 0, 96) + track, "format 3"},
         {"zero ticks per quarter note", smfHeader(0, 1, 0, 0) + track, "0 ticks per quarter"},
@@ -118,6 +123,66 @@ TEST(PlayLength, UnplayableFilesAreErrorsWithAReason)
         const smf::SongTiming song = smf::readSongTiming(c.file);
         EXPECT_FALSE(song.ok) << c.name;
         EXPECT_NE(song.error.find(c.words), std::string::npos) << c.name << ": " << song.error;
+    }
+}
+
+TEST(PlayLength, LongerHeaderIsHonoured)
+{
+    // A header chunk of 10 bytes: the four extra bytes are skipped, the
+    // track after them is read.
+    const std::string file = "MThd" + be32(10) + be16(0) + be16(1) + std::string("\x00\x60", 2) + "\xAA\xBB\xCC\xDD"
+        + smfTrack(note(0, 192) + endOfTrack());
+    const smf::PlayLength len = smf::playLengthOfBytes(file);
+    EXPECT_TRUE(len.ok) << len.error;
+    EXPECT_EQ(len.ms, 1000);
+}
+
+TEST(PlayLength, TimesBeyondSixtyFourBitsAreAnErrorNeverAWrappedNumber)
+{
+    // Division 1 and tempo FFFFFFh: one tick lasts 16.7 s. 2^40 ticks are
+    // past what 64 bits of microseconds hold; 2^30 are not.
+    const std::string slow = tempo(0, 0xFFFFFF);
+    const smf::PlayLength huge = smf::playLengthOfBytes(
+        smfHeader(0, 1, 0, 1) + smfTrack(slow + endOfTrack(uint64_t(1) << 40)));
+    EXPECT_FALSE(huge.ok);
+    EXPECT_TRUE(huge.damaged);
+    EXPECT_EQ(huge.error, "The play time is too long to be measured.");
+
+    const smf::PlayLength big = smf::playLengthOfBytes(
+        smfHeader(0, 1, 0, 1) + smfTrack(slow + endOfTrack(uint64_t(1) << 30)));
+    ASSERT_TRUE(big.ok) << big.error;
+    EXPECT_EQ(big.ms, int64_t((uint64_t(1) << 30) * 0xFFFFFF / 1000));
+
+    // The tempo map itself saturates rather than wrapping.
+    const smf::TempoMap map = smf::TempoMap::forTicks(1, {{0, 0xFFFFFF}});
+    EXPECT_FALSE(map.fits(uint64_t(1) << 50));
+    EXPECT_EQ(map.microseconds(uint64_t(1) << 50), std::numeric_limits<int64_t>::max());
+    EXPECT_GE(map.tickAt(std::numeric_limits<int64_t>::max()), uint64_t(1) << 39);
+}
+
+TEST(PlayLength, QuickParseAgreesWithTheEventReader)
+{
+    // The timing-only parse and the full event grammar must give the same
+    // length and the same error for every file.
+    std::vector<std::string> files;
+    for (const LengthCase& c : lengthCases())
+        files.push_back(c.file);
+    for (const char* name : {"01-StartWithMiddleC.mid", "04-FrereJacques.mid", "music003.mid",
+                             "fretsonfire-sectoid-Feelings-notes.mid"})
+        files.push_back(readFile(dataDir() + "/" + name));
+    // Truncations of a real file hit every early end of the grammar.
+    const std::string real = readFile(dataDir() + "/04-FrereJacques.mid");
+    ASSERT_FALSE(real.empty());
+    for (size_t cut = 0; cut < real.size(); cut += 7)
+        files.push_back(real.substr(0, cut));
+    for (const std::string& f : files) {
+        std::vector<smf::TimedEvent> events;
+        const smf::SongTiming full = smf::readSongTiming(f, &events);
+        const smf::SongTiming quick = smf::readSongTiming(f);
+        EXPECT_EQ(quick.ok, full.ok);
+        EXPECT_EQ(quick.lengthMs, full.lengthMs);
+        EXPECT_EQ(quick.endTick, full.endTick);
+        EXPECT_EQ(quick.error, full.error);
     }
 }
 

@@ -20,11 +20,11 @@ TEST(CliInfo, ReportAlertAndExitCodes)
                      "\r\nCopyright notice: (c) Acme \xA9\r\nSet tempo:  120 BPM");
     EXPECT_EQ(r.err, "Copyright alert: (c) Acme \xC2\xA9 \n"); // decoded for the terminal
 
-    // A file with errors still gives a report.
+    // A file with errors still gives a report, and exit status 3.
     const QString bad = home.file(QStringLiteral("bad.mid"));
     ASSERT_TRUE(writeFile(bad, "RIFF0000"));
     r = cli({QStringLiteral("info"), bad});
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 3);
     EXPECT_EQ(r.out, "\r\n\r\nERROR: File Header 52H 49H 46H 46H should be 4DH 54H 68H 64H\r\n");
     EXPECT_EQ(r.err, "");
 

@@ -177,7 +177,7 @@ TEST(CliSummary, PrintsTheLabelsAsTheWindowShowsThem)
     const QString bad = home.file(QStringLiteral("bad.mid"));
     ASSERT_TRUE(writeFile(bad, "RIFF" + be32(6) + be16(0) + be16(1) + std::string("\x00\x60", 2) + std::string(10, '\0')));
     r = cli({QStringLiteral("summary"), bad});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.exitCode, 3) << r.err;   // read, but damaged
     EXPECT_EQ(r.out, "lblFileSize: 0 KB\n"
                      "lblMidiTime: ERROR!\n"
                      "lblMidiFormat: MIDI File Format 0\n"
@@ -192,7 +192,7 @@ TEST(CliSummary, PrintsTheLabelsAsTheWindowShowsThem)
     const QString tiny = home.file(QStringLiteral("tiny.mid"));
     ASSERT_TRUE(writeFile(tiny, std::string(15, 'x')));
     r = cli({QStringLiteral("summary"), tiny});
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 3);
     EXPECT_NE(r.out.find("lblMidiFormat: \n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("tools: disabled\nText1:\nThis file is too short to be a MIDI file!\n"), std::string::npos) << r.out;
 
