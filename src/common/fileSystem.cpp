@@ -213,6 +213,16 @@ bool listDirectory(const QString& dir, std::vector<DirEntry>& entries, QString* 
     return true;
 }
 
+bool fileId(const QString& path, FileId& id)
+{
+    struct stat st {};
+    if (::stat(toNativePath(path).c_str(), &st) != 0)
+        return false;
+    id.device = uint64_t(st.st_dev);
+    id.inode = uint64_t(st.st_ino);
+    return true;
+}
+
 QString removeFile(const QString& path)
 {
     if (::unlink(toNativePath(path).c_str()) != 0)
