@@ -11,6 +11,7 @@
 #include "smf/playLength.h"
 
 #include <QDateTime>
+#include <QDir>
 
 #include <chrono>
 #include <deque>
@@ -92,6 +93,7 @@ private:
     std::unique_ptr<MeasurePool> m_pool;
 
     fsys::OutputFile m_main;
+    fsys::FileId m_mainId;
     fsys::OutputFile m_log;
     IndexResult m_result;
     bool m_cancelled = false;
@@ -107,7 +109,7 @@ IndexRun::IndexRun(const IndexRequest& request, Progress& progress, IndexObserve
     , m_size(isOn(m_s.fileSize))
     , m_time(isOn(m_s.fileTime))
     , m_date(isOn(m_s.fileDate))
-    , m_walk(request.directory, isOn(m_s.subDir))
+    , m_walk(m_request.directory, isOn(m_s.subDir))
 {
 }
 
@@ -127,9 +129,14 @@ IndexResult IndexRun::run()
 
     // An index is text: with a MIDI extension it would replace MIDI files
     // of the same name and be taken for a broken MIDI file by the next run.
+    // Nor may the main index take the place of the program's own files.
     const QString mainName = mainIndexName(m_s);
     if (isMidiFileName(mainName))
         return failed(QStringLiteral("Index files cannot have a MIDI file extension (%1).").arg(mainName));
+    for (const char* own : {"Corvatune.ini", "CVT Errors.txt", "CVT Copyright.txt"})
+        if (mainName == QLatin1String(own))
+            return failed(QStringLiteral("The main index cannot be named %1: the program keeps its own file under that name.")
+                              .arg(mainName));
 
     QString why;
     if (!m_walk.begin(&why))
@@ -140,6 +147,7 @@ IndexResult IndexRun::run()
     if (!m_main.open(fsys::joinPath(m_request.programFolder, mainName), fsys::OutputFile::Mode::Replace))
         return failed(m_main.message());
     m_result.mainIndexPath = m_main.path();
+    fsys::fileId(m_result.mainIndexPath, m_mainId);
     m_main.write(mainIndexHeader(m_request.directory, m_s, created, m_request.locale));
 
     const bool measure = m_size || m_time || m_date;
@@ -221,7 +229,11 @@ void IndexRun::indexDirectory(const WalkDirectory& dir)
     fsys::OutputFile sub;
     if (isOn(m_s.separate)) {
         const QString subPath = fsys::joinPath(dir.path, subIndexName(m_s, fsys::fileNameOf(dir.path)));
-        if (sub.open(subPath, fsys::OutputFile::Mode::Replace))
+        fsys::FileId subId;
+        if (fsys::fileId(subPath, subId) && subId == m_mainId) {
+            // The program folder itself, with sub-indexes named like the
+            // main index: the main index holds the directory already.
+        } else if (sub.open(subPath, fsys::OutputFile::Mode::Replace))
             sub.write(subIndexHeader(heading, m_s, QDateTime::currentDateTime(), m_request.locale));
         else
             log("Can't write index", subPath);
@@ -325,7 +337,9 @@ void IndexRun::log(const char* what, const QString& path)
 
 IndexResult indexCreate(const IndexRequest& request, Progress& progress, IndexObserver* observer)
 {
-    return IndexRun(request, progress, observer).run();
+    IndexRequest cleaned = request;
+    cleaned.directory = QDir::cleanPath(request.directory);   // no trailing "/" in the headings
+    return IndexRun(cleaned, progress, observer).run();
 }
 
 } // namespace midiindex

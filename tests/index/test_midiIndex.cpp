@@ -317,13 +317,41 @@ TEST_F(IndexRunTest, FailuresBeforeAnythingIsWritten)
     EXPECT_TRUE(result.message.contains(QStringLiteral("missing"))) << result.message.toStdString();
     EXPECT_EQ(QDir(m_home.path()).entryList(QDir::Files), QStringList());
 
-    // An index with a MIDI extension would overwrite MIDI files.
+    // Named like the error log it would destroy the log; with a MIDI
+    // extension it would overwrite MIDI files.
+    r.directory = tree();
+    r.settings.standardFileData = QStringLiteral("CVT Errors");
+    r.settings.indexExtension = QStringLiteral("txt");
+    ASSERT_TRUE(writeFile(m_home.file(QStringLiteral("CVT Errors.txt")), "kept\r\n"));
+    result = indexCreate(r, silentProgress());
+    EXPECT_EQ(result.outcome, IndexResult::Outcome::Failed);
+    EXPECT_EQ(errorLog(), "kept\r\n");
+    r.settings = s;
     file(QStringLiteral("index.mid"), song(1000));
     r.directory = tree();
     r.settings.indexExtension = QStringLiteral("MID");
     result = indexCreate(r, silentProgress());
     EXPECT_EQ(result.outcome, IndexResult::Outcome::Failed);
     EXPECT_EQ(readFile(at(QStringLiteral("index.mid"))), song(1000));
+}
+
+TEST_F(IndexRunTest, TheProgramFolderGetsNoSecondIndexOverTheMainIndex)
+{
+    SettingsStore::Index s = allOff();
+    s.separate = 1;
+    s.standardFile = 1;
+    file(QStringLiteral("a.mid"), "x");
+    IndexRequest r;
+    r.directory = tree() + QStringLiteral("/");   // a trailing separator is dropped
+    r.settings = s;
+    r.programFolder = tree();
+    r.locale = QLocale::c();
+    const IndexResult result = indexCreate(r, silentProgress());
+    EXPECT_EQ(result.outcome, IndexResult::Outcome::Completed);
+    const std::string text = readFile(at(QStringLiteral("index.lst")));
+    EXPECT_EQ(text.find("Index created"), 0u);   // the main index, whole
+    EXPECT_NE(text.find("\r\nDirectory : " + tree().toStdString() + "\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nIndex for " + tree().toStdString() + ":\r\n"), std::string::npos);
 }
 
 TEST_F(IndexRunTest, NamesThatAreNotUtf8KeepTheirBytes)
