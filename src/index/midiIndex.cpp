@@ -73,6 +73,9 @@ private:
     };
 
     IndexResult failed(const QString& why);
+    QString openFiles();
+    void indexTree();
+    IndexResult finish(Clock::time_point started);
     void fillPipeline();
     void indexDirectory(const WalkDirectory& dir);
     std::string infoText(const FileFacts& facts) const;
@@ -124,32 +127,47 @@ IndexResult IndexRun::failed(const QString& why)
 IndexResult IndexRun::run()
 {
     const Clock::time_point started = Clock::now();
-    const QDateTime created = QDateTime::currentDateTime();
     m_progress.setCaption(QString::fromLatin1(kIndexingCaption));
+    const QString why = openFiles();
+    if (!why.isEmpty())
+        return failed(why);
+    indexTree();
+    return finish(started);
+}
 
+// Checks the index name, lists the start directory and opens the error log
+// and the main index with its header. Returns why that failed, or nothing.
+QString IndexRun::openFiles()
+{
     // An index is text: with a MIDI extension it would replace MIDI files
     // of the same name and be taken for a broken MIDI file by the next run.
     // Nor may the main index take the place of the program's own files.
     const QString mainName = mainIndexName(m_s);
     if (isMidiFileName(mainName))
-        return failed(QStringLiteral("Index files cannot have a MIDI file extension (%1).").arg(mainName));
+        return QStringLiteral("Index files cannot have a MIDI file extension (%1).").arg(mainName);
     for (const char* own : {"Corvatune.ini", "CVT Errors.txt", "CVT Copyright.txt"})
         if (mainName == QLatin1String(own))
-            return failed(QStringLiteral("The main index cannot be named %1: the program keeps its own file under that name.")
-                              .arg(mainName));
+            return QStringLiteral("The main index cannot be named %1: the program keeps its own file under that name.")
+                .arg(mainName);
 
     QString why;
     if (!m_walk.begin(&why))
-        return failed(why);
+        return why;
     m_result.errorLogPath = fsys::joinPath(m_request.programFolder, kErrorLogName);
     if (!m_log.open(m_result.errorLogPath, fsys::OutputFile::Mode::Append))
-        return failed(m_log.message());
+        return m_log.message();
     if (!m_main.open(fsys::joinPath(m_request.programFolder, mainName), fsys::OutputFile::Mode::Replace))
-        return failed(m_main.message());
+        return m_main.message();
     m_result.mainIndexPath = m_main.path();
     fsys::fileId(m_result.mainIndexPath, m_mainId);
-    m_main.write(mainIndexHeader(m_request.directory, m_s, created, m_request.locale));
+    m_main.write(mainIndexHeader(m_request.directory, m_s, QDateTime::currentDateTime(), m_request.locale));
+    return {};
+}
 
+// Indexes directory after directory in walk order until the walk ends or
+// the user cancels.
+void IndexRun::indexTree()
+{
     const bool measure = m_size || m_time || m_date;
     m_pool = std::make_unique<MeasurePool>(measurer(m_request), measure ? m_request.measureThreads : 0,
                                            kFilesAhead);
@@ -169,15 +187,19 @@ IndexResult IndexRun::run()
             break;
         }
     }
-    m_pool.reset();
-
-    if (!m_cancelled) {
+    m_pool.reset();   // the workers stop before the files close
+    if (!m_cancelled)
         for (const WalkProblem& p : m_trailingProblems)
             log(p.what, p.path);
-        if (m_result.files > 1) {
-            m_main.write(dashes(kLineWidth) + kCrLf);
-            m_main.write(summaryText(m_result.files, m_size, m_result.kilobyteTenths) + kCrLf);
-        }
+}
+
+// The grand total (a completed run with more than one file), the files
+// closed, and the closing caption.
+IndexResult IndexRun::finish(Clock::time_point started)
+{
+    if (!m_cancelled && m_result.files > 1) {
+        m_main.write(dashes(kLineWidth) + kCrLf);
+        m_main.write(summaryText(m_result.files, m_size, m_result.kilobyteTenths) + kCrLf);
     }
     const bool written = m_main.close();
     m_log.close();
