@@ -213,16 +213,6 @@ bool listDirectory(const QString& dir, std::vector<DirEntry>& entries, QString* 
     return true;
 }
 
-bool fileId(const QString& path, FileId& id)
-{
-    struct stat st {};
-    if (::stat(toNativePath(path).c_str(), &st) != 0)
-        return false;
-    id.device = uint64_t(st.st_dev);
-    id.inode = uint64_t(st.st_ino);
-    return true;
-}
-
 QString removeFile(const QString& path)
 {
     if (::unlink(toNativePath(path).c_str()) != 0)
@@ -291,6 +281,16 @@ QString folderOf(const QString& path)
     if (cut < 0)
         return QString();
     return cut == 0 ? QStringLiteral("/") : path.left(cut);
+}
+
+bool fileId(const QString& path, FileId& id)
+{
+    struct stat st {};
+    if (::stat(toNativePath(path).c_str(), &st) != 0)
+        return false;
+    id.device = uint64_t(st.st_dev);
+    id.inode = uint64_t(st.st_ino);
+    return true;
 }
 
 } // namespace fsys

@@ -69,17 +69,6 @@ struct DirEntry {
 // gives them. False with a message when the folder cannot be read.
 bool listDirectory(const QString& dir, std::vector<DirEntry>& entries, QString* message = nullptr);
 
-// The identity of a file or folder (device and inode, links followed): two
-// paths with the same identity name the same object, which is how a walk
-// through linked folders notices that it has come round in a circle.
-struct FileId {
-    uint64_t device = 0;
-    uint64_t inode = 0;
-    bool operator==(const FileId&) const = default;
-};
-// False when the path cannot be examined.
-bool fileId(const QString& path, FileId& id);
-
 // Single operations; each returns an empty text on success, otherwise a
 // message naming the path and the cause.
 QString removeFile(const QString& path);
@@ -96,5 +85,16 @@ QString folderOf(const QString& path);
 
 // Text of an errno value, for messages.
 QString errnoText(int err);
+
+// The identity of a file or folder (device and inode, links followed): two
+// paths with the same identity name the same object, which is how a walk
+// through linked folders notices that it has come round in a circle.
+struct FileId {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool operator==(const FileId&) const = default;
+};
+// False when the path cannot be examined.
+bool fileId(const QString& path, FileId& id);
 
 } // namespace fsys
