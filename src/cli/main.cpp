@@ -18,8 +18,8 @@ struct Command {
 const Command kCommands[] = {
     {"info", cmdInfo, "info FILE            the information report of FILE, as the information pane shows it"},
     {"summary", cmdSummary, "summary FILE         the summary labels that selecting FILE fills"},
-    {"length", cmdLength, "length FILE...       play length of each FILE in milliseconds"},
     {"index", cmdIndex, "index DIR            index files of DIR into the main index (prints its path)"},
+    {"length", cmdLength, "length FILE...       play length of each FILE in milliseconds"},
 };
 
 void printHelp()
