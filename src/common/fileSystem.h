@@ -94,7 +94,16 @@ struct FileId {
     uint64_t inode = 0;
     bool operator==(const FileId&) const = default;
 };
+// What stat() says of a path (links followed) in plain numbers. Unlike
+// fileInfo() it converts no time to local time (that takes a process-wide
+// lock and a look at the zone file), so walks over many thousands of files
+// can call it from several threads.
+struct FileStat {
+    FileId id;
+    uint64_t size = 0;
+    int64_t modifiedSeconds = 0;   // last modification, seconds since the epoch
+};
 // False when the path cannot be examined.
-bool fileId(const QString& path, FileId& id);
+bool fileStat(const QString& path, FileStat& stat);
 
 } // namespace fsys

@@ -4,6 +4,9 @@
 #include "common/fsPath.h"
 #include "common/numberText.h"
 
+#include <algorithm>
+#include <ctime>
+
 namespace midiindex {
 
 namespace {
@@ -80,6 +83,21 @@ std::string playTimeText(int64_t milliseconds)
     const int64_t seconds = milliseconds / 1000;
     const int64_t rest = seconds % 60;
     return std::to_string(seconds / 60) + (rest < 10 ? ":0" : ":") + std::to_string(rest);
+}
+
+std::string fileDateText(int64_t modifiedSeconds, const QString& pattern, const QLocale& locale)
+{
+    // The C library's conversion, not QDateTime's local time: Qt re-reads
+    // the zone settings under a process-wide lock on every conversion,
+    // which the measuring threads would take turns at for every file.
+    const time_t t = time_t(modifiedSeconds);
+    tm local {};
+    if (!localtime_r(&t, &local))
+        return {};
+    const QDateTime when(QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday),
+                         QTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59)), Qt::OffsetFromUTC,
+                         int(local.tm_gmtoff));
+    return toCp1252(locale.toString(when, pattern));
 }
 
 std::string summaryText(int64_t files, bool withSize, int64_t kilobyteTenths)

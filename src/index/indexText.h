@@ -49,6 +49,11 @@ std::string fileSizeText(int64_t tenths);
 // Minutes and two-digit seconds of whole seconds: "3:05", "65:00".
 std::string playTimeText(int64_t milliseconds);
 
+// A file's modification time (seconds since the epoch) in local time,
+// formatted with the date pattern of the settings ("MM/dd/yy": "12/05/98").
+// Safe to call from several threads at once.
+std::string fileDateText(int64_t modifiedSeconds, const QString& pattern, const QLocale& locale);
+
 // " 12 MIDIs" and, with sizes, ",  1234.5 KB" after it, right-aligned to
 // 80 columns. One file reads " 1 MIDI".
 std::string summaryText(int64_t files, bool withSize, int64_t kilobyteTenths);

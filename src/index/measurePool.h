@@ -2,6 +2,9 @@
 // writes the index: the caller hands in paths in index order and takes the
 // results back in the same order. At most `window` paths are in flight, so
 // memory stays bounded however many files the tree holds.
+//
+// Paths and results cross between the threads in small batches, so the
+// threads meet at the lock a few times per batch rather than for every file.
 #pragma once
 
 #include <QString>
@@ -38,29 +41,39 @@ public:
     MeasurePool& operator=(const MeasurePool&) = delete;
 
     // True when `window` paths are in flight: take() one before submitting more.
-    bool full() const { return m_submitted - m_taken >= m_slots.size(); }
+    bool full() const { return m_queued - m_taken >= m_slots.size(); }
     void submit(const QString& path);
     // The result of the oldest path not yet taken (there must be one);
     // waits until it is ready.
     FileFacts take();
 
 private:
+    // Path number n lives in slot n % size from submit() to take(). A worker
+    // touches a slot only between picking its path up and marking it ready,
+    // both under the mutex; the caller only outside that span.
     struct Slot {
         QString path;
         FileFacts facts;
         bool ready = false;
     };
+    void publish();
     void work(MeasureFile measure);
 
     MeasureFile m_measure;     // the caller's copy (threads == 0)
-    std::vector<Slot> m_slots; // ring: path number n lives in slot n % size
+    const uint64_t m_threadCount;
+    std::vector<Slot> m_slots;
     std::vector<std::thread> m_threads;
     std::mutex m_mutex;
     std::condition_variable m_workToDo;
     std::condition_variable m_resultReady;
-    uint64_t m_submitted = 0;  // written by the caller only, under the mutex
-    uint64_t m_taken = 0;      // written by the caller only, under the mutex
-    uint64_t m_started = 0;    // next path a worker picks up (under the mutex)
+    // Counts of paths, all in submission order.
+    uint64_t m_queued = 0;     // submitted (caller only)
+    uint64_t m_taken = 0;      // returned by take() (caller only)
+    uint64_t m_knownReady = 0; // up to here the caller has seen the results ready (caller only)
+    uint64_t m_published = 0;  // handed to the workers (under the mutex)
+    uint64_t m_started = 0;    // picked up by a worker (under the mutex)
+    uint64_t m_awaited = 0;    // the path the caller waits for (under the mutex)
+    bool m_callerWaiting = false;
     bool m_stopping = false;
 };
 

@@ -42,11 +42,11 @@ MeasureFile measurer(const IndexRequest& request)
     const QLocale locale = request.locale;
     return [=](const QString& path) {
         FileFacts facts;
-        if (size || date) {
-            const fsys::FileInfo info = fsys::fileInfo(path);
-            facts.size = info.size;
-            if (date && info.modified.isValid())
-                facts.dateText = toCp1252(locale.toString(info.modified, format));
+        fsys::FileStat stat;
+        if ((size || date) && fsys::fileStat(path, stat)) {
+            facts.size = stat.size;
+            if (date)
+                facts.dateText = fileDateText(stat.modifiedSeconds, format, locale);
         }
         if (time) {
             const smf::PlayLength length = smf::playLengthOfFile(path);
@@ -159,7 +159,9 @@ QString IndexRun::openFiles()
     if (!m_main.open(fsys::joinPath(m_request.programFolder, mainName), fsys::OutputFile::Mode::Replace))
         return m_main.message();
     m_result.mainIndexPath = m_main.path();
-    fsys::fileId(m_result.mainIndexPath, m_mainId);
+    fsys::FileStat mainStat;
+    if (fsys::fileStat(m_result.mainIndexPath, mainStat))
+        m_mainId = mainStat.id;
     m_main.write(mainIndexHeader(m_request.directory, m_s, QDateTime::currentDateTime(), m_request.locale));
     return {};
 }
@@ -251,8 +253,8 @@ void IndexRun::indexDirectory(const WalkDirectory& dir)
     fsys::OutputFile sub;
     if (isOn(m_s.separate)) {
         const QString subPath = fsys::joinPath(dir.path, subIndexName(m_s, fsys::fileNameOf(dir.path)));
-        fsys::FileId subId;
-        if (fsys::fileId(subPath, subId) && subId == m_mainId) {
+        fsys::FileStat subStat;
+        if (fsys::fileStat(subPath, subStat) && subStat.id == m_mainId) {
             // The program folder itself, with sub-indexes named like the
             // main index: the main index holds the directory already.
         } else if (sub.open(subPath, fsys::OutputFile::Mode::Replace))

@@ -60,7 +60,9 @@ bool TreeWalk::begin(QString* message)
     root.path = m_start;
     if (!list(m_start, 0, m_startDirectory, root.subDirs, message))
         return false;
-    fsys::fileId(m_start, root.id);
+    fsys::FileStat st;
+    if (fsys::fileStat(m_start, st))
+        root.id = st.id;
     if (m_subDirectories)
         m_stack.push_back(std::move(root));
     m_startPending = true;
@@ -88,10 +90,12 @@ bool TreeWalk::next(WalkDirectory& directory, std::vector<WalkProblem>& problems
         }
         Frame frame;
         frame.path = path;
-        if (!fsys::fileId(path, frame.id)) {
+        fsys::FileStat st;
+        if (!fsys::fileStat(path, st)) {
             problems.push_back({"Can't read directory", path});
             continue;
         }
+        frame.id = st.id;
         if (std::any_of(m_stack.begin(), m_stack.end(), [&](const Frame& f) { return f.id == frame.id; })) {
             problems.push_back({"Directory loop not followed", path});
             continue;
