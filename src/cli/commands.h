@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <string_view>
 
+int cmdIndex(const QStringList& args);
 int cmdInfo(const QStringList& args);
 int cmdSummary(const QStringList& args);
 int cmdLength(const QStringList& args);

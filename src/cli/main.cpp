@@ -38,6 +38,7 @@ const Command kCommands[] = {
                       "                       with --codepage its texts decoded to UTF-8 (NAME: auto, utf-8, 1250..1257,\n"
                       "                       shift_jis, gbk, euc-kr)"},
     {"summary", cmdSummary, "summary FILE         the summary labels that selecting FILE fills"},
+    {"index", cmdIndex, "index DIR            index files of DIR into the main index (prints its path)"},
     {"length", cmdLength, "length FILE...       play length of each FILE in milliseconds"},
     {"lyrics", cmdLyrics, "lyrics [--codepage NAME] FILE\n"
                           "                       the timed lyrics of FILE (m:ss.mmm TAB line), in UTF-8 with the code page\n"

@@ -463,4 +463,16 @@ QString folderOf(const QString& path)
     return cut == 0 ? QStringLiteral("/") : path.left(cut);
 }
 
+bool fileStat(const QString& path, FileStat& stat)
+{
+    struct stat st {};
+    if (::stat(toNativePath(path).c_str(), &st) != 0)
+        return false;
+    stat.id.device = uint64_t(st.st_dev);
+    stat.id.inode = uint64_t(st.st_ino);
+    stat.size = uint64_t(st.st_size);
+    stat.modifiedSeconds = int64_t(st.st_mtim.tv_sec);
+    return true;
+}
+
 } // namespace fsys

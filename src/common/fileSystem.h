@@ -122,4 +122,24 @@ QString folderOf(const QString& path);
 // Text of an errno value, for messages.
 QString errnoText(int err);
 
+// The identity of a file or folder (device and inode, links followed): two
+// paths with the same identity name the same object, which is how a walk
+// through linked folders notices that it has come round in a circle.
+struct FileId {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool operator==(const FileId&) const = default;
+};
+// What stat() says of a path (links followed) in plain numbers. Unlike
+// fileInfo() it converts no time to local time (that takes a process-wide
+// lock and a look at the zone file), so walks over many thousands of files
+// can call it from several threads.
+struct FileStat {
+    FileId id;
+    uint64_t size = 0;
+    int64_t modifiedSeconds = 0;   // last modification, seconds since the epoch
+};
+// False when the path cannot be examined.
+bool fileStat(const QString& path, FileStat& stat);
+
 } // namespace fsys
