@@ -12,6 +12,7 @@
 int cmdInfo(const QStringList& args);
 int cmdSummary(const QStringList& args);
 int cmdLength(const QStringList& args);
+int cmdMtx(const QStringList& args);
 
 // Writes bytes to standard output unchanged (CR LF and all 256 byte values kept).
 void writeStdout(std::string_view bytes);

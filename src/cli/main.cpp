@@ -19,6 +19,7 @@ const Command kCommands[] = {
     {"info", cmdInfo, "info FILE            the information report of FILE, as the information pane shows it"},
     {"summary", cmdSummary, "summary FILE         the summary labels that selecting FILE fills"},
     {"length", cmdLength, "length FILE...       play length of each FILE in milliseconds"},
+    {"mtx", cmdMtx, "mtx FILE... [--out DIR|-]  the MIDI-text listing of each FILE, written into the program folder, DIR, or to standard output (-)"},
 };
 
 void printHelp()
