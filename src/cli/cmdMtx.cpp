@@ -12,8 +12,14 @@
 
 #include <QDir>
 
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -27,6 +33,53 @@ QString fullPath(const QString& path)
     const QString dir = cwd ? fsys::fromNativePath(cwd) : QString();
     std::free(cwd);
     return QDir::cleanPath(fsys::joinPath(dir, path));
+}
+
+// Lists the files into `folder`, each result reported in the order given.
+// Most of a listing's time is the wait for the disk to confirm its write
+// (a listing replaces the old one only once it is safely stored), so a few
+// files are listed at once and those waits overlap. Each job holds one file
+// and its listing.
+int listIntoFolder(const QStringList& files, const QString& folder)
+{
+    constexpr size_t kJobs = 4;
+    const size_t count = size_t(files.size());
+    std::vector<miditext::MidiTextResult> results(count);
+    std::vector<bool> done(count, false);
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::atomic<size_t> next = 0;
+
+    const auto work = [&] {
+        for (size_t i; (i = next++) < count;) {
+            miditext::MidiTextResult r = miditext::midiToText(fullPath(files[qsizetype(i)]), silentProgress(), folder);
+            const std::lock_guard lock(mutex);
+            results[i] = std::move(r);
+            done[i] = true;
+            finished.notify_all();
+        }
+    };
+    std::vector<std::jthread> jobs;
+    for (size_t j = 0; j < std::min(kJobs, count); ++j)
+        jobs.emplace_back(work);
+
+    int status = 0;
+    for (size_t i = 0; i < count; ++i) {
+        miditext::MidiTextResult r;
+        {
+            std::unique_lock lock(mutex);
+            finished.wait(lock, [&] { return bool(done[i]); });
+            r = std::move(results[i]);
+        }
+        if (r.written) {
+            writeStdout(fsys::toNativePath(r.listingPath) + '\n');
+        } else {
+            std::fflush(stdout);
+            writeStderr(QStringLiteral("corvatune-cli: ") + r.message);
+            status = 1;
+        }
+    }
+    return status;
 }
 
 int usage()
@@ -63,24 +116,17 @@ int cmdMtx(const QStringList& args)
         return 2;
     }
 
+    if (!toStdout)
+        return listIntoFolder(files, out);
     int status = 0;
     for (const QString& file : files) {
         const QString path = fullPath(file);
-        if (toStdout) {
-            const miditext::FileListing l = miditext::midiTextOfFile(path, silentProgress());
-            if (l.read) {
-                writeStdout(l.listing.text);
-            } else {
-                writeStderr(QStringLiteral("corvatune-cli: %1: %2").arg(fsys::displayPath(file), l.message));
-                status = 1;
-            }
-            continue;
-        }
-        const miditext::MidiTextResult r = miditext::midiToText(path, silentProgress(), out);
-        if (r.written) {
-            writeStdout(fsys::toNativePath(r.listingPath) + '\n');
+        const miditext::FileListing l = miditext::midiTextOfFile(path, silentProgress());
+        if (l.read) {
+            writeStdout(l.listing.text);
         } else {
-            writeStderr(QStringLiteral("corvatune-cli: ") + r.message);
+            std::fflush(stdout);
+            writeStderr(QStringLiteral("corvatune-cli: Cannot read %1: %2.").arg(fsys::displayPath(path), l.message));
             status = 1;
         }
     }

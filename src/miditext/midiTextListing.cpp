@@ -88,7 +88,7 @@ void putController(std::string& out, uint8_t controller, uint8_t value, int chan
     } else if (controller >= 120 && controller < 128) {
         out += ControllerNames[controller];   // channel mode: no value
     } else {
-        appendControllerName(out, controller);
+        out += controllerName(controller);
         out += " = ";
         putNumber(out, value);
     }
@@ -109,7 +109,7 @@ void channelMessageText(std::string& out, uint8_t status, std::string_view data)
     switch (kind) {
     case 0x80:
         if (channel == 10) {
-            appendDrumName(out, d1);
+            out += drumName(d1);
             out += "Off, V = ";
             putNumber(out, d2);
         } else {
@@ -120,7 +120,7 @@ void channelMessageText(std::string& out, uint8_t status, std::string_view data)
         break;
     case 0x90:
         if (channel == 10) {
-            appendDrumName(out, d1);
+            out += drumName(d1);
         } else {
             out += "Note ";
             putNote(out, d1);
@@ -140,7 +140,7 @@ void channelMessageText(std::string& out, uint8_t status, std::string_view data)
         return;
     case 0xC0:
         out += "Program Change = ";
-        appendProgramName(out, d1);
+        out += programName(d1);
         break;
     case 0xD0:
         out += "Channel Aftertouch = ";

@@ -138,28 +138,38 @@ const NameTable ControllerNames = withNames(numbered("Controller ", ""), {
 
 const std::span<const ManufacturerName> ManufacturerNames(kManufacturers);
 
-void appendProgramName(std::string& out, uint8_t program)
+namespace {
+
+// A table extended to every byte value.
+using ByteTable = std::array<std::string, 256>;
+
+ByteTable extended(const NameTable& table, std::string_view prefix, std::string_view suffix)
 {
-    if (program < 128)
-        out += ProgramNames[program];
-    else
-        out += std::to_string(program);
+    ByteTable t;
+    std::copy(table.begin(), table.end(), t.begin());
+    for (size_t i = table.size(); i < t.size(); ++i)
+        t[i] = std::string(prefix) + std::to_string(i) + std::string(suffix);
+    return t;
 }
 
-void appendDrumName(std::string& out, uint8_t note)
+} // namespace
+
+const std::string& programName(uint8_t program)
 {
-    if (note < 128)
-        out += DrumNames[note];
-    else
-        out += "Undefined rhythm sound (" + std::to_string(note) + ")";
+    static const ByteTable names = extended(ProgramNames, "", "");
+    return names[program];
 }
 
-void appendControllerName(std::string& out, uint8_t controller)
+const std::string& drumName(uint8_t note)
 {
-    if (controller < 128)
-        out += ControllerNames[controller];
-    else
-        out += "Controller " + std::to_string(controller);
+    static const ByteTable names = extended(DrumNames, "Undefined rhythm sound (", ")");
+    return names[note];
+}
+
+const std::string& controllerName(uint8_t controller)
+{
+    static const ByteTable names = extended(ControllerNames, "Controller ", "");
+    return names[controller];
 }
 
 std::string manufacturerText(std::string_view& data)

@@ -23,12 +23,11 @@ extern const NameTable DrumNames;
 // messages, listed without a value.
 extern const NameTable ControllerNames;
 
-// Append the table entry for any byte. A byte of 128 or more (a data byte
-// in a damaged file) gets the tables' own unnamed form, and a program the
-// bare number.
-void appendProgramName(std::string& out, uint8_t program);
-void appendDrumName(std::string& out, uint8_t note);
-void appendControllerName(std::string& out, uint8_t controller);
+// The entry for any byte: a byte of 128 or more (a data byte in a damaged
+// file) gets the table's own unnamed form, and a program its bare number.
+const std::string& programName(uint8_t program);
+const std::string& drumName(uint8_t note);
+const std::string& controllerName(uint8_t controller);
 
 // Manufacturer IDs as uppercase hexadecimal without leading zeros: one-byte
 // IDs as one number ("41"), three-byte IDs as three numbers separated by

@@ -59,13 +59,12 @@ TEST(NameTables, ControllerNamesAndTheUnnamedOnes)
 
 TEST(NameTables, BytesOutsideTheTables)
 {
-    std::string out;
-    appendProgramName(out, 200);
-    out += '|';
-    appendDrumName(out, 200);
-    out += '|';
-    appendControllerName(out, 128);
-    EXPECT_EQ(out, "200|Undefined rhythm sound (200)|Controller 128");
+    EXPECT_EQ(programName(5), "Chorused Piano");
+    EXPECT_EQ(programName(200), "200");
+    EXPECT_EQ(drumName(42), "Close Hi-Hat");
+    EXPECT_EQ(drumName(200), "Undefined rhythm sound (200)");
+    EXPECT_EQ(controllerName(122), "Controller 122");
+    EXPECT_EQ(controllerName(255), "Controller 255");
 }
 
 TEST(NameTables, ManufacturerText)
