@@ -66,7 +66,7 @@ echo "tree: $count files, $((bytes / 1000000)) MB in $tree"
 # the work itself when the wall times carry waits for other load.
 timed() {
     /usr/bin/time -f "%e %U %S" -o "$work/time" "$@" || true
-    read -r wall user sys <"$work/time"
+    read -r wall user sys < <(tail -n 1 "$work/time")
     cpu=$(python3 -c "print(f'{$user + $sys:.2f}')")
 }
 
@@ -79,12 +79,22 @@ echo "corvatune-cli mtx: $ours s wall, $ours_cpu s CPU ($(wc -l <"$work/mtx.out"
      "$(du -sm "$work/mtx" | cut -f1) MB, $(wc -l <"$work/mtx.err") files not read)"
 rm -rf "$work/mtx"
 
-# midicsv: one process per file, each into its own CSV file.
+# midicsv: one process per file, each into its own CSV file. On some
+# damaged files (a track cut short) it runs away, writing tens of GB: each
+# run is limited to 60 s and a 1 GB file, and counted as failed then.
 mkdir "$work/csv"
 sync
-timed bash -c 'n=0; while IFS= read -r -d "" f; do n=$((n + 1)); midicsv "$f" "$1/csv/$n.csv" 2>/dev/null; done <"$1/list"; true' _ "$work"
+timed bash -c '
+    ulimit -f $((1024 * 1024))
+    n=0 failed=0
+    while IFS= read -r -d "" f; do
+        n=$((n + 1))
+        timeout 60 midicsv "$f" "$1/csv/$n.csv" 2>/dev/null || { failed=$((failed + 1)); rm -f "$1/csv/$n.csv"; }
+    done <"$1/list"
+    echo "$failed" >"$1/csv.failed"' _ "$work" 2>/dev/null
 theirs=$wall theirs_cpu=$cpu
-echo "midicsv:           $theirs s wall, $theirs_cpu s CPU ($(ls "$work/csv" | wc -l) files written, $(du -sm "$work/csv" | cut -f1) MB)"
+echo "midicsv:           $theirs s wall, $theirs_cpu s CPU ($(ls "$work/csv" | wc -l) files written," \
+     "$(du -sm "$work/csv" | cut -f1) MB, $(cat "$work/csv.failed") files refused or failed)"
 rm -rf "$work/csv"
 python3 -c "print(f'ratio: corvatune-cli is {$theirs / $ours:.1f}x faster than midicsv over the tree (wall time; target 5x), {$theirs_cpu / $ours_cpu:.1f}x in CPU time')"
 

@@ -126,7 +126,7 @@ int cmdMtx(const QStringList& args)
             writeStdout(l.listing.text);
         } else {
             std::fflush(stdout);
-            writeStderr(QStringLiteral("corvatune-cli: Cannot read %1: %2.").arg(fsys::displayPath(path), l.message));
+            writeStderr(QStringLiteral("corvatune-cli: Cannot list %1: %2.").arg(fsys::displayPath(path), l.message));
             status = 1;
         }
     }

@@ -443,7 +443,7 @@ Listing midiTextListing(std::string_view file, std::string_view pathLine, Progre
     Listing listing;
     std::string& out = listing.text;
     // Most events take three or four bytes and give a line of about forty.
-    out.reserve(file.size() * 10 + 1024);
+    out.reserve(std::min<size_t>(file.size(), 64u << 20) * 10 + 1024);
     ByteCounter counter(progress, file.size());
 
     out += pathLine;

@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <new>
+
 namespace miditext {
 
 namespace {
@@ -39,8 +41,14 @@ FileListing midiTextOfFile(const QString& path, Progress& progress)
         result.message = file.message;
         return result;
     }
+    try {
+        result.listing = midiTextListing(file.bytes, fsys::toNativePath(path), progress);
+    } catch (const std::bad_alloc&) {
+        // A damaged file can list to dozens of times its size.
+        result.message = QStringLiteral("its listing does not fit in memory");
+        return result;
+    }
     result.read = true;
-    result.listing = midiTextListing(file.bytes, fsys::toNativePath(path), progress);
     return result;
 }
 
@@ -65,7 +73,7 @@ MidiTextResult midiToText(const QString& path, Progress& progress, const QString
 
     FileListing file = midiTextOfFile(path, progress);
     if (!file.read)
-        return fail(QStringLiteral("Cannot read %1: %2.").arg(fsys::displayPath(path), file.message));
+        return fail(QStringLiteral("Cannot list %1: %2.").arg(fsys::displayPath(path), file.message));
     const QString writeError = fsys::writeFileAtomic(result.listingPath, file.listing.text);
     if (!writeError.isEmpty())
         return fail(writeError);

@@ -20,9 +20,9 @@ QString listingPathFor(const QString& midiPath, const QString& folder);
 
 // A file read and listed in memory.
 struct FileListing {
-    bool read = false;   // false: the file could not be read (see message)
+    bool read = false;   // false: the file could not be read or listed (see message)
     Listing listing;
-    QString message;     // why the file could not be read
+    QString message;     // why not
 };
 // Reads the file at `path` and lists it; nothing is written. The listing's
 // first line is `path` as file-system bytes.

@@ -24,7 +24,7 @@ TEST(CliMtx, ListsEachFileAndGoesOnAfterAFailure)
     const CliRun r = cli({QStringLiteral("mtx"), one, missing, two});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, (home.file(QStringLiteral("one.mtx")) + '\n' + home.file(QStringLiteral("two.mtx")) + '\n').toStdString());
-    EXPECT_EQ(r.err, "corvatune-cli: Cannot read " + missing.toStdString() + ": no such file.\n");
+    EXPECT_EQ(r.err, "corvatune-cli: Cannot list " + missing.toStdString() + ": no such file.\n");
     EXPECT_EQ(readFile(home.file(QStringLiteral("one.mtx"))),
               miditext::midiTextListing(kSong, one.toStdString(), silentProgress()).text);
     EXPECT_TRUE(readFile(home.file(QStringLiteral("two.mtx"))).ends_with("Error in File Header !\r\n"));

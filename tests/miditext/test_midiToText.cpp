@@ -94,7 +94,7 @@ TEST(MidiToText, OutcomesForTheInformationPane)
     Recorder progress;
     r = midiToText(bad, progress, out.path());
     EXPECT_FALSE(r.written);
-    EXPECT_EQ(r.message, QStringLiteral("Cannot read %1: no such file.").arg(bad));
+    EXPECT_EQ(r.message, QStringLiteral("Cannot list %1: no such file.").arg(bad));
     EXPECT_EQ(progress.status, r.message);
     EXPECT_TRUE(readFile(listing).ends_with("Error in File Header !\r\n"));
 
