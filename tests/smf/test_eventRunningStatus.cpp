@@ -8,14 +8,15 @@
 // other system event in between does not replace it.
 TEST(EventReader, RunningStatusSurvivesSystemEvents)
 {
-    const std::string track("\x00\x91\x3C\x64"               // note on, channel 2
-                            "\x00\xFF\x01\x01x"              // text event
-                            "\x00\x3E\x64"                   // note on by running status
-                            "\x00\xF0\x01\xF7"               // system exclusive
-                            "\x00\x40\x64"
-                            "\x00\xF8"                       // timing clock
-                            "\x00\x41\x64"
-                            "\x00\xFF\x2F\x00", 31);
+    const char bytes[] = "\x00\x91\x3C\x64"      // note on, channel 2
+                         "\x00\xFF\x01\x01x"     // text event
+                         "\x00\x3E\x64"          // note on by running status
+                         "\x00\xF0\x01\xF7"      // system exclusive
+                         "\x00\x40\x64"
+                         "\x00\xF8"              // timing clock
+                         "\x00\x41\x64"
+                         "\x00\xFF\x2F\x00";
+    const std::string track(bytes, sizeof bytes - 1);
     uint8_t running = 0;
     smf::EventReader reader(track, running);
     smf::Event ev;
