@@ -16,7 +16,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -108,21 +107,6 @@ private:
     int64_t m_files = 0;
 };
 
-// The last argument with the exact bytes the system passed: Qt decodes the
-// command line as UTF-8 and would lose the bytes of a folder name that is
-// not UTF-8. Falls back to the decoded text when they differ in any way.
-QString exactLastArgument(const QString& decoded)
-{
-    std::ifstream in("/proc/self/cmdline", std::ios::binary);
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!all.empty() && all.back() == '\0')
-        all.pop_back();
-    const std::string last = all.substr(all.rfind('\0') + 1);
-    if (QString::fromLocal8Bit(last.data(), qsizetype(last.size())) != decoded)
-        return decoded;
-    return fsys::fromNativePath(last);
-}
-
 // An absolute, clean form of `path` (taken against the working directory).
 QString absoluteDirectory(const QString& path)
 {
@@ -146,7 +130,7 @@ int cmdIndex(const QStringList& args)
         return 2;
     }
     midiindex::IndexRequest request;
-    request.directory = absoluteDirectory(exactLastArgument(args.first()));
+    request.directory = absoluteDirectory(args.first());
     request.settings = loadSettingsReadOnly().index;
     request.programFolder = programFolder();
 

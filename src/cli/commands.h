@@ -15,6 +15,7 @@ int cmdLength(const QStringList& args);
 int cmdLyrics(const QStringList& args);
 int cmdSplit(const QStringList& args);
 int cmdConvert(const QStringList& args);
+int cmdMtx(const QStringList& args);
 
 // Exit statuses.
 inline constexpr int kExitOk = 0;

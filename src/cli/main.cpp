@@ -47,6 +47,9 @@ const Command kCommands[] = {
     {"convert", cmdConvert, "convert repair|trim|type FILE\n"
                             "                       the conversion tool's result beside FILE (or in its place, as\n"
                             "                       the tool settings say); prints the information pane's text"},
+    {"mtx", cmdMtx, "mtx FILE... [--out DIR|-]\n"
+                    "                       the MIDI-text listing of each FILE, written into the program folder,\n"
+                    "                       DIR, or to standard output (-)"},
 };
 
 void printHelp()

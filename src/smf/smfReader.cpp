@@ -216,11 +216,16 @@ bool EventReader::next(Event& ev)
     }
     const uint8_t first = uint8_t(m_data[m_pos]);
     if (first > 127) {
-        m_running = first;
+        ev.status = first;
         ++m_pos;
+        // Only channel messages set the running status: data bytes after a
+        // meta or system event continue the last channel message.
+        if (first < 0xF0)
+            m_running = first;
+    } else {
+        // The byte is data of a message with the running status.
+        ev.status = m_running;
     }
-    // Otherwise the byte is data of a message with the running status.
-    ev.status = m_running;
 
     auto takeBytes = [this](size_t n) {
         const size_t k = std::min(n, m_data.size() - m_pos);

@@ -1,0 +1,134 @@
+// corvatune-cli mtx FILE... [--out DIR|-]: the MIDI-text listing of each
+// file, made by the same converter as the window's "MIDI to Text
+// conversion". Each listing goes into the program folder (or DIR) under the
+// file's name with ".mtx", and its path is printed; with "--out -" the
+// listings themselves go to standard output. A file that cannot be read is
+// reported on standard error and the others are still listed.
+#include "cli/commands.h"
+
+#include "common/fileSystem.h"
+#include "common/fsPath.h"
+#include "miditext/midiToText.h"
+
+#include <QDir>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The full path of a file named on the command line; the listing's first
+// line shows it.
+QString fullPath(const QString& path)
+{
+    if (path.startsWith(QLatin1Char('/')))
+        return QDir::cleanPath(path);
+    char* cwd = ::getcwd(nullptr, 0);
+    const QString dir = cwd ? fsys::fromNativePath(cwd) : QString();
+    std::free(cwd);
+    return QDir::cleanPath(fsys::joinPath(dir, path));
+}
+
+// Lists the files into `folder`, each result reported in the order given.
+// Most of a listing's time is the wait for the disk to confirm its write
+// (a listing replaces the old one only once it is safely stored), so a few
+// files are listed at once and those waits overlap. Each job holds one file
+// and its listing.
+int listIntoFolder(const QStringList& files, const QString& folder)
+{
+    constexpr size_t kJobs = 4;
+    const size_t count = size_t(files.size());
+    std::vector<miditext::MidiTextResult> results(count);
+    std::vector<bool> done(count, false);
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::atomic<size_t> next = 0;
+
+    const auto work = [&] {
+        for (size_t i; (i = next++) < count;) {
+            miditext::MidiTextResult r = miditext::midiToText(fullPath(files[qsizetype(i)]), silentProgress(), folder);
+            const std::lock_guard lock(mutex);
+            results[i] = std::move(r);
+            done[i] = true;
+            finished.notify_all();
+        }
+    };
+    std::vector<std::jthread> jobs;
+    for (size_t j = 0; j < std::min(kJobs, count); ++j)
+        jobs.emplace_back(work);
+
+    int status = 0;
+    for (size_t i = 0; i < count; ++i) {
+        miditext::MidiTextResult r;
+        {
+            std::unique_lock lock(mutex);
+            finished.wait(lock, [&] { return bool(done[i]); });
+            r = std::move(results[i]);
+        }
+        if (r.written) {
+            writeStdout(fsys::toNativePath(r.listingPath) + '\n');
+        } else {
+            std::fflush(stdout);
+            writeStderr(QStringLiteral("corvatune-cli: ") + r.message);
+            status = 1;
+        }
+    }
+    return status;
+}
+
+int usage()
+{
+    writeStderr(QStringLiteral("Usage: corvatune-cli mtx FILE... [--out DIR|-]"));
+    return 2;
+}
+
+} // namespace
+
+int cmdMtx(const QStringList& args)
+{
+    QStringList files;
+    QString out;   // empty: the program folder
+    bool outGiven = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--out")) {
+            if (outGiven || i + 1 >= args.size())
+                return usage();
+            out = args[++i];
+            outGiven = true;
+        } else if (a.startsWith(QLatin1Char('-')) && a != QLatin1String("-")) {
+            return usage();
+        } else {
+            files << a;
+        }
+    }
+    if (files.isEmpty() || (outGiven && out.isEmpty()))
+        return usage();
+    const bool toStdout = out == QLatin1String("-");
+    if (outGiven && !toStdout && !fsys::fileInfo(out).isDir) {
+        writeStderr(QStringLiteral("corvatune-cli: %1: no such folder").arg(fsys::displayPath(out)));
+        return 2;
+    }
+
+    if (!toStdout)
+        return listIntoFolder(files, out);
+    int status = 0;
+    for (const QString& file : files) {
+        const QString path = fullPath(file);
+        const miditext::FileListing l = miditext::midiTextOfFile(path, silentProgress());
+        if (l.read) {
+            writeStdout(l.listing.text);
+        } else {
+            std::fflush(stdout);
+            writeStderr(QStringLiteral("corvatune-cli: Cannot list %1: %2.").arg(fsys::displayPath(path), l.message));
+            status = 1;
+        }
+    }
+    return status;
+}

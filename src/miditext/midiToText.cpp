@@ -1,0 +1,88 @@
+#include "miditext/midiToText.h"
+
+#include "common/fileSystem.h"
+#include "common/fsPath.h"
+#include "common/programFolder.h"
+
+#include <QDir>
+
+#include <new>
+
+namespace miditext {
+
+namespace {
+
+// `text` without its last `count` characters. A character is a code point;
+// an escaped byte of an undecodable name counts as one, as it is one byte.
+QString withoutLastCharacters(const QString& text, int count)
+{
+    qsizetype end = text.size();
+    for (int i = 0; i < count && end > 0; ++i) {
+        --end;
+        if (end > 0 && text[end].isLowSurrogate() && text[end - 1].isHighSurrogate())
+            --end;
+    }
+    return text.left(end);
+}
+
+} // namespace
+
+QString listingPathFor(const QString& midiPath, const QString& folder)
+{
+    const QString stem = withoutLastCharacters(fsys::fileNameOf(midiPath), 4);
+    return fsys::joinPath(folder, stem + QStringLiteral(".mtx"));
+}
+
+FileListing midiTextOfFile(const QString& path, Progress& progress)
+{
+    FileListing result;
+    fsys::ReadResult file = fsys::readFile(path);
+    if (!file.ok()) {
+        result.message = file.message;
+        return result;
+    }
+    try {
+        result.listing = midiTextListing(file.bytes, fsys::toNativePath(path), progress);
+    } catch (const std::bad_alloc&) {
+        // A damaged file can list to dozens of times its size.
+        result.message = QStringLiteral("its listing does not fit in memory");
+        return result;
+    }
+    result.read = true;
+    return result;
+}
+
+MidiTextResult midiToText(const QString& path, Progress& progress, const QString& outputFolder)
+{
+    MidiTextResult result;
+    const auto fail = [&](const QString& message) {
+        result.message = message;
+        progress.setStatus(message);
+        return result;
+    };
+    if (path.isEmpty())
+        return fail(QStringLiteral("No file is selected: select a MIDI file in the file list first."));
+
+    progress.setCaption(QString::fromLatin1(kMidiTextCaption));
+    result.listingPath = listingPathFor(path, outputFolder.isEmpty() ? programFolder() : outputFolder);
+    // A file whose name ends in ".mtx" in the output folder would be
+    // replaced by its own listing.
+    if (QDir::cleanPath(result.listingPath) == QDir::cleanPath(path))
+        return fail(QStringLiteral("%1 is itself a MIDI-text file name; its listing would replace it.")
+                        .arg(fsys::displayPath(path)));
+
+    FileListing file = midiTextOfFile(path, progress);
+    if (!file.read)
+        return fail(QStringLiteral("Cannot list %1: %2.").arg(fsys::displayPath(path), file.message));
+    const QString writeError = fsys::writeFileAtomic(result.listingPath, file.listing.text);
+    if (!writeError.isEmpty())
+        return fail(writeError);
+
+    result.written = true;
+    if (file.listing.notMidi)
+        result.message = QString::fromLatin1(kNotMidiText);
+    progress.setStatus(QStringLiteral("MIDI-text written to %1").arg(fsys::displayPath(result.listingPath)));
+    return result;
+}
+
+} // namespace miditext
