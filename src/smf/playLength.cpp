@@ -280,10 +280,14 @@ TrackTiming timeTrack(std::string_view data, uint8_t& runningStatus, bool frames
         if (p >= end)
             break;   // a delta time with no event after it does not count
         // The same running-status rule as EventReader::next: keep the two
-        // in step (the play-length fuzz target compares them).
-        if (*p > 127)
-            running = *p++;
-        const uint8_t status = running;
+        // in step (the play-length fuzz target compares them). Only channel
+        // messages set the running status.
+        uint8_t status = running;
+        if (*p > 127) {
+            status = *p++;
+            if (status < 0xF0)
+                running = status;
+        }
         if (status == 0xFF && p >= end)
             break;   // a meta status with nothing after it ends the track
         tick += delta;
