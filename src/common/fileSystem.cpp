@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -440,6 +441,31 @@ QString removeDirectory(const QString& path)
     if (::rmdir(toNativePath(path).c_str()) != 0)
         return failure(QStringLiteral("Cannot delete the folder"), path, errno);
     return {};
+}
+
+QString currentDirectory()
+{
+    char* cwd = ::getcwd(nullptr, 0);
+    if (!cwd)
+        return QString();
+    const QString path = fromNativePath(cwd);
+    std::free(cwd);
+    return path;
+}
+
+bool directoryEmpty(const QString& dir)
+{
+    DIR* d = ::opendir(toNativePath(dir).c_str());
+    if (!d)
+        return false;
+    bool empty = true;
+    while (const dirent* e = ::readdir(d))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) {
+            empty = false;
+            break;
+        }
+    ::closedir(d);
+    return empty;
 }
 
 QString joinPath(const QString& dir, const QString& name)

@@ -113,6 +113,13 @@ bool sameFileSystem(const QString& a, const QString& b);
 // inode, links followed): another spelling of one name, or a hard link.
 bool sameFile(const QString& a, const QString& b);
 
+// The process's current directory (its bytes kept); empty when it cannot
+// be told (it was deleted, say).
+QString currentDirectory();
+// True when the folder holds no entry at all (hidden ones count); false
+// too when it cannot be read.
+bool directoryEmpty(const QString& dir);
+
 // Joins a folder and a name with one separator.
 QString joinPath(const QString& dir, const QString& name);
 // The last component of a path, and everything before it.

@@ -3,8 +3,8 @@
 #include "shell/appSettings.h"
 #include "shell/guiBrowser.h"
 #include "shell/guiSettingControls.h"
+#include "common/fileSystem.h"
 
-#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 
@@ -22,7 +22,7 @@ FrmDialog::FrmDialog(AppSettings& settings, QWidget* parent)
     File1->setObjectName(QStringLiteral("File1"));
     File1->setPattern(QStringLiteral("*.mid"));
     // On first use the lists show the process's current directory.
-    const QString here = QDir::currentPath();
+    const QString here = fsys::currentDirectory();
     Drive1->setPath(here);
     Dir1->setPath(here);
     File1->setPath(here);

@@ -109,6 +109,23 @@ void PlayerPanel::waitingCheck()
 
 // ---- Operations ------------------------------------------------------------------
 
+void PlayerPanel::closeDevice(player::SequencerDevice& dev)
+{
+    // The player's copy of a file lives only as long as the song it holds.
+    const bool heldCopy = dev.fileName() == tempCopyPath();
+    dev.close();
+    if (heldCopy)
+        fsys::removeFile(tempCopyPath());
+}
+
+void PlayerPanel::releaseTempCopy()
+{
+    player::SequencerDevice& dev = player::device();
+    if (dev.fileName() == tempCopyPath())
+        closeDevice(dev);
+    fsys::removeFile(tempCopyPath());
+}
+
 void PlayerPanel::playFile()
 {
     // The file selected at the click is the one played, also when the
@@ -120,7 +137,7 @@ void PlayerPanel::playFile()
 void PlayerPanel::playNow(const QString& path)
 {
     player::SequencerDevice& dev = player::device();
-    dev.close();
+    closeDevice(dev);
     dev.setFileName(path);
     dev.open();
     if (dev.error() != 0) {
@@ -140,7 +157,7 @@ void PlayerPanel::stopPlay()
     m_readyPoll->stop();
     player::SequencerDevice& dev = player::device();
     dev.stop();
-    dev.close();
+    closeDevice(dev);
     m_c.Timer1->stop();
 }
 
@@ -192,7 +209,7 @@ void PlayerPanel::gmReset()
 {
     whenReady([] {
         player::SequencerDevice& dev = player::device();
-        dev.close();
+        closeDevice(dev);
         dev.setFileName(programFile(QStringLiteral("res-gm.mid")));
         dev.open();
         dev.setTimeFormatMilliseconds();
@@ -224,7 +241,7 @@ smf::PlayTime PlayerPanel::selectionLoad(const QString& path, bool playing)
     smf::PlayTime t;
     t.playing = playing;
     if (!playing) {
-        dev.close();
+        closeDevice(dev);
         dev.setFileName(path);
         dev.open();
         if (dev.error() != 0)

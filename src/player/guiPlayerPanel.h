@@ -29,6 +29,10 @@ class QLabel;
 class QPushButton;
 class QTimer;
 
+namespace player {
+class SequencerDevice;
+}
+
 class PlayerPanel : public QObject {
     Q_OBJECT
 public:
@@ -64,6 +68,9 @@ public:
     void displayModeToggle();
     // Plays the GM reset file beside the program.
     void gmReset();
+    // Removes the player's copy "temp.mid" (closing the song it holds), so
+    // no copy of a user's file outlives its song.
+    void releaseTempCopy();
 
     // ---- What the selection summary asks of the player --------------------
     // The play state before a newly selected file is loaded: "PLAY" while a
@@ -85,6 +92,8 @@ public:
     bool autoPlay() const;
 
 private:
+    // Closes the device; the player's copy goes with the song it held.
+    static void closeDevice(player::SequencerDevice& dev);
     void settingsShow();
     void playNow(const QString& path);
     // Runs `command` now when the synthesizer is ready, otherwise as soon as

@@ -1,6 +1,7 @@
 #include "shell/frmMain.h"
 
 #include "common/codePage.h"
+#include "common/fileSystem.h"
 #include "common/fsPath.h"
 #include "player/guiPlayerPanel.h"
 #include "shell/appSettings.h"
@@ -21,7 +22,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -174,7 +174,7 @@ FrmMain::FrmMain(AppSettings& settings, QWidget* parent)
 
     // Load: start in the current directory, then what the settings say;
     // show the title.
-    Dir1->setPath(QDir::currentPath());
+    Dir1->setPath(fsys::currentDirectory());
     settingsLoad();
     connect(&m_settings, &AppSettings::loaded, this, &FrmMain::settingsLoad);
     connect(&m_settings, &AppSettings::changed, this, &FrmMain::settingsShow);
@@ -765,7 +765,7 @@ void FrmMain::File1_PathChange()
     // show (other types, hidden ones) count too.
     const bool listsEmpty = File1->entryCount() == 0 && Dir1->entryCount() == 0;
     const bool dirEmpty = listsEmpty
-        && QDir(File1->path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        && fsys::directoryEmpty(File1->path());
     menDirDelete->setEnabled(dirEmpty);
     File1->setPattern(QStringLiteral("*.mid;*.kar"));
     if (!Dir1->isHidden() || m_settings.values().index.displayRefresh == 1)
@@ -913,7 +913,7 @@ void FrmMain::statusShow(const QString& text)
 
 void FrmMain::captionSet()
 {
-    setWindowTitle(mainCaption(File1->fileName()));
+    setWindowTitle(mainCaption(fsys::displayPath(File1->fileName())));
 }
 
 void FrmMain::controlsOff()

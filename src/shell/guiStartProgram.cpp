@@ -1,5 +1,7 @@
 #include "shell/guiStartProgram.h"
 
+#include "player/guiPlayerPanel.h"
+
 #include "convert/frmToolSettings.h"
 #include "files/frmDelete.h"
 #include "files/frmDialog.h"
@@ -14,9 +16,9 @@
 #include "shell/frmSplash.h"
 #include "shell/guiTwips.h"
 #include "viewer/frmTxtView.h"
+#include "common/fileSystem.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -71,7 +73,7 @@ void Program::startUp()
     // The values start-up sets before the file is read: window positions
     // from the screen, the current directory.
     const ScreenTwips scr = screen();
-    m_settings = std::make_unique<AppSettings>(startupDefaults(scr, QDir::currentPath()));
+    m_settings = std::make_unique<AppSettings>(startupDefaults(scr, fsys::currentDirectory()));
 
     // The splash, centred over the main window (which is created hidden
     // for that; its own load handler runs now).
@@ -173,6 +175,8 @@ bool Program::shutDown(bool force)
     }
     m_running = false;
 
+    if (f.main)
+        f.main->playerPanel().releaseTempCopy();
     player::deviceRelease();
 
     if (f.main)

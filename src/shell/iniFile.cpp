@@ -1,6 +1,7 @@
 #include "shell/iniFile.h"
 
 #include "common/appInfo.h"
+#include "common/fileSystem.h"
 #include "common/codePage.h"
 #include "common/numberText.h"
 #include "common/programFolder.h"
@@ -543,7 +544,7 @@ SettingsStore loadSettingsReadOnly()
 {
     // A nominal 1024 x 768 screen: the batch tool has no windows, the
     // window keys only need plausible values.
-    SettingsStore s = startupDefaults(15360, 11520, QDir::currentPath());
+    SettingsStore s = startupDefaults(15360, 11520, fsys::currentDirectory());
     readSettingsFile(settingsFilePath(), s);
     return s;
 }

@@ -126,6 +126,7 @@ TEST_F(GuiPlayer, PlayPauseStopAndTheTimeLabels)
 TEST_F(GuiPlayer, AFileThatCannotBePlayedIsReportedOnce)
 {
     ASSERT_TRUE(writeFile(song("words.mid"), "No music in here at all."));
+    ASSERT_TRUE(writeFile(song("good.mid"), noteSong(4)));
     select("words.mid");
     w->infoClear();
     click("cmdPlay");
@@ -140,6 +141,23 @@ TEST_F(GuiPlayer, AFileThatCannotBePlayedIsReportedOnce)
               "The file is not a Standard MIDI File (it does not begin with an MThd header).\r\n");
     w->playerPanel().playTimeShow();
     EXPECT_EQ(text("lblCount"), QStringLiteral("error"));
+
+    // The copy lives only as long as the song it holds: the next file
+    // selected closes it, and with it the copy goes.
+    ASSERT_TRUE(QFileInfo::exists(m_home.file(QStringLiteral("temp.mid"))));
+    select("good.mid");
+    EXPECT_FALSE(QFileInfo::exists(m_home.file(QStringLiteral("temp.mid"))));
+}
+
+TEST_F(GuiPlayer, NoCopyOutlivesTheProgram)
+{
+    ASSERT_TRUE(writeFile(song("words.mid"), "No music in here at all."));
+    select("words.mid");
+    ASSERT_TRUE(QFileInfo::exists(m_home.file(QStringLiteral("temp.mid"))));
+    testProgramStop();
+    EXPECT_FALSE(QFileInfo::exists(m_home.file(QStringLiteral("temp.mid"))));
+    testProgramStart();   // for the fixture's own stop
+    w = forms().main;
 }
 
 TEST_F(GuiPlayer, ACopyThatCannotBeMadeIsReportedAndTheOldCopyIsNotPlayed)
