@@ -34,8 +34,8 @@ FileCommands::FileCommands(const Controls& controls, const Parts& parts, QObject
 
 void FileCommands::setWindows(FrmDelete* del, FrmDialog* dialog, FrmDirNew* dirNew)
 {
-    for (QObject* old : {static_cast<QObject*>(m_delete), static_cast<QObject*>(m_dialog),
-                         static_cast<QObject*>(m_dirNew)})
+    for (QObject* old : {static_cast<QObject*>(m_delete.data()), static_cast<QObject*>(m_dialog.data()),
+                         static_cast<QObject*>(m_dirNew.data())})
         if (old)
             disconnect(old, nullptr, this, nullptr);
     m_delete = del;
@@ -84,7 +84,9 @@ void FileCommands::fileDelete()
     const QString path = selectedFile();
     if (path.isEmpty())
         return;
-    if (m_p.settings.values().preferences.deleteAlert == 1 && m_delete) {
+    if (m_p.settings.values().preferences.deleteAlert == 1) {
+        if (!m_delete)
+            return;   // no confirmation can be asked yet: nothing is deleted
         m_delete->setPath(path);
         m_delete->move(m_p.mainWindow.pos() + QPoint(m_p.mainWindow.width() / 4, m_p.mainWindow.height() / 4));
         m_delete->show();

@@ -17,6 +17,7 @@
 #include "files/moveRename.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -101,7 +102,7 @@ private:
 
     Controls m_c;
     Parts m_p;
-    FrmDelete* m_delete = nullptr;
-    FrmDialog* m_dialog = nullptr;
-    FrmDirNew* m_dirNew = nullptr;
+    QPointer<FrmDelete> m_delete;
+    QPointer<FrmDialog> m_dialog;
+    QPointer<FrmDirNew> m_dirNew;
 };
