@@ -1,5 +1,7 @@
 #include "files/frmDelete.h"
 
+#include "common/fsPath.h"
+
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -13,6 +15,7 @@ FrmDelete::FrmDelete(QWidget* parent)
     Label2->setObjectName(QStringLiteral("Label2"));
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::PlainText);
     Label1->setWordWrap(true);
     QFont bold = Label1->font();
     bold.setBold(true);
@@ -32,4 +35,22 @@ FrmDelete::FrmDelete(QWidget* parent)
     buttons->addWidget(cmdCancel);
     box->addLayout(buttons);
     setMinimumWidth(400);
+
+    connect(cmdOk, &QPushButton::clicked, this, [this] {
+        hide();
+        emit confirmed(m_path);
+    });
+    connect(cmdCancel, &QPushButton::clicked, this, &FrmDelete::reject);
+}
+
+void FrmDelete::setPath(const QString& path)
+{
+    m_path = path;
+    Label1->setText(fsys::displayPath(path));
+}
+
+void FrmDelete::reject()
+{
+    QDialog::reject();
+    emit forgotten();
 }

@@ -1,7 +1,8 @@
 // Confirmation before a file is deleted.
 //
 // Controls (objectName): Label2 "You are about to delete the file:",
-// Label1 (the full path), cmdOk "&Delete!", cmdCancel "&Forget it...".
+// Label1 (the full path), cmdOk "&Delete!", cmdCancel "&Forget it..." (the
+// default button; Escape too). Both buttons hide the window.
 #pragma once
 
 #include <QDialog>
@@ -13,8 +14,24 @@ class FrmDelete : public QDialog {
 public:
     explicit FrmDelete(QWidget* parent = nullptr);
 
+    // The file to delete: its path is shown in Label1.
+    void setPath(const QString& path);
+    QString path() const { return m_path; }
+
+    // Hides the window; "&Forget it..." and Escape.
+    void reject() override;
+
     QLabel* Label2 = nullptr;
     QLabel* Label1 = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;
+
+signals:
+    // "&Delete!": the file is to be deleted.
+    void confirmed(const QString& path);
+    // The deletion was called off.
+    void forgotten();
+
+private:
+    QString m_path;
 };

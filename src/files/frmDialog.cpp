@@ -1,5 +1,8 @@
 #include "files/frmDialog.h"
 
+#include "common/fileNames.h"
+#include "common/fileSystem.h"
+#include "common/fsPath.h"
 #include "shell/appSettings.h"
 #include "shell/guiBrowser.h"
 #include "shell/guiSettingControls.h"
@@ -7,6 +10,10 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+using files::DialogMode;
 
 FrmDialog::FrmDialog(AppSettings& settings, QWidget* parent)
     : QDialog(parent), m_settings(settings)
@@ -37,7 +44,13 @@ FrmDialog::FrmDialog(AppSettings& settings, QWidget* parent)
     chkFilter->setObjectName(QStringLiteral("chkFilter"));
     lblInfo = new QLabel(this);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    lblInfo->setTextFormat(Qt::PlainText);
     lblInfo->setWordWrap(true);
+    {
+        QPalette p = lblInfo->palette();
+        p.setColor(QPalette::WindowText, Qt::red);
+        lblInfo->setPalette(p);
+    }
     lblInfo->hide();
     lblID = new QLabel(QStringLiteral("Move"), this);
     lblID->setObjectName(QStringLiteral("lblID"));
@@ -47,29 +60,46 @@ FrmDialog::FrmDialog(AppSettings& settings, QWidget* parent)
     cmdOk->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::hide);
 
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(Drive1, 0, 0);
-    grid->addWidget(Dir1, 1, 0);
-    grid->addWidget(File1, 0, 1, 2, 1);
-    grid->addWidget(Label1, 2, 0);
-    grid->addWidget(txtFile, 2, 1);
-    grid->addWidget(chkExt, 3, 0);
-    grid->addWidget(chkFilter, 3, 1);
-    grid->addWidget(lblInfo, 4, 0, 1, 2);
+    // The folder lists on the left (move mode only), the file list beside
+    // them; in rename mode the file list takes their place.
+    auto* lists = new QHBoxLayout;
+    auto* folders = new QVBoxLayout;
+    folders->addWidget(Drive1);
+    folders->addWidget(Dir1, 1);
+    lists->addLayout(folders, 1);
+    lists->addWidget(File1, 1);
+    auto* name = new QHBoxLayout;
+    name->addWidget(Label1);
+    name->addWidget(txtFile, 1);
+    auto* switches = new QHBoxLayout;
+    switches->addWidget(chkExt);
+    switches->addWidget(chkFilter);
+    switches->addStretch();
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(lblID);
     buttons->addStretch();
     buttons->addWidget(cmdOk);
     buttons->addWidget(cmdCancel);
-    grid->addLayout(buttons, 5, 0, 1, 2);
-    grid->addWidget(lblID, 6, 0);
+    auto* box = new QVBoxLayout(this);
+    box->addLayout(lists, 1);
+    box->addLayout(name);
+    box->addLayout(switches);
+    box->addWidget(lblInfo);
+    box->addLayout(buttons);
     setMinimumSize(480, 320);
 
-    connect(chkFilter, &QCheckBox::stateChanged, this, [this] {
-        if (!m_showing)
-            m_settings.change([this](SettingsStore& s) { s.main.dialogUseFileFilter = checkStateOf(chkFilter); });
-    });
+    connect(Drive1, &DriveListBox::pathChanged, this, &FrmDialog::Drive1_Change);
+    connect(Dir1, &DirListBox::pathChanged, this, &FrmDialog::Dir1_Change);
+    connect(Dir1, &DirListBox::keyPressed, this, &FrmDialog::Dir1_KeyPress);
+    connect(Dir1, &DirListBox::mouseUp, this, [this](Qt::MouseButton b, const QPoint&) { Dir1_MouseUp(b); });
+    connect(Dir1, &DirListBox::dblClick, this, [this] { Dir1->openHighlighted(); });
+    connect(txtFile, &QLineEdit::textChanged, this, &FrmDialog::txtFile_Change);
+    connect(chkExt, &QCheckBox::toggled, this, &FrmDialog::fileDuplicateCheck);
+    connect(chkFilter, &QCheckBox::toggled, this, &FrmDialog::chkFilter_Click);
+    connect(cmdOk, &QPushButton::clicked, this, &FrmDialog::cmdOk_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+
     connect(&m_settings, &AppSettings::changed, this, &FrmDialog::settingsShow);
     connect(&m_settings, &AppSettings::loaded, this, &FrmDialog::settingsShow);
     settingsShow();
@@ -79,4 +109,159 @@ void FrmDialog::settingsShow()
 {
     const SettingsShowing showing(m_showing);
     checkStateShow(chkFilter, m_settings.values().main.dialogUseFileFilter);
+}
+
+// ---- Showing ------------------------------------------------------------------
+
+void FrmDialog::showFor(DialogMode mode, const QString& source, const QWidget* anchor)
+{
+    m_source = source;
+    const bool moving = mode == DialogMode::Move;
+    lblID->setText(moving ? QStringLiteral("move") : QStringLiteral("rename"));
+
+    // Over the main window, as wide as it.
+    if (anchor) {
+        move(anchor->pos());
+        resize(anchor->width(), height());
+    }
+    cmdOk->setEnabled(true);
+    lblInfo->hide();
+
+    const QString fileName = fsys::fileNameOf(source);
+    chkExt->setText(files::extSwitchCaption(files::extOf(fileName)));
+    txtFile->setReadOnly(moving);
+    Drive1->setVisible(moving);
+    Dir1->setVisible(moving);
+
+    // Move: the target is where the last move went. Rename: the file's own
+    // folder, in the file list only, so the move target stays as it was.
+    // Both lists are read again.
+    if (moving)
+        Dir1->refresh();
+    const QString before = File1->path();
+    File1->setPath(moving ? Dir1->path() : fsys::folderOf(source));
+    if (File1->path() == before)
+        File1->refresh();
+
+    setWindowTitle(files::dialogCaption(mode, fileName));
+    {
+        const QSignalBlocker block(txtFile);
+        txtFile->setText(fileName);
+    }
+    fileDuplicateCheck();
+
+    show();
+    raise();
+    activateWindow();
+    if (moving) {
+        Dir1->setFocus(Qt::OtherFocusReason);
+    } else {
+        // As file managers do: the name before its extension is selected.
+        txtFile->setFocus(Qt::OtherFocusReason);
+        const QString stem = files::stemOf(fileName);
+        txtFile->setSelection(0, int(stem.isEmpty() ? fileName.size() : stem.size()));
+    }
+}
+
+DialogMode FrmDialog::mode() const
+{
+    return lblID->text().toUpper() == QLatin1String("RENAME") ? DialogMode::Rename : DialogMode::Move;
+}
+
+files::MoveRequest FrmDialog::request() const
+{
+    files::MoveRequest r;
+    r.mode = mode();
+    r.source = m_source;
+    r.folder = File1->path();
+    r.typed = txtFile->text();
+    r.switchExt = chkExt->isChecked();
+    return r;
+}
+
+bool FrmDialog::nameUnchanged(const files::MoveRequest& r) const
+{
+    return r.mode == DialogMode::Rename && QDir::cleanPath(r.folder) == QDir::cleanPath(fsys::folderOf(r.source))
+        && files::targetName(r) == fsys::fileNameOf(r.source);
+}
+
+// ---- Handlers ----------------------------------------------------------------
+
+void FrmDialog::txtFile_Change()
+{
+    // Characters a file name cannot hold become "_" as they are typed; the
+    // caret stays where it was (the cleaning keeps the length).
+    const QString cleaned = fileNameCheck(txtFile->text());
+    if (cleaned != txtFile->text()) {
+        const int caret = txtFile->cursorPosition();
+        const QSignalBlocker block(txtFile);
+        txtFile->setText(cleaned);
+        txtFile->setCursorPosition(caret);
+    }
+    fileDuplicateCheck();
+}
+
+void FrmDialog::chkFilter_Click()
+{
+    if (!m_showing)
+        m_settings.change([this](SettingsStore& s) { s.main.dialogUseFileFilter = checkStateOf(chkFilter); });
+    fileDuplicateCheck();
+}
+
+void FrmDialog::Drive1_Change()
+{
+    // A drive that cannot be read keeps the old drive and folder.
+    const QString old = Dir1->path();
+    if (Dir1->setPath(Drive1->path()))
+        return;
+    const QSignalBlocker block(Drive1);
+    Drive1->setPath(old);
+}
+
+void FrmDialog::Dir1_Change()
+{
+    File1->setPath(Dir1->path());
+    {
+        const QSignalBlocker block(Drive1);   // the folder is already there
+        Drive1->setPath(Dir1->path());
+    }
+    fileDuplicateCheck();
+}
+
+void FrmDialog::Dir1_KeyPress(int keyAscii)
+{
+    if (keyAscii == 13)
+        Dir1->openHighlighted();
+}
+
+void FrmDialog::Dir1_MouseUp(Qt::MouseButton)
+{
+    if (m_settings.values().preferences.singleClick == 1)
+        Dir1->openHighlighted();
+}
+
+void FrmDialog::fileDuplicateCheck()
+{
+    if (m_source.isEmpty())
+        return;
+    const files::MoveRequest r = request();
+    const files::DuplicateCheck check = nameUnchanged(r) ? files::DuplicateCheck{QString(), true}
+                                                         : files::fileDuplicateCheck(r);
+    lblInfo->setText(check.message);
+    lblInfo->setVisible(!check.message.isEmpty());
+    File1->setPattern(files::fileFilterPattern(r, chkFilter->isChecked()));
+    cmdOk->setEnabled(check.okEnabled);
+}
+
+void FrmDialog::cmdOk_Click()
+{
+    // The folder may have changed since the name was checked: once more,
+    // and the window stays open with the refusal.
+    fileDuplicateCheck();
+    if (!cmdOk->isEnabled())
+        return;
+    const files::MoveRequest r = request();
+    hide();
+    if (!nameUnchanged(r))
+        emit moveRequested(r);
 }

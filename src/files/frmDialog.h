@@ -1,12 +1,22 @@
 // Moving the selected file to another directory, or renaming it.
 //
 // Controls (objectName): Drive1, Dir1, File1 (the target's drive,
-// directory and MIDI files), txtFile (the new name), chkExt "Change to
-// *.KAR file", chkFilter "Use file filter", lblInfo (refusals, hidden when
-// there are none), lblID (hidden mode marker "Move" / "Rename"), Label1
-// "Filename:", cmdOk "OK", cmdCancel "Cancel". "Use file filter" is the
-// setting DialogUseFileFilter of the program's AppSettings.
+// directory and MIDI files), txtFile (the new name; read-only in move
+// mode), chkExt "Change to *.KAR file" (switches ".mid" and ".kar"),
+// chkFilter "Use file filter" (the setting DialogUseFileFilter), lblInfo
+// (refusals, hidden when there are none), lblID (hidden mode marker "move"
+// / "rename"), Label1 "Filename:", cmdOk "OK", cmdCancel "Cancel". Enter
+// is OK, Escape is Cancel.
+//
+// The window checks the name that will really be written against the
+// target folder on every change (name, folder, switch, filter) and offers
+// OK only for a free name. OK checks once more and then hands the move or
+// rename over (moveRequested); the window stays open when that check
+// refuses. In move mode the target lists keep their folder from one move
+// to the next; rename mode works in the selected file's own folder.
 #pragma once
+
+#include "files/moveRename.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -24,6 +34,26 @@ class FrmDialog : public QDialog {
 public:
     explicit FrmDialog(AppSettings& settings, QWidget* parent = nullptr);
 
+    // Prepares the window for moving or renaming `source` and shows it,
+    // aligned with `anchor` (the main window) when one is given.
+    void showFor(files::DialogMode mode, const QString& source, const QWidget* anchor = nullptr);
+    // The mode, as the marker lblID says it.
+    files::DialogMode mode() const;
+    // What the controls say now.
+    files::MoveRequest request() const;
+
+    // ---- Handlers ------------------------------------------------------------
+    void txtFile_Change();
+    void chkFilter_Click();
+    void Drive1_Change();
+    void Dir1_Change();
+    void Dir1_KeyPress(int keyAscii);
+    void Dir1_MouseUp(Qt::MouseButton button);
+    void cmdOk_Click();
+    // Shows the refusal for the typed name, sets the file list's filter,
+    // and offers OK only for a name that is free.
+    void fileDuplicateCheck();
+
     DriveListBox* Drive1 = nullptr;
     DirListBox* Dir1 = nullptr;
     FileListBox* File1 = nullptr;
@@ -36,9 +66,16 @@ public:
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;
 
+signals:
+    // OK, with a name that is free: the file is to be moved or renamed.
+    void moveRequested(const files::MoveRequest& request);
+
 private:
     void settingsShow();
+    // Renaming to the very name the file has: nothing to do.
+    bool nameUnchanged(const files::MoveRequest& request) const;
 
     AppSettings& m_settings;
+    QString m_source;      // the file to move or rename
     bool m_showing = false;
 };

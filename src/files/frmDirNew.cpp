@@ -1,7 +1,10 @@
 #include "files/frmDirNew.h"
 
+#include "files/dirFunc.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QSignalBlocker>
 
 FrmDirNew::FrmDirNew(QWidget* parent)
     : QDialog(parent)
@@ -22,7 +25,6 @@ FrmDirNew::FrmDirNew(QWidget* parent)
     cmdOk->setEnabled(false);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::hide);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(Label1, 0, 0);
@@ -34,4 +36,51 @@ FrmDirNew::FrmDirNew(QWidget* parent)
     buttons->addWidget(cmdCancel);
     grid->addLayout(buttons, 2, 0, 1, 2);
     setMinimumWidth(360);
+
+    connect(Text1, &QLineEdit::textChanged, this, &FrmDirNew::Text1_Change);
+    connect(cmdOk, &QPushButton::clicked, this, &FrmDirNew::cmdOk_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void FrmDirNew::showFor(const QString& folder, const QWidget* anchor)
+{
+    m_folder = folder;
+    if (anchor)
+        move(anchor->mapToGlobal(QPoint(0, 0)));
+    dirCheck();
+    show();
+    raise();
+    activateWindow();
+    Text1->setFocus(Qt::OtherFocusReason);
+    Text1->selectAll();
+}
+
+void FrmDirNew::Text1_Change()
+{
+    const files::CleanedName cleaned = files::dirNameClean(Text1->text(), Text1->cursorPosition());
+    if (cleaned.text != Text1->text()) {
+        const QSignalBlocker block(Text1);
+        Text1->setText(cleaned.text);
+    }
+    dirCheck();
+    Text1->setCursorPosition(cleaned.caret);
+}
+
+void FrmDirNew::dirCheck()
+{
+    emit nameChecked();
+    const files::DirCheck check = files::dirCheck(m_folder, Text1->text());
+    lblExist->setVisible(check.exists);
+    cmdOk->setEnabled(check.createEnabled);
+    (check.exists ? cmdCancel : cmdOk)->setDefault(true);
+}
+
+void FrmDirNew::cmdOk_Click()
+{
+    // The folder may have changed since the name was checked.
+    dirCheck();
+    if (!cmdOk->isEnabled())
+        return;
+    hide();
+    emit createRequested(m_folder, Text1->text().trimmed());
 }

@@ -3,6 +3,7 @@
 #include "common/codePage.h"
 #include "common/fileSystem.h"
 #include "common/fsPath.h"
+#include "files/guiFileCommands.h"
 #include "player/guiPlayerPanel.h"
 #include "shell/appSettings.h"
 #include "shell/formSub.h"
@@ -187,6 +188,7 @@ void FrmMain::setWindows(const Windows& windows)
 {
     m_windows = windows;
     m_viewCommands->setViewer(windows.viewer);
+    m_fileCommands->setWindows(windows.del, windows.dialog, windows.dirNew);
 }
 
 void FrmMain::setCloseGuard(std::function<bool()> guard)
@@ -424,6 +426,10 @@ void FrmMain::buildAreas()
     view.menAboutDevelopment = menAboutDevelopment;
     view.menAboutKVP = menAboutKVP;
     m_viewCommands = new ViewCommands(view, this);
+    m_fileCommands = new FileCommands(
+        {menFileCopy, menFileDelete, menFileMove, menFileRename, menDirNew, menDirDelete,
+         {cmdFile[0], cmdFile[1], cmdFile[2], cmdFile[3]}},
+        {m_settings, m_selection, *this, *this, *this, *this, *this, *m_player, *this}, this);
 }
 
 void FrmMain::wireShellHandlers()
@@ -450,6 +456,8 @@ void FrmMain::wireShellHandlers()
     connect(&m_selection, &FileSelection::selectionChanged, this, [this](const QString& path) {
         lblFile->setText(fsys::displayPath(path));
         statusShow(fsys::displayPath(path));
+        if (path.isEmpty())
+            captionSet();   // the file was moved or deleted: the title alone
     });
 
     connect(Slider1, &QSlider::valueChanged, this, [this] {
@@ -837,6 +845,29 @@ void FrmMain::fileListSelect(int row)
 void FrmMain::fileListRefresh()
 {
     File1->refresh();
+}
+
+// ---- FolderListView --------------------------------------------------------------
+
+QString FrmMain::dirListFolder() const
+{
+    return Dir1->path();
+}
+
+int FrmMain::dirCount() const
+{
+    return Dir1->entryCount();
+}
+
+bool FrmMain::dirListOpen(const QString& path)
+{
+    return Dir1->setPath(path);
+}
+
+void FrmMain::dirListRefresh()
+{
+    Dir1->refresh();
+    File1_PathChange();   // the counts, and whether the folder can be deleted
 }
 
 // ---- Information pane ---------------------------------------------------------

@@ -33,8 +33,12 @@ class AppSettings;
 class CaptionLabel;
 class DirListBox;
 class DriveListBox;
+class FileCommands;
 class FileListBox;
 class FrmAction;
+class FrmDelete;
+class FrmDialog;
+class FrmDirNew;
 class FrmTxtView;
 class InfoArea;
 class PlayerPanel;
@@ -57,6 +61,7 @@ class FrmMain : public QMainWindow,
                 public BusyGuard,
                 public MainCommands,
                 public FileListView,
+                public FolderListView,
                 private SelectionHost {
     Q_OBJECT
 public:
@@ -73,6 +78,9 @@ public:
         QWidget* preferences = nullptr;
         QWidget* toolSettings = nullptr;
         FrmTxtView* viewer = nullptr;
+        FrmDelete* del = nullptr;        // the file and directory commands' windows
+        FrmDialog* dialog = nullptr;
+        FrmDirNew* dirNew = nullptr;
         QList<QWidget*> hiddenOnActivate;
     };
     void setWindows(const Windows& windows);
@@ -110,6 +118,11 @@ public:
     int fileListIndex() const override;
     void fileListSelect(int row) override;
     void fileListRefresh() override;
+    // ---- FolderListView ------------------------------------------------------
+    QString dirListFolder() const override;
+    int dirCount() const override;
+    bool dirListOpen(const QString& path) override;
+    void dirListRefresh() override;
 
     // Caption: "Corvatune 2.0", or "Name - Corvatune 2.0" for the selected file.
     void captionSet() override;
@@ -267,6 +280,7 @@ private:
     PlayerPanel* m_player = nullptr;
     SelectionSummary* m_summary = nullptr;
     ViewCommands* m_viewCommands = nullptr;
+    FileCommands* m_fileCommands = nullptr;
 
     std::string m_infoBytes;               // what the pane shows, as bytes
     bool m_infoWriting = false;            // the pane is being changed through infoAppend/infoClear

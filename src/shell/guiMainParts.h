@@ -12,7 +12,8 @@
 //                  window, and the job's Progress (caption in lblFile,
 //                  progress bar Progress1, status bar, cancel);
 //   MainCommands   the enabled state of the file and conversion commands;
-//   FileListView   the file list File1.
+//   FileListView   the file list File1;
+//   FolderListView the directory list Dir1.
 #pragma once
 
 #include "common/progress.h"
@@ -154,4 +155,25 @@ public:
 
 protected:
     ~FileListView() = default;
+};
+
+// The directory list Dir1: the browser's current directory and its
+// sub-directories.
+class FolderListView {
+public:
+    // The current directory.
+    virtual QString dirListFolder() const = 0;
+    // Number of its sub-directories.
+    virtual int dirCount() const = 0;
+    // Makes `path` the current directory, as the user's opening it would
+    // (the file list follows). False, with nothing changed, when it cannot
+    // be read.
+    virtual bool dirListOpen(const QString& path) = 0;
+    // Reads the directory again (after folders or files were made or
+    // removed in it), with the counts and whether "D&elete directory" is
+    // offered.
+    virtual void dirListRefresh() = 0;
+
+protected:
+    ~FolderListView() = default;
 };

@@ -104,6 +104,9 @@ void Program::startUp()
     windows.preferences = f.preferences;
     windows.toolSettings = f.toolSettings;
     windows.viewer = f.txtView;
+    windows.del = f.del;
+    windows.dialog = f.dialog;
+    windows.dirNew = f.dirNew;
     windows.hiddenOnActivate = {f.about, f.del, f.dialog, f.dirNew, f.indexSettings, f.infSettings, f.preferences,
                                 f.toolSettings};
     f.main->setWindows(windows);
