@@ -2,11 +2,15 @@
 
 #include "common/fileNames.h"
 #include "common/fileSystem.h"
+
+#include <QDir>
 #include "common/fsPath.h"
 #include "shell/appSettings.h"
 #include "shell/guiBrowser.h"
 #include "shell/guiSettingControls.h"
 #include "common/fileSystem.h"
+
+#include <QDir>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
