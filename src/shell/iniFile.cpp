@@ -2,13 +2,13 @@
 
 #include "common/appInfo.h"
 #include "common/fileSystem.h"
+#include "common/fsPath.h"
 #include "common/codePage.h"
 #include "common/numberText.h"
 #include "common/programFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cctype>
@@ -18,6 +18,7 @@
 #include <limits>
 #include <optional>
 #include <type_traits>
+#include <unistd.h>
 
 namespace {
 
@@ -66,20 +67,19 @@ std::string valueBytes(const QString& text)
     return b;
 }
 
-// The directory as it can be written. A path with characters outside the
-// code page would come back as another path that does not exist, and a
-// missing directory ends the reading of every later key; so the nearest
-// enclosing directory that survives the code page is written instead.
-QString writableDir(const QString& dir)
+// The directory as the file carries it. A path that Windows-1252 can spell
+// is written in that code page, as every other text; any other path (a
+// folder named in Cyrillic or Japanese, or with bytes that are not UTF-8)
+// is written as the file system's own bytes, which the reader recognises.
+std::string dirValueBytes(const QString& dir)
 {
-    QString d = dir;
-    while (!d.isEmpty() && fromCp1252(toCp1252(d)) != d) {
-        const qsizetype cut = d.lastIndexOf(QLatin1Char('/'));
-        if (cut < 0)
-            return QString();
-        d = cut == 0 ? QStringLiteral("/") : d.left(cut);
-    }
-    return d;
+    if (!fsys::hasEscapedBytes(dir) && fromCp1252(toCp1252(dir)) == dir)
+        return valueBytes(dir);
+    std::string b = fsys::toNativePath(dir);
+    for (char& c : b)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return b;
 }
 
 // Twips are single-precision: written with the fewest digits that give the
@@ -253,14 +253,57 @@ QString applyValue(const SettingKey&, float& field, const Value& v, const DirExi
     return {};
 }
 
+// The deepest existing folder on the way up from `path`; empty when none.
+QString nearestExisting(QString path, const DirExistsCheck& dirExists)
+{
+    while (!path.isEmpty()) {
+        if (dirExists(path))
+            return path;
+        const QString parent = fsys::folderOf(path);
+        if (parent == path)
+            break;
+        path = parent;
+    }
+    return QString();
+}
+
+// The browser's folder named by the bytes of a Dir value. The value is
+// Windows-1252 text, unless that names no folder while the bytes taken as
+// the file system's own (UTF-8, or bytes that are not UTF-8) do. A folder
+// that is gone (an unplugged drive, a renamed folder) gives the nearest
+// folder above it that still exists, else the home folder: a remembered
+// folder never costs the preferences stored after it.
+QString dirFromValue(const Value& v, const DirExistsCheck& dirExists)
+{
+    const QString asText = valueAsText(v);
+    if (dirExists(asText))
+        return asText;
+    const QString asBytes = fsys::fromNativePath(v.text);
+    if (asBytes != asText && dirExists(asBytes))
+        return asBytes;
+    QString best = nearestExisting(asText, dirExists);
+    const QString viaBytes = asBytes != asText ? nearestExisting(asBytes, dirExists) : QString();
+    if (viaBytes.size() > best.size())
+        best = viaBytes;
+    if (!best.isEmpty() && best != QStringLiteral("/"))
+        return best;
+    const QString home = fsys::fromNativePath(qgetenv("HOME").toStdString());
+    if (!home.isEmpty() && dirExists(home))
+        return home;
+    return best;
+}
+
 QString applyValue(const SettingKey& key, QString& field, const Value& v, const DirExistsCheck& dirExists)
 {
-    const QString text = valueAsText(v);
-    // The browser's directory must be one it can show: a directory that
-    // cannot be applied ends the reading like any unusable value.
-    if (std::string_view(key.key) == "Dir" && (text.isEmpty() || !dirExists(text)))
-        return QStringLiteral("directory does not exist");
-    field = text;
+    if (std::string_view(key.key) == "Dir") {
+        if (v.text.empty())
+            return {};   // nothing remembered: the start folder stays
+        const QString dir = dirFromValue(v, dirExists);
+        if (!dir.isEmpty())
+            field = dir;
+        return {};
+    }
+    field = valueAsText(v);
     return {};
 }
 
@@ -379,7 +422,7 @@ std::string settingsText(const SettingsStore& store)
         } else if (k.kind == SettingKind::TightText) {
             out += " =" + valueBytes(field);
         } else {
-            out += " = " + valueBytes(std::string_view(k.key) == "Dir" ? writableDir(field) : field);
+            out += " = " + (std::string_view(k.key) == "Dir" ? dirValueBytes(field) : valueBytes(field));
         }
         out += kCrLf;
     });
@@ -388,13 +431,12 @@ std::string settingsText(const SettingsStore& store)
 
 bool defaultDirExists(const QString& path)
 {
-    return QDir(path).exists();
+    return fsys::fileInfo(path).isDir;
 }
 
 bool browsableDir(const QString& path)
 {
-    const QFileInfo fi(path);
-    return fi.isDir() && fi.isReadable() && fi.isExecutable();
+    return fsys::fileInfo(path).isDir && ::access(fsys::toNativePath(path).c_str(), R_OK | X_OK) == 0;
 }
 
 SettingsReadResult applySettingsText(SettingsStore& store, std::string_view fileText, const DirExistsCheck& dirExists)

@@ -228,18 +228,43 @@ TEST_F(ProgramRun, ReadingRulesOnTheControls)
     EXPECT_EQ(child<QLineEdit>(tools, "txtFileExpand_2")->text(), QStringLiteral("a?b"));
 }
 
-TEST_F(ProgramRun, VanishedDirectoryStopsTheReading)
+TEST_F(ProgramRun, VanishedDirectoryKeepsEveryLaterPreference)
 {
-    const QString gone = home.file(QStringLiteral("gone"));
-    ASSERT_TRUE(writeFile(ini(), ("[Main]\r\nAutoPlay = 1\r\nDir = " + gone + "\r\nInfoLock = 1\r\n"
-                                  "[Index]\r\nFileDate = 1\r\n")
-                                     .toStdString()));
+    const QString gone = home.file(QStringLiteral("usb/gone"));
+    const std::string later = "[Preferences]\r\nColorDirF = 255 \r\n[Info]\r\nHeader = 1 \r\n"
+                              "[Index]\r\nFileDate = 1 \r\n[Tools]\r\nTrimExpand = Short\r\n";
+    ASSERT_TRUE(writeFile(ini(), ("[Main]\r\nAutoPlay = 1\r\nDir = " + gone + "\r\nInfoLock = 1\r\n").toStdString()
+                                     + later));
     testProgramStart();
-    EXPECT_TRUE(child<QCheckBox>(forms().main, "chkAutoPlay")->isChecked());
-    EXPECT_FALSE(child<QCheckBox>(forms().main, "chkMoreInfo")->isChecked());
-    EXPECT_FALSE(child<QCheckBox>(forms().indexSettings, "chkIdxDate")->isChecked());
-    EXPECT_FALSE(testProgram().settingsReadResult().complete);
-    EXPECT_NE(child<DirListBox>(forms().main, "Dir1")->path(), gone);
+    EXPECT_TRUE(testProgram().settingsReadResult().complete);
+    EXPECT_TRUE(child<QCheckBox>(forms().main, "chkMoreInfo")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(forms().indexSettings, "chkIdxDate")->isChecked());
+    // The browser starts in the nearest folder that still exists.
+    EXPECT_EQ(child<DirListBox>(forms().main, "Dir1")->path(), home.path());
+    testProgramStop();
+
+    const std::string file = readFile(ini());
+    for (const char* line : {"\r\n ColorDirF = 255 \r\n", "\r\n Header = 1 \r\n", "\r\n FileDate = 1 \r\n",
+                             "\r\n TrimExpand = Short\r\n", "\r\n InfoLock = 1 \r\n"})
+        EXPECT_NE(file.find(line), std::string::npos) << line;
+}
+
+TEST_F(ProgramRun, DirectoryInAnyAlphabetIsRememberedAcrossStarts)
+{
+    for (const QString& name : {QStringLiteral("\u041f\u0435\u0441\u043d\u0438"), QStringLiteral("\u65e5\u672c\u306e\u6b4c")}) {
+        const QString dir = home.file(name);
+        ASSERT_TRUE(QDir().mkpath(dir));
+        ASSERT_TRUE(writeFile(ini(), ("[Main]\r\nDir = " + home.path() + "\r\n").toStdString()));
+        testProgramStart();
+        ASSERT_TRUE(child<DirListBox>(forms().main, "Dir1")->setPath(dir));
+        testProgramStop();
+        // Written as UTF-8, the file system's own spelling of the name.
+        EXPECT_NE(readFile(ini()).find("\r\n Dir = " + dir.toStdString() + "\r\n"), std::string::npos);
+
+        testProgramStart();
+        EXPECT_EQ(child<DirListBox>(forms().main, "Dir1")->path(), dir);
+        testProgramStop();
+    }
 }
 
 TEST_F(ProgramRun, DirectoryIsRestored)

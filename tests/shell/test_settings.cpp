@@ -1,5 +1,7 @@
 // The settings file: the text written, the reading rules, the atomic write.
 #include "common/codePage.h"
+#include "common/fileSystem.h"
+#include "common/fsPath.h"
 #include "shell/iniFile.h"
 #include "support/testSupport.h"
 
@@ -243,11 +245,23 @@ TEST(SettingsText, TextsKeepTheirCodePageBytes)
     EXPECT_NE(settingsText(s).find("\r\n TrackExpand = \xe9\x80\xff\r\n"), std::string::npos);
 }
 
-TEST(SettingsText, DirOutsideTheCodePageFallsBackToItsParent)
+TEST(SettingsText, DirIsWindows1252WhenItCanBeAndTheFileSystemsBytesOtherwise)
 {
-    SettingsStore s = defaults();
-    s.main.dir = QStringLiteral("/music/\u65e5\u672c/pop");
-    EXPECT_NE(settingsText(s).find("\r\n Dir = /music\r\n"), std::string::npos);
+    const struct {
+        const char* label;
+        QString dir;
+        std::string line;
+    } cases[] = {
+        {"ascii", QStringLiteral("/music/midi"), "/music/midi"},
+        {"latin letters keep their 1252 byte", QStringLiteral("/m/\u00e9t\u00e9"), "/m/\xe9t\xe9"},
+        {"japanese as utf-8", QStringLiteral("/music/\u65e5\u672c"), "/music/\xe6\x97\xa5\xe6\x9c\xac"},
+        {"bytes that are not utf-8 as they are", fsys::fromNativePath("/m/caf\xe9\x81"), "/m/caf\xe9\x81"},
+    };
+    for (const auto& c : cases) {
+        SettingsStore s = defaults();
+        s.main.dir = c.dir;
+        EXPECT_NE(settingsText(s).find("\r\n Dir = " + c.line + "\r\n"), std::string::npos) << c.label;
+    }
 }
 
 TEST(SettingsRead, RoundTripOfEveryKey)
@@ -329,7 +343,7 @@ TEST(SettingsRead, UnusableValueEndsTheReading)
 {
     const char* const bad[] = {
         "InfoLock = yes", "InfoLock = 3", "InfoLock = -1", "InfoLock =", "WindowSizeX = wide",
-        "WindowSplit = 1x", "ViewerForeColor = 4294967295", "Dir = /gone",
+        "WindowSplit = 1x", "ViewerForeColor = 4294967295",
     };
     for (const char* line : bad) {
         SettingsReadResult r;
@@ -347,7 +361,7 @@ TEST(SettingsRead, UnusableValueEndsTheReading)
     EXPECT_FALSE(r.complete);
 }
 
-TEST(SettingsRead, VanishedDirStopsTheRestOfTheFile)
+TEST(SettingsRead, AVanishedDirCostsNoLaterPreference)
 {
     TempHome home;
     const QString there = home.path();
@@ -358,12 +372,45 @@ TEST(SettingsRead, VanishedDirStopsTheRestOfTheFile)
     EXPECT_EQ(s.main.dir, there);
     EXPECT_EQ(s.main.autoPlay, 1);
 
-    s = readOver(("[Main]\r\nDir = " + there + "/missing\r\nAutoPlay = 1\r\n[Info]\r\nHeader = 1\r\n").toStdString(),
+    // The folder is gone: the nearest one above it that exists, and every
+    // later key is read.
+    s = readOver(("[Main]\r\nDir = " + there + "/missing/deeper\r\nAutoPlay = 1\r\n[Info]\r\nHeader = 1\r\n")
+                     .toStdString(),
                  &r, defaultDirExists);
-    EXPECT_FALSE(r.complete);
-    EXPECT_EQ(s.main.dir, QStringLiteral("/music/midi"));
-    EXPECT_EQ(s.main.autoPlay, 0);
-    EXPECT_EQ(s.info.header, 0);
+    EXPECT_TRUE(r.complete) << r.reason.toStdString();
+    EXPECT_EQ(s.main.dir, there);
+    EXPECT_EQ(s.main.autoPlay, 1);
+    EXPECT_EQ(s.info.header, 1);
+
+    // Nothing of it exists but the root: the home folder.
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", there.toLocal8Bit());
+    s = readOver("[Main]\r\nDir = /no/such/folder/at/all\r\nAutoPlay = 1\r\n", &r, defaultDirExists);
+    qputenv("HOME", oldHome);
+    EXPECT_EQ(s.main.dir, there);
+    EXPECT_EQ(s.main.autoPlay, 1);
+}
+
+TEST(SettingsRead, DirInAnyAlphabetComesBack)
+{
+    TempHome home;
+    const QString folders[] = {
+        home.file(QStringLiteral("\u041f\u0435\u0441\u043d\u0438")),        // Cyrillic
+        home.file(QStringLiteral("\u65e5\u672c\u306e\u6b4c")),                // Japanese
+        home.file(QStringLiteral("\u00e9t\u00e9")),                            // Latin-1 letters, in 1252
+        home.path() + QLatin1Char('/') + fsys::fromNativePath("caf\xe9"),      // bytes that are not UTF-8
+    };
+    for (const QString& dir : folders) {
+        ASSERT_EQ(fsys::makeDirectory(dir), QString());
+        SettingsStore s = defaults();
+        s.main.dir = dir;
+        s.main.autoPlay = 1;
+        SettingsReadResult r;
+        const SettingsStore back = readOver(settingsText(s), &r, defaultDirExists);
+        EXPECT_TRUE(r.complete) << r.reason.toStdString();
+        EXPECT_EQ(back.main.dir, dir) << fsys::toNativePath(dir);
+        EXPECT_EQ(back.main.autoPlay, 1);
+    }
 }
 
 TEST(SettingsRead, SectionLineWithoutBracketEndsTheReading)
