@@ -275,6 +275,8 @@ bool browsableDir(const QString& path);
 // Applies the text of a settings file to `store` following the reading
 // rules (trimming, ";" comments, case-blind sections and keys, canonical
 // numbers, last value wins, the first unusable value ends the reading).
+// A Dir whose folder is gone is no unusable value: the nearest existing
+// folder above it (else the home folder) is taken and the reading goes on.
 SettingsReadResult applySettingsText(SettingsStore& store, std::string_view fileText,
                                      const DirExistsCheck& dirExists = defaultDirExists);
 
