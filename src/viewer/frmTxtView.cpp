@@ -83,7 +83,10 @@ FrmTxtView::FrmTxtView(AppSettings& settings, QWidget* mainWindow, QWidget* pare
     setWindowFlag(Qt::Window);
     buildControls();
     fillDesignedLists();
-    setMinimumSize(twips::sizeToPixels(kMinWidthTwips, kMinHeightTwips));
+    // The designed smallest size, or more when the row of controls under
+    // the document needs more (a larger font, longer captions): the
+    // controls are never squeezed into each other.
+    setMinimumSize(twips::sizeToPixels(kMinWidthTwips, kMinHeightTwips).expandedTo(layout()->minimumSize()));
     resize(twips::sizeToPixels(9000, 7000));
 
     // The controls that are settings write every change back at once.
@@ -178,6 +181,7 @@ void FrmTxtView::buildControls()
     m_box->setObjectName(QStringLiteral("rtfBox1"));
     m_box->setAcceptRichText(false); // typing and pasting into the keys is plain text
     m_box->setReadOnly(true);
+    m_box->setCursorWidth(0);   // no blinking cursor until an editable document is shown
     m_box->setLineWrapMode(QTextEdit::NoWrap);
 
     m_lblID = new QLabel(this);
@@ -204,6 +208,7 @@ void FrmTxtView::buildControls()
     m_fontSize->setEditable(true);
     m_fontSize->setInsertPolicy(QComboBox::NoInsert);
     m_fontSize->setMinimumContentsLength(3);
+    m_fontSize->setCompleter(nullptr);   // "3" stays 3: no completion to 30
     m_fontSize->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
     m_bold = new QCheckBox(tr("Bold text"), this);
@@ -530,6 +535,8 @@ void FrmTxtView::openDocument(const QString& path, const QString& kind, const QS
     m_box->setReadOnly(!editable);
     m_box->setTextInteractionFlags(editable ? Qt::TextEditorInteraction
                                             : Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // A document that cannot be edited shows no blinking text cursor.
+    m_box->setCursorWidth(editable ? 1 : 0);
     m_close->setDefault(true);
     m_cmdOpen->setVisible(showOpenButton);
     setWindowTitle(caption);

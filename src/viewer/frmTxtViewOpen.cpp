@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QFileInfo>
 
 namespace {
@@ -83,6 +85,13 @@ QString FrmTxtView::runOpenDialog(const QStringList& filters, int selected, cons
     if (start.isEmpty())
         start = lastDialogFolder().isEmpty() ? programFolder() : lastDialogFolder();
     dlg.setDirectory(start);
+    // Wide enough that sizes and dates show whole; the name column takes
+    // what is left.
+    dlg.resize(dlg.size().expandedTo(QSize(760, 460)));
+    if (auto* details = dlg.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        details->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        details->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
     ++m_dialogDepth;
     const int result = modal::run(dlg);
     --m_dialogDepth;

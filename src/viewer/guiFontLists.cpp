@@ -1,7 +1,12 @@
 #include "viewer/guiFontLists.h"
 
 #include <QComboBox>
+#include <QAbstractItemView>
 #include <QFontDatabase>
+#include <QSet>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace fontlists {
 
@@ -24,6 +29,27 @@ QStringList systemFonts()
 const char* const kFixedNames[] = {"Arial", "Courier", "FixedSys", "MS Sans Serif", "Small Fonts", "Terminal",
                                    "Times New Roman", "System"};
 
+// A family as the user knows it: the font database tells families that
+// several foundries make apart as "C059 [urw]"; the viewer offers the
+// family once, under its own name.
+QString plainFamily(const QString& name)
+{
+    const qsizetype bracket = name.lastIndexOf(QLatin1String(" ["));
+    return bracket > 0 && name.endsWith(QLatin1Char(']')) ? name.left(bracket) : name;
+}
+
+// The drop-down list is as wide as its longest name (and never narrower
+// than the box).
+void popupWidthFit(QComboBox* box)
+{
+    int widest = 0;
+    const QFontMetrics metrics = box->view()->fontMetrics();
+    for (int i = 0; i < box->count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(box->itemText(i)));
+    const int margins = 2 * box->view()->frameWidth() + box->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+    box->view()->setMinimumWidth(std::max(box->width(), widest + margins));
+}
+
 } // namespace
 
 QString fill(QComboBox* box, bool loadAll, const std::function<void(const QString&)>& note)
@@ -35,7 +61,12 @@ QString fill(QComboBox* box, bool loadAll, const std::function<void(const QStrin
             box->addItem(QLatin1String(name));
         return standard;
     }
-    for (const QString& name : systemFonts()) {
+    QSet<QString> listed;
+    for (const QString& systemName : systemFonts()) {
+        const QString name = plainFamily(systemName);
+        if (listed.contains(name))
+            continue;
+        listed.insert(name);
         const QString upper = name.toUpper();
         if (upper.contains(QLatin1String("COURIER")) && upper != QLatin1String("COURIER"))
             standard = name;
@@ -43,6 +74,7 @@ QString fill(QComboBox* box, bool loadAll, const std::function<void(const QStrin
             note(QStringLiteral("Loading font names...\n") + name);
         box->addItem(name);
     }
+    popupWidthFit(box);
     return standard;
 }
 

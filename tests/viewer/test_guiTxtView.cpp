@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -332,7 +333,7 @@ TEST_F(ViewerFixture, AppearanceAndPlaceAreSettingsBothWays)
     s.main.viewerForeColor = 255;
     s.main.viewerPositionX = 3000;
     s.main.viewerPositionY = 1500;
-    s.main.viewerSizeX = 7500;
+    s.main.viewerSizeX = 12000;
     s.main.viewerSizeY = 4500;
     settings.replace(s);
     EXPECT_EQ(find<QComboBox>("cmbFonts")->currentText(), "Times New Roman");
@@ -340,7 +341,7 @@ TEST_F(ViewerFixture, AppearanceAndPlaceAreSettingsBothWays)
     EXPECT_FALSE(find<QCheckBox>("chkBold")->isChecked());
     EXPECT_EQ(find<ColorSwatch>("colorViewFore")->colorValue(), 255);
     EXPECT_EQ(view.pos(), QPoint(twips::toPixelsX(3000), twips::toPixelsY(1500)));
-    EXPECT_EQ(view.size(), twips::sizeToPixels(7500, 4500));
+    EXPECT_EQ(view.size(), twips::sizeToPixels(12000, 4500));
 }
 
 TEST_F(ViewerFixture, SwatchOpensColourDialog)
@@ -437,7 +438,10 @@ TEST_F(ViewerFixture, FailedKeysWriteIsReportedAndLosesNothing)
 
 TEST_F(ViewerFixture, WindowHasAMinimumSize)
 {
-    EXPECT_EQ(view.minimumSize(), twips::sizeToPixels(5940, 1950));
+    // The designed smallest size, raised to what the row of controls under
+    // the document needs so that none of them is squeezed into another.
+    const QSize designed = twips::sizeToPixels(5940, 1950);
+    EXPECT_EQ(view.minimumSize(), designed.expandedTo(view.layout()->minimumSize()));
     view.show();
     view.resize(10, 10);
     EXPECT_GE(view.width(), twips::toPixelsX(5940));
