@@ -44,19 +44,29 @@ void ColorSwatch::mouseReleaseEvent(QMouseEvent* e)
 void ColorSwatch::changeEvent(QEvent* e)
 {
     QLabel::changeEvent(e);
-    // A system colour follows the palette; a disabled swatch keeps showing
-    // its colour (the setting is kept, only not in use).
+    // A system colour follows the palette; a disabled swatch shows its
+    // colour washed out (the setting is kept, only not in use).
     if (e->type() == QEvent::PaletteChange || e->type() == QEvent::EnabledChange)
         paintValue();
+}
+
+QColor ColorSwatch::washedOut(const QColor& c)
+{
+    // A third of the colour over the disabled window background: still
+    // recognisable, plainly not in use.
+    const QColor bg = QPalette().color(QPalette::Disabled, QPalette::Button);
+    return QColor((c.red() + 2 * bg.red()) / 3, (c.green() + 2 * bg.green()) / 3, (c.blue() + 2 * bg.blue()) / 3);
 }
 
 void ColorSwatch::paintValue()
 {
     QPalette pal = palette();
     const QColor c = color();
-    if (pal.color(QPalette::Active, QPalette::Window) == c && pal.color(QPalette::Disabled, QPalette::Window) == c)
+    const QColor off = washedOut(c);
+    if (pal.color(QPalette::Active, QPalette::Window) == c && pal.color(QPalette::Disabled, QPalette::Window) == off)
         return; // nothing to do (also ends the PaletteChange echo)
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    for (auto group : {QPalette::Active, QPalette::Inactive})
         pal.setColor(group, QPalette::Window, c);
+    pal.setColor(QPalette::Disabled, QPalette::Window, off);
     setPalette(pal);
 }

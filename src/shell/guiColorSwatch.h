@@ -34,5 +34,6 @@ protected:
 
 private:
     void paintValue();
+    static QColor washedOut(const QColor& c);
     qint32 m_value = 0;
 };

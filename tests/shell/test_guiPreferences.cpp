@@ -109,6 +109,13 @@ TEST_F(PreferencesFixture, FontSortIsOfferedOnlyWithFontLoad)
 TEST_F(PreferencesFixture, WindowsColorsReplaceAndRestoreTheSwatchColours)
 {
     QCheckBox* win = check(&prefs, "chkWinColor");
+    // What a swatch shows in its middle, as painted.
+    auto shown = [this](const char* name) {
+        ColorSwatch* s = swatch(name);
+        s->resize(24, 16);
+        return s->grab().toImage().pixelColor(12, 8);
+    };
+    const QColor enabledLook = shown("colorDirFore");
     const QColor dirFore = colorFromValue(8454016);
     const QColor fileFore = colorFromValue(65535);
     const QColor infoFore = colorFromValue(16777088);
@@ -117,6 +124,9 @@ TEST_F(PreferencesFixture, WindowsColorsReplaceAndRestoreTheSwatchColours)
                              "colorInfoBack"})
         EXPECT_FALSE(swatch(name)->isEnabled()) << name;
     EXPECT_FALSE(prefs.findChild<QLabel*>("lblColors")->isEnabled());
+    // A disabled swatch looks disabled: its colour washed out.
+    EXPECT_EQ(enabledLook, dirFore);
+    EXPECT_NE(shown("colorDirFore"), dirFore);
     EXPECT_EQ(settings.values().preferences.windowsColors, 1);
     for (const char* name : {"Drive1", "Dir1", "Dir3", "File1", "Text1"}) {
         EXPECT_EQ(textOf(list(name)), colorFromValue(0x80000008u)) << name;

@@ -21,6 +21,7 @@
 #include "viewer/guiFontLists.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -437,6 +438,21 @@ TEST_F(ProgramRun, FontListsWithEveryFont)
         EXPECT_TRUE(child<QAbstractButton>(forms().preferences, "chkFontSort")->isEnabled());
         testProgramStop();
     }
+}
+
+TEST_F(ProgramRun, FontListsNameEachFamilyOnceWithoutFoundryAndShowItWhole)
+{
+    ASSERT_TRUE(writeFile(ini(), "[Preferences]\r\nFontLoad = 1\r\n"));
+    const QString longest = QStringLiteral("DejaVu Sans Condensed Extra Wide Family Name");
+    fontlists::setSystemFontList([longest] {
+        return QStringList{QStringLiteral("C059 [UKWN]"), QStringLiteral("C059 [urw]"), longest,
+                           QStringLiteral("Courier 10 Pitch [bitstream]")};
+    });
+    testProgramStart();
+    auto* fonts = child<QComboBox>(forms().txtView, "cmbFonts");
+    EXPECT_EQ(comboItems(fonts), QStringList({QStringLiteral("C059"), longest, QStringLiteral("Courier 10 Pitch")}));
+    EXPECT_EQ(child<QLabel>(forms().txtView, "lblStandardFont")->text(), QStringLiteral("Courier 10 Pitch"));
+    EXPECT_GT(fonts->view()->minimumWidth(), fonts->view()->fontMetrics().horizontalAdvance(longest));
 }
 
 TEST(FontSort, ExchangeSortByCharacterCode)
