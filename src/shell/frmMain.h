@@ -6,8 +6,10 @@
 // the window lives in its subsystem's folder and gets the controls it
 // drives when the window is built: the selection summary
 // (smf/guiSelection.h), the information scanner (smf/guiInfoArea.h), the
-// player panel (player/guiPlayerPanel.h) and the viewer commands
-// (viewer/guiViewCommands.h). The areas reach the rest of the window through
+// player panel (player/guiPlayerPanel.h), the viewer commands
+// (viewer/guiViewCommands.h), the karaoke window's commands
+// (player/guiKaraokeCommands.h) and the text code page menu
+// (smf/guiTextDecoding.h). The areas reach the rest of the window through
 // the interfaces of shell/guiMainParts.h, which the window implements.
 //
 // The settings the window shows (directory, information lock, auto-play,
@@ -31,12 +33,15 @@
 
 class AppSettings;
 class CaptionLabel;
+class CodePageMenu;
 class DirListBox;
 class DriveListBox;
 class FileListBox;
 class FrmAction;
+class FrmKaraoke;
 class FrmTxtView;
 class InfoArea;
+class KaraokeCommands;
 class PlayerPanel;
 class QAction;
 class QCheckBox;
@@ -47,8 +52,10 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QSlider;
+class QSpinBox;
 class QTimer;
 class StatusBarText;
+class TextDecodingChoice;
 class ViewCommands;
 
 class FrmMain : public QMainWindow,
@@ -73,6 +80,7 @@ public:
         QWidget* preferences = nullptr;
         QWidget* toolSettings = nullptr;
         FrmTxtView* viewer = nullptr;
+        FrmKaraoke* karaoke = nullptr;
         QList<QWidget*> hiddenOnActivate;
     };
     void setWindows(const Windows& windows);
@@ -85,6 +93,8 @@ public:
     FileSelection& selection() { return m_selection; }
     InfoArea& infoArea() { return *m_infoArea; }
     PlayerPanel& playerPanel() { return *m_player; }
+    // How texts inside MIDI files are shown (the Options menu's code page).
+    TextDecodingChoice& textDecoding() { return *m_textDecoding; }
 
     // ---- InfoPane ------------------------------------------------------------
     void infoClear() override;
@@ -150,6 +160,7 @@ private:
     void layoutControls();
     void countsShow(const DirListBox* dirs);
     void infoResyncFromPane();
+    void infoRedecode();
     void showWindow(QWidget* w);
 
     // The settings: all of them when they were (re)loaded, the ones that
@@ -207,6 +218,12 @@ private:
     QPushButton* cmdStop = nullptr;
     QPushButton* cmdGMreset = nullptr;
     QCheckBox* chkAutoPlay = nullptr;
+    QCheckBox* chkKeyLock = nullptr;       // keep key and tempo for the next song
+    QPushButton* cmdKaraoke = nullptr;     // opens the karaoke window
+    QLabel* lblTranspose = nullptr;
+    QSpinBox* spnTranspose = nullptr;      // key for singers
+    QLabel* lblTempo = nullptr;
+    QSpinBox* spnTempo = nullptr;          // tempo for singers
     QLabel* lblPlayDuration = nullptr;
     QLabel* lblPlayRemain = nullptr;
     QLabel* lblDisplayMode = nullptr;
@@ -226,7 +243,7 @@ private:
     QAction* menFileQuit = nullptr;
     QMenu* menView = nullptr;
     QAction* menToolbox = nullptr;         // no function, shown disabled
-    QAction* menKaraoke = nullptr;         // no function, shown disabled
+    QAction* menKaraoke = nullptr;
     QAction* menSep6 = nullptr;
     QAction* menIndexView = nullptr;
     QAction* menSep9 = nullptr;
@@ -252,6 +269,7 @@ private:
     QAction* menErrorClear = nullptr;
     QAction* menSep3 = nullptr;
     QAction* menProgramPreferences = nullptr;
+    QMenu* menCodePage = nullptr;          // "Text code page" sub-menu
     QMenu* menAbout = nullptr;             // "&Help"
     QAction* menAboutHelp = nullptr;
     QAction* menAboutDevelopment = nullptr;
@@ -267,8 +285,12 @@ private:
     PlayerPanel* m_player = nullptr;
     SelectionSummary* m_summary = nullptr;
     ViewCommands* m_viewCommands = nullptr;
+    KaraokeCommands* m_karaokeCommands = nullptr;
+    TextDecodingChoice* m_textDecoding = nullptr;
+    CodePageMenu* m_codePageMenu = nullptr;
 
     std::string m_infoBytes;               // what the pane shows, as bytes
+    int m_infoPage = -1;                   // the code page the pane shows them in
     bool m_infoWriting = false;            // the pane is being changed through infoAppend/infoClear
     bool m_layingOut = false;
     bool m_showing = false;                // the settings are being shown in the controls

@@ -5,6 +5,7 @@
 #include "files/frmDialog.h"
 #include "files/frmDirNew.h"
 #include "index/frmIndexSettings.h"
+#include "player/frmKaraoke.h"
 #include "player/playerDevice.h"
 #include "shell/appSettings.h"
 #include "shell/frmAbout.h"
@@ -93,6 +94,7 @@ void Program::startUp()
     f.preferences = new FrmPreferences(*m_settings, f.main);
     f.toolSettings = new FrmToolSettings(*m_settings);
     f.txtView = new FrmTxtView(*m_settings, f.main);
+    f.karaoke = new FrmKaraoke(*m_settings, f.main->selection(), f.main->textDecoding());
     // (The please-wait window is created when the first long job needs it.)
 
     FrmMain::Windows windows;
@@ -102,6 +104,7 @@ void Program::startUp()
     windows.preferences = f.preferences;
     windows.toolSettings = f.toolSettings;
     windows.viewer = f.txtView;
+    windows.karaoke = f.karaoke;
     windows.hiddenOnActivate = {f.about, f.del, f.dialog, f.dirNew, f.indexSettings, f.infSettings, f.preferences,
                                 f.toolSettings};
     f.main->setWindows(windows);
@@ -125,6 +128,7 @@ void Program::startUp()
         if (m_forms.splash)
             m_forms.splash->infoShow(text);
     });
+    f.karaoke->fontListsFill(p.fontLoad == 1, p.fontSort == 1);
 
     f.main->show();
     unload(f.splash);
@@ -187,6 +191,7 @@ bool Program::shutDown(bool force)
     unload(f.splash);
     unload(f.toolSettings);
     unload(f.txtView);
+    unload(f.karaoke);
     return true;
 }
 
