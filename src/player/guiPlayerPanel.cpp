@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 
 namespace {
@@ -63,6 +64,21 @@ PlayerPanel::PlayerPanel(const Controls& controls, AppSettings& settings, const 
     auto* toggle = new LabelClick(this, [this] { displayModeToggle(); });
     for (QLabel* l : {m_c.lblCount, m_c.lblDisplayMode, m_c.lblPlayDuration, m_c.lblPlayRemain})
         l->installEventFilter(toggle);
+
+    // Key and tempo reach the device at once, also while a song plays;
+    // the time labels show the new playing time.
+    player::SequencerDevice& dev = player::device();
+    m_c.spnTranspose->setRange(player::SequencerDevice::kMinTranspose, player::SequencerDevice::kMaxTranspose);
+    m_c.spnTranspose->setValue(dev.transpose());
+    m_c.spnTempo->setRange(player::SequencerDevice::kMinTempoPercent, player::SequencerDevice::kMaxTempoPercent);
+    m_c.spnTempo->setValue(dev.tempoPercent());
+    connect(m_c.spnTranspose, &QSpinBox::valueChanged, this, [](int semitones) {
+        player::device().setTranspose(semitones);
+    });
+    connect(m_c.spnTempo, &QSpinBox::valueChanged, this, [this](int percent) {
+        player::device().setTempoPercent(percent);
+        playTimeShow();
+    });
 
     connect(m_c.chkAutoPlay, &QCheckBox::stateChanged, this, [this] {
         if (!m_showing)
@@ -136,6 +152,7 @@ void PlayerPanel::playFile()
 
 void PlayerPanel::playNow(const QString& path)
 {
+    songStart(path);
     player::SequencerDevice& dev = player::device();
     closeDevice(dev);
     dev.setFileName(path);
@@ -241,6 +258,7 @@ smf::PlayTime PlayerPanel::selectionLoad(const QString& path, bool playing)
     smf::PlayTime t;
     t.playing = playing;
     if (!playing) {
+        songStart(path);
         closeDevice(dev);
         dev.setFileName(path);
         dev.open();
@@ -248,7 +266,8 @@ smf::PlayTime PlayerPanel::selectionLoad(const QString& path, bool playing)
             openTempCopy();
         dev.setTimeFormatMilliseconds();
         dev.setStartPosition(0);
-        t.lengthMs = dev.length();
+        // The file's own length, whatever tempo a singer has locked.
+        t.lengthMs = dev.songLength();
     }
     t.failed = dev.error() != 0;
     return t;
@@ -273,4 +292,21 @@ void PlayerPanel::buttonsEnable()
 bool PlayerPanel::autoPlay() const
 {
     return m_settings.values().main.autoPlay == 1;
+}
+
+// ---- Key and tempo for singers ---------------------------------------------------
+
+void PlayerPanel::songStart(const QString& path)
+{
+    if (path == m_songPath)
+        return;
+    m_songPath = path;
+    if (!m_c.chkKeyLock->isChecked())
+        singerReset();
+}
+
+void PlayerPanel::singerReset()
+{
+    m_c.spnTranspose->setValue(0);
+    m_c.spnTempo->setValue(100);
 }

@@ -8,6 +8,12 @@
 // file that cannot be played in the information pane. Auto-play and the
 // display mode are settings: the panel shows them and writes them back.
 //
+// Key and tempo for singers: the spin boxes spnTranspose (-12..+12
+// semitones) and spnTempo (50..200 %) change what the device sends, also
+// while a song plays; a new song starts in its own key and tempo unless
+// the lock chkKeyLock is on. The time labels follow the tempo; the
+// selection summary's play time is the file's own length.
+//
 // The synthesizer loads in the background after start-up. A command that
 // needs it (Play, GM reset, auto-play) waits for it without blocking the
 // window: it runs as soon as the synthesizer is ready. Stop drops a command
@@ -27,6 +33,7 @@ class InfoPane;
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QSpinBox;
 class QTimer;
 
 namespace player {
@@ -47,6 +54,9 @@ public:
         QLabel* lblPlayRemain = nullptr;     // the second counter
         QLabel* lblDisplayMode = nullptr;    // "P" or "R"
         QTimer* Timer1 = nullptr;            // 300 ms: playTimeShow
+        QSpinBox* spnTranspose = nullptr;    // key for singers, semitones
+        QSpinBox* spnTempo = nullptr;        // tempo for singers, percent
+        QCheckBox* chkKeyLock = nullptr;     // keep key and tempo for the next song
     };
 
     PlayerPanel(const Controls& controls, AppSettings& settings, const FileSelection& selection, InfoPane& info,
@@ -91,6 +101,13 @@ public:
     void buttonsEnable();
     bool autoPlay() const;
 
+    // ---- Key and tempo for singers --------------------------------------------
+    // A song is about to be loaded: when it is another file than the last
+    // one, key and tempo go back to the song's own unless locked.
+    void songStart(const QString& path);
+    // Key 0 and tempo 100 %.
+    void singerReset();
+
 private:
     // Closes the device; the player's copy goes with the song it held.
     static void closeDevice(player::SequencerDevice& dev);
@@ -108,4 +125,5 @@ private:
     QTimer* m_readyPoll = nullptr;
     std::function<void()> m_waiting;
     bool m_showing = false;
+    QString m_songPath;   // the song that key and tempo were set for
 };

@@ -4,7 +4,10 @@
 #include "common/fileSystem.h"
 #include "common/fsPath.h"
 #include "files/guiFileCommands.h"
+#include "player/frmKaraoke.h"
+#include "player/guiKaraokeCommands.h"
 #include "player/guiPlayerPanel.h"
+#include "player/guiSignedSpinBox.h"
 #include "shell/appSettings.h"
 #include "shell/formSub.h"
 #include "shell/frmAction.h"
@@ -15,6 +18,7 @@
 #include "shell/mainLayout.h"
 #include "smf/fileSummary.h"
 #include "smf/guiInfoArea.h"
+#include "smf/guiTextDecoding.h"
 #include "viewer/guiViewCommands.h"
 
 #include <QAbstractButton>
@@ -33,6 +37,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStyle>
 #include <QTextCursor>
 #include <QTimer>
@@ -148,6 +153,7 @@ FrmMain::FrmMain(AppSettings& settings, QWidget* parent)
     small.setPointSizeF(8);
     setFont(small);
 
+    m_textDecoding = new TextDecodingChoice(this);
     m_area = named(new QWidget(this), "mainArea");
     setCentralWidget(m_area);
     StatusBar1 = named(new StatusBarText(this), "StatusBar1");
@@ -189,6 +195,7 @@ void FrmMain::setWindows(const Windows& windows)
     m_windows = windows;
     m_viewCommands->setViewer(windows.viewer);
     m_fileCommands->setWindows(windows.del, windows.dialog, windows.dirNew);
+    m_karaokeCommands->setWindow(windows.karaoke);
 }
 
 void FrmMain::setCloseGuard(std::function<bool()> guard)
@@ -224,6 +231,7 @@ void FrmMain::buildMenus()
     menView = topMenu("menView", tr("&View"));
     menToolbox = item(menView, "menToolbox", tr("&Tool box"));
     menKaraoke = item(menView, "menKaraoke", tr("&Karaoke window"));
+    menKaraoke->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     menSep6 = separator(menView, "menSep6");
     menIndexView = item(menView, "menIndexView", tr("&Any Corvatune file"));
     menSep9 = separator(menView, "menSep9");
@@ -251,6 +259,7 @@ void FrmMain::buildMenus()
     menErrorClear = item(menOptions, "menErrorClear", tr("&Delete error log"));
     menSep3 = separator(menOptions, "menSep3");
     menProgramPreferences = item(menOptions, "menProgramPreferences", FrmPreferences::menuCaption());
+    menCodePage = named(menOptions->addMenu(tr("Text &code page")), "menCodePage");
 
     menAbout = topMenu("menAbout", tr("&Help"));
     menAboutHelp = item(menAbout, "menAboutHelp", tr("&How to use Corvatune?"));
@@ -265,7 +274,7 @@ void FrmMain::buildMenus()
         menAboutKVP[size_t(i)] = item(menAboutKV, kvNames[i], kvCaptions[i]);
 
     // Commands without a function.
-    for (QAction* a : {menToolbox, menKaraoke, menToolMedley})
+    for (QAction* a : {menToolbox, menToolMedley})
         a->setEnabled(false);
 
     // The lists' pop-up menu: not in the menu bar; its elements are added
@@ -376,7 +385,35 @@ void FrmMain::buildSummaryPanel(QWidget* area)
     cmdGMreset = button(p, "cmdGMreset", tr("GM"), tr("GM reset"));
     place(cmdGMreset, 1950, 960, 825, 360);
     chkAutoPlay = named(new QCheckBox(tr("Auto play"), p), "chkAutoPlay");
-    place(chkAutoPlay, 60, 1365, 2715, 255);
+    place(chkAutoPlay, 60, 1365, 1215, 255);
+
+    // Key and tempo for singers, and the way to the karaoke window.
+    chkKeyLock = named(new QCheckBox(tr("Lock"), p), "chkKeyLock");
+    chkKeyLock->setToolTip(tr("Keep the key and the tempo for the next songs"));
+    place(chkKeyLock, 1335, 1365, 825, 255);
+    cmdKaraoke = button(p, "cmdKaraoke", QString(QChar(0x266A)), tr("Karaoke window (Ctrl+K)"));
+    QFont note = cmdKaraoke->font();
+    note.setPointSizeF(11);
+    cmdKaraoke->setFont(note);
+    place(cmdKaraoke, 2220, 1335, 555, 315);
+    const QString keyTip = tr("Key for singers: semitones up (+) or down (-); the drums stay as they are");
+    lblTranspose = label(p, "lblTranspose", tr("Key"));
+    lblTranspose->setToolTip(keyTip);
+    place(lblTranspose, 60, 1695, 315, 285);
+    spnTranspose = named(new SignedSpinBox(p), "spnTranspose");
+    spnTranspose->setToolTip(keyTip);
+    place(spnTranspose, 390, 1680, 690, 330);
+    const QString tempoTip = tr("Tempo for singers: 50 % to 200 % of the song's own tempo");
+    lblTempo = label(p, "lblTempo", tr("Tempo"));
+    lblTempo->setToolTip(tempoTip);
+    place(lblTempo, 1170, 1695, 555, 285);
+    spnTempo = named(new QSpinBox(p), "spnTempo");
+    spnTempo->setToolTip(tempoTip);
+    spnTempo->setSuffix(QStringLiteral(" %"));
+    spnTempo->setSingleStep(5);
+    place(spnTempo, 1740, 1680, 1035, 330);
+    lblTranspose->setBuddy(spnTranspose);
+    lblTempo->setBuddy(spnTempo);
 }
 
 void FrmMain::buildInfoPanel(QWidget* area)
@@ -410,7 +447,7 @@ void FrmMain::buildAreas()
     m_infoArea = new InfoArea({chkMoreInfo, cmdMoreInfo, cmdCopyText, lblCopyright, Timer2}, m_settings,
                               m_selection, *this, *this, *this, this);
     m_player = new PlayerPanel({cmdPlay, cmdPause, cmdStop, cmdGMreset, chkAutoPlay, lblCount, lblPlayDuration,
-                                lblPlayRemain, lblDisplayMode, Timer1},
+                                lblPlayRemain, lblDisplayMode, Timer1, spnTranspose, spnTempo, chkKeyLock},
                                m_settings, m_selection, *this, this);
     m_summary = new SelectionSummary(
         {lblFileSize, lblFileDate, lblMidiTime, lblMidiFormat, lblTracks, lblTimeFormat, lblResolution},
@@ -430,6 +467,12 @@ void FrmMain::buildAreas()
         {menFileCopy, menFileDelete, menFileMove, menFileRename, menDirNew, menDirDelete,
          {cmdFile[0], cmdFile[1], cmdFile[2], cmdFile[3]}},
         {m_settings, m_selection, *this, *this, *this, *this, *this, *m_player, *this}, this);
+    m_karaokeCommands = new KaraokeCommands({menKaraoke, cmdKaraoke}, this);
+
+    // The code page of MIDI texts: the pane and the alert show their texts again.
+    m_codePageMenu = new CodePageMenu(menCodePage, *m_textDecoding, *this, this);
+    m_infoArea->setTextDecoding(m_textDecoding);
+    connect(m_textDecoding, &TextDecodingChoice::changed, this, &FrmMain::infoRedecode);
 }
 
 void FrmMain::wireShellHandlers()
@@ -897,6 +940,7 @@ void FrmMain::infoClear()
 {
     m_infoWriting = true;
     m_infoBytes.clear();
+    m_infoPage = -1;
     Text1->clear();
     m_infoWriting = false;
 }
@@ -912,7 +956,15 @@ void FrmMain::infoAppend(std::string_view bytes)
         shown.remove_prefix(1);
     m_infoBytes.append(bytes);
 
-    QString text = fromCp1252(shown);
+    // The code page is settled on the whole report, as the batch tool
+    // does; when the new text changes it, the pane is shown anew.
+    const textcodec::CodePage page = textcodec::settledPage(m_textDecoding->value(), m_infoBytes);
+    if (m_infoPage >= 0 && int(page) != m_infoPage) {
+        infoRedecode();
+        return;
+    }
+    m_infoPage = int(page);
+    QString text = textcodec::decode(shown, page);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace('\r', '\n');
     m_infoWriting = true;
@@ -925,6 +977,18 @@ void FrmMain::infoAppend(std::string_view bytes)
 std::string FrmMain::infoBytes() const
 {
     return m_infoBytes;
+}
+
+void FrmMain::infoRedecode()
+{
+    const textcodec::CodePage page = textcodec::settledPage(m_textDecoding->value(), m_infoBytes);
+    m_infoPage = int(page);
+    QString text = textcodec::decode(m_infoBytes, page);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace('\r', '\n');
+    m_infoWriting = true;
+    Text1->setPlainText(text);
+    m_infoWriting = false;
 }
 
 void FrmMain::infoResyncFromPane()
@@ -957,6 +1021,8 @@ void FrmMain::controlsOff()
              cmdPlay, cmdStop, cmdPause, cmdGMreset, chkAutoPlay, cmdMoreInfo, cmdInfoSettings, cmdInfoFont,
              chkMoreInfo})
         b->setEnabled(false);
+    for (QWidget* c : std::initializer_list<QWidget*>{spnTranspose, spnTempo, chkKeyLock})
+        c->setEnabled(false);
     repaint();
     if (!m_action)
         m_action = std::make_unique<FrmAction>(this);
@@ -972,6 +1038,8 @@ void FrmMain::controlsOn()
              cmdPlay, cmdStop, cmdPause, cmdGMreset, chkAutoPlay, cmdMoreInfo, cmdInfoSettings, cmdInfoFont,
              chkMoreInfo})
         b->setEnabled(true);
+    for (QWidget* c : std::initializer_list<QWidget*>{spnTranspose, spnTempo, chkKeyLock})
+        c->setEnabled(true);
     repaint();
     if (m_action)
         m_action->hide();

@@ -6,8 +6,10 @@
 // the window lives in its subsystem's folder and gets the controls it
 // drives when the window is built: the selection summary
 // (smf/guiSelection.h), the information scanner (smf/guiInfoArea.h), the
-// player panel (player/guiPlayerPanel.h) and the viewer commands
-// (viewer/guiViewCommands.h). The areas reach the rest of the window through
+// player panel (player/guiPlayerPanel.h), the viewer commands
+// (viewer/guiViewCommands.h), the karaoke window's commands
+// (player/guiKaraokeCommands.h) and the text code page menu
+// (smf/guiTextDecoding.h). The areas reach the rest of the window through
 // the interfaces of shell/guiMainParts.h, which the window implements.
 //
 // The settings the window shows (directory, information lock, auto-play,
@@ -31,6 +33,7 @@
 
 class AppSettings;
 class CaptionLabel;
+class CodePageMenu;
 class DirListBox;
 class DriveListBox;
 class FileCommands;
@@ -39,8 +42,10 @@ class FrmAction;
 class FrmDelete;
 class FrmDialog;
 class FrmDirNew;
+class FrmKaraoke;
 class FrmTxtView;
 class InfoArea;
+class KaraokeCommands;
 class PlayerPanel;
 class QAction;
 class QCheckBox;
@@ -51,8 +56,10 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QSlider;
+class QSpinBox;
 class QTimer;
 class StatusBarText;
+class TextDecodingChoice;
 class ViewCommands;
 
 class FrmMain : public QMainWindow,
@@ -81,6 +88,7 @@ public:
         FrmDelete* del = nullptr;        // the file and directory commands' windows
         FrmDialog* dialog = nullptr;
         FrmDirNew* dirNew = nullptr;
+        FrmKaraoke* karaoke = nullptr;
         QList<QWidget*> hiddenOnActivate;
     };
     void setWindows(const Windows& windows);
@@ -93,6 +101,8 @@ public:
     FileSelection& selection() { return m_selection; }
     InfoArea& infoArea() { return *m_infoArea; }
     PlayerPanel& playerPanel() { return *m_player; }
+    // How texts inside MIDI files are shown (the Options menu's code page).
+    TextDecodingChoice& textDecoding() { return *m_textDecoding; }
 
     // ---- InfoPane ------------------------------------------------------------
     void infoClear() override;
@@ -163,6 +173,7 @@ private:
     void layoutControls();
     void countsShow(const DirListBox* dirs);
     void infoResyncFromPane();
+    void infoRedecode();
     void showWindow(QWidget* w);
 
     // The settings: all of them when they were (re)loaded, the ones that
@@ -220,6 +231,12 @@ private:
     QPushButton* cmdStop = nullptr;
     QPushButton* cmdGMreset = nullptr;
     QCheckBox* chkAutoPlay = nullptr;
+    QCheckBox* chkKeyLock = nullptr;       // keep key and tempo for the next song
+    QPushButton* cmdKaraoke = nullptr;     // opens the karaoke window
+    QLabel* lblTranspose = nullptr;
+    QSpinBox* spnTranspose = nullptr;      // key for singers
+    QLabel* lblTempo = nullptr;
+    QSpinBox* spnTempo = nullptr;          // tempo for singers
     QLabel* lblPlayDuration = nullptr;
     QLabel* lblPlayRemain = nullptr;
     QLabel* lblDisplayMode = nullptr;
@@ -239,7 +256,7 @@ private:
     QAction* menFileQuit = nullptr;
     QMenu* menView = nullptr;
     QAction* menToolbox = nullptr;         // no function, shown disabled
-    QAction* menKaraoke = nullptr;         // no function, shown disabled
+    QAction* menKaraoke = nullptr;
     QAction* menSep6 = nullptr;
     QAction* menIndexView = nullptr;
     QAction* menSep9 = nullptr;
@@ -265,6 +282,7 @@ private:
     QAction* menErrorClear = nullptr;
     QAction* menSep3 = nullptr;
     QAction* menProgramPreferences = nullptr;
+    QMenu* menCodePage = nullptr;          // "Text code page" sub-menu
     QMenu* menAbout = nullptr;             // "&Help"
     QAction* menAboutHelp = nullptr;
     QAction* menAboutDevelopment = nullptr;
@@ -281,8 +299,12 @@ private:
     SelectionSummary* m_summary = nullptr;
     ViewCommands* m_viewCommands = nullptr;
     FileCommands* m_fileCommands = nullptr;
+    KaraokeCommands* m_karaokeCommands = nullptr;
+    TextDecodingChoice* m_textDecoding = nullptr;
+    CodePageMenu* m_codePageMenu = nullptr;
 
     std::string m_infoBytes;               // what the pane shows, as bytes
+    int m_infoPage = -1;                   // the code page the pane shows them in
     bool m_infoWriting = false;            // the pane is being changed through infoAppend/infoClear
     bool m_layingOut = false;
     bool m_showing = false;                // the settings are being shown in the controls

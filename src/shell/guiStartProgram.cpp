@@ -7,6 +7,7 @@
 #include "files/frmDialog.h"
 #include "files/frmDirNew.h"
 #include "index/frmIndexSettings.h"
+#include "player/frmKaraoke.h"
 #include "player/playerDevice.h"
 #include "shell/appSettings.h"
 #include "shell/frmAbout.h"
@@ -95,6 +96,7 @@ void Program::startUp()
     f.preferences = new FrmPreferences(*m_settings, f.main);
     f.toolSettings = new FrmToolSettings(*m_settings);
     f.txtView = new FrmTxtView(*m_settings, f.main);
+    f.karaoke = new FrmKaraoke(*m_settings, f.main->selection(), f.main->textDecoding());
     // (The please-wait window is created when the first long job needs it.)
 
     FrmMain::Windows windows;
@@ -107,6 +109,7 @@ void Program::startUp()
     windows.del = f.del;
     windows.dialog = f.dialog;
     windows.dirNew = f.dirNew;
+    windows.karaoke = f.karaoke;
     windows.hiddenOnActivate = {f.about, f.del, f.dialog, f.dirNew, f.indexSettings, f.infSettings, f.preferences,
                                 f.toolSettings};
     f.main->setWindows(windows);
@@ -130,6 +133,7 @@ void Program::startUp()
         if (m_forms.splash)
             m_forms.splash->infoShow(text);
     });
+    f.karaoke->fontListsFill(p.fontLoad == 1, p.fontSort == 1);
 
     f.main->show();
     unload(f.splash);
@@ -194,6 +198,7 @@ bool Program::shutDown(bool force)
     unload(f.splash);
     unload(f.toolSettings);
     unload(f.txtView);
+    unload(f.karaoke);
     return true;
 }
 

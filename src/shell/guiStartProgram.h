@@ -22,6 +22,7 @@ class FrmDialog;
 class FrmDirNew;
 class FrmIndexSettings;
 class FrmInfSettings;
+class FrmKaraoke;
 class FrmMain;
 class FrmPreferences;
 class FrmSplash;
@@ -42,6 +43,7 @@ struct Forms {
     FrmPreferences* preferences = nullptr;
     FrmToolSettings* toolSettings = nullptr;
     FrmTxtView* txtView = nullptr;
+    FrmKaraoke* karaoke = nullptr;
 };
 
 class Program {

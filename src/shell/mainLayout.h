@@ -37,7 +37,7 @@ struct Design {
     Rect dir3{30, 345, 2415, 0};
     double file1Left = 2475, file1Top = 0;
     double picture1Width = 2895, picture1Top = 0;
-    double picture3Height = 1650;
+    double picture3Height = 2010;         // the player, with a row for key and tempo
     double picture2Width = 1335;
     double text1Left = 30;
     double sliderWidth = 240;

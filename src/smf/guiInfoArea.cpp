@@ -5,6 +5,7 @@
 #include "shell/guiMainParts.h"
 #include "shell/guiSettingControls.h"
 #include "shell/guiTwips.h"
+#include "smf/guiTextDecoding.h"
 #include "smf/infoScan.h"
 
 #include <QCheckBox>
@@ -90,7 +91,8 @@ void InfoArea::infoScan(const QString& path)
 
         // Only the first signature found for a file is shown.
         if (result.alert && m_c.lblCopyright->isHidden()) {
-            m_c.lblCopyright->setText(fromCp1252(result.alertCaption()));
+            m_alertBytes = result.alertCaption();
+            alertTextShow();
             setBackColor(m_c.lblCopyright, kAlertColor);
             m_c.lblCopyright->show();
             m_c.lblCopyright->repaint();
@@ -106,6 +108,24 @@ void InfoArea::alertReset()
     m_c.Timer2->stop();
     m_c.lblCopyright->hide();
     m_c.lblCopyright->clear();
+    m_alertBytes.clear();
+}
+
+void InfoArea::setTextDecoding(const TextDecodingChoice* decoding)
+{
+    if (m_decoding)
+        disconnect(m_decoding, nullptr, this, nullptr);
+    m_decoding = decoding;
+    if (m_decoding)
+        connect(m_decoding, &TextDecodingChoice::changed, this, &InfoArea::alertTextShow);
+    alertTextShow();
+}
+
+void InfoArea::alertTextShow()
+{
+    if (m_alertBytes.empty())
+        return;
+    m_c.lblCopyright->setText(m_decoding ? m_decoding->decode(m_alertBytes) : fromCp1252(m_alertBytes));
 }
 
 bool InfoArea::infoLocked() const

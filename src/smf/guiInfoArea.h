@@ -9,7 +9,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+
+#include <string>
 
 class AppSettings;
 class BusyGuard;
@@ -20,6 +23,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTimer;
+class TextDecodingChoice;
 
 class InfoArea : public QObject {
     Q_OBJECT
@@ -52,8 +56,13 @@ public:
     // "More info" on (a file is selected).
     void moreInfoEnable();
 
+    // The code page the alert's text is shown in (Windows-1252 without
+    // one); the alert is shown again when the choice changes.
+    void setTextDecoding(const TextDecodingChoice* decoding);
+
 private:
     void settingsShow();
+    void alertTextShow();
 
     Controls m_c;
     AppSettings& m_settings;
@@ -61,5 +70,7 @@ private:
     InfoPane& m_info;
     BusyGuard& m_busy;
     MainCommands& m_commands;
+    QPointer<const TextDecodingChoice> m_decoding;
+    std::string m_alertBytes;   // the alert's caption as the file holds it
     bool m_showing = false;
 };

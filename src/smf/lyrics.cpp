@@ -136,6 +136,43 @@ int Lyrics::lineAt(int64_t ms) const
     return s < 0 ? -1 : int(syllables[size_t(s)].line);
 }
 
+int Lyrics::screenLineAt(int64_t ms) const
+{
+    const int s = syllableAt(ms);
+    if (s < 0)
+        return -1;
+    const Syllable& sung = syllables[size_t(s)];
+    const size_t line = sung.line;
+    const LyricLine& here = lines[line];
+    const bool lastOfLine = size_t(s) + 1 == here.first + here.count;
+    if (lastOfLine && line + 1 < lines.size() && lines[line + 1].page != here.page) {
+        const int64_t flip = sung.ms + (lines[line + 1].ms - sung.ms) / 2;
+        if (ms >= flip)
+            return int(line + 1);
+    }
+    return int(line);
+}
+
+size_t Lyrics::firstShownLine(int line, size_t rows) const
+{
+    if (lines.empty())
+        return 0;
+    rows = std::max<size_t>(rows, 1);
+    const size_t current = line < 0 ? 0 : std::min(size_t(line), lines.size() - 1);
+    const size_t page = lines[current].page;
+    size_t pageFirst = current;
+    while (pageFirst > 0 && lines[pageFirst - 1].page == page)
+        --pageFirst;
+    size_t pageEnd = current + 1;
+    while (pageEnd < lines.size() && lines[pageEnd].page == page)
+        ++pageEnd;
+    if (pageEnd - pageFirst <= rows)
+        return pageFirst;
+    size_t first = rows >= 3 && current > pageFirst ? current - 1 : current;
+    first = std::min(first, pageEnd - rows);
+    return std::max(first, pageFirst);
+}
+
 textcodec::CodePage Lyrics::displayPage(const textcodec::TextDecoding& choice) const
 {
     std::string sample = language + trackName;

@@ -69,6 +69,16 @@ struct Lyrics {
     int syllableAt(int64_t ms) const;
     // The line of that syllable; -1 before the first syllable.
     int lineAt(int64_t ms) const;
+    // The line a karaoke screen is arranged around at `ms`: the line being
+    // sung, except that once the last line of a page has been sung the
+    // next page comes up halfway through the pause before it, so the singer
+    // sees the words before they are due. -1 before the first syllable.
+    int screenLineAt(int64_t ms) const;
+    // The first line to show when `rows` lines fit and the screen is
+    // arranged around `line` (-1: the start of the song). A page that fits
+    // is shown whole, from its first line; a longer one scrolls, keeping
+    // the line before the current one in view when three or more lines fit.
+    size_t firstShownLine(int line, size_t rows) const;
     // The code page the song's texts are shown in: Automatic is settled
     // once on all of them, so every syllable of a song decodes alike.
     textcodec::CodePage displayPage(const textcodec::TextDecoding& choice) const;

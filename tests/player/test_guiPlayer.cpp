@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -197,6 +198,96 @@ TEST_F(GuiPlayer, ShutdownStopsAPlayingSong)
     EXPECT_FALSE(player::device().isOpen());   // a fresh device
     testProgramStart();  // for TearDown
     w = forms().main;
+}
+
+// The player's controls stand apart from each other, inside their panel.
+TEST_F(GuiPlayer, ThePanelsControlsDoNotOverlap)
+{
+    QWidget* panel = child<QWidget>(w, "Picture3");
+    const QList<QWidget*> controls = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_GE(controls.size(), 18);
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        const QRect r = controls[i]->geometry();
+        EXPECT_TRUE(panel->rect().contains(r)) << controls[i]->objectName().toStdString();
+        for (qsizetype k = i + 1; k < controls.size(); ++k)
+            EXPECT_FALSE(r.intersects(controls[k]->geometry()))
+                << controls[i]->objectName().toStdString() << " and " << controls[k]->objectName().toStdString();
+    }
+}
+
+// Key and tempo for singers: the spin boxes reach the device, also while a
+// song plays; a new song starts in its own key and tempo unless locked; the
+// time labels follow the tempo, the summary's play time stays the file's.
+TEST_F(GuiPlayer, KeyAndTempoForSingers)
+{
+    ASSERT_TRUE(writeFile(song("a.mid"), noteSong(20)));   // 10 s
+    ASSERT_TRUE(writeFile(song("b.mid"), noteSong(8)));    // 4 s
+    auto* key = child<QSpinBox>(w, "spnTranspose");
+    auto* tempo = child<QSpinBox>(w, "spnTempo");
+    auto* lock = child<QCheckBox>(w, "chkKeyLock");
+    EXPECT_EQ(key->minimum(), -12);
+    EXPECT_EQ(key->maximum(), 12);
+    EXPECT_EQ(tempo->minimum(), 50);
+    EXPECT_EQ(tempo->maximum(), 200);
+    EXPECT_FALSE(key->toolTip().isEmpty());
+    EXPECT_FALSE(tempo->toolTip().isEmpty());
+    EXPECT_FALSE(lock->toolTip().isEmpty());
+    player::SequencerDevice& dev = player::device();
+
+    select("a.mid");
+    key->setValue(3);
+    EXPECT_EQ(key->text(), QStringLiteral("+3"));
+    tempo->setValue(200);
+    EXPECT_EQ(dev.transpose(), 3);
+    EXPECT_EQ(dev.tempoPercent(), 200);
+    EXPECT_EQ(text("lblPlayDuration"), QStringLiteral("0:05"));   // at once, not at the next tick
+    EXPECT_EQ(text("lblMidiTime"), QStringLiteral("0:10"));
+
+    const struct {
+        bool locked;
+        const char* next;
+        int key, tempo;
+        const char* duration;
+    } steps[] = {
+        {false, "b.mid", 0, 100, "0:04"},   // a new song: its own key and tempo
+        {false, "b.mid", 5, 150, "0:02"},   // the same song again is no new song
+        {true, "a.mid", 5, 150, "0:06"},    // locked: kept for the next song
+    };
+    for (const auto& st : steps) {
+        lock->setChecked(st.locked);
+        key->setValue(5);
+        tempo->setValue(150);
+        select(st.next);
+        EXPECT_EQ(key->value(), st.key) << st.next;
+        EXPECT_EQ(tempo->value(), st.tempo) << st.next;
+        EXPECT_EQ(dev.transpose(), st.key) << st.next;
+        EXPECT_EQ(dev.tempoPercent(), st.tempo) << st.next;
+        EXPECT_EQ(text("lblPlayDuration"), QLatin1String(st.duration)) << st.next;
+    }
+    // The summary's play time is the file's own length, whatever the tempo.
+    EXPECT_EQ(text("lblMidiTime"), QStringLiteral("0:10"));
+
+    // While a song plays: the change reaches it, and the song goes on.
+    click("cmdPlay");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dev.isPlaying(); }, 20000)) << dev.errorMessage().toStdString();
+    EXPECT_EQ(dev.tempoPercent(), 150) << "playing the selected song again is no new song";
+    tempo->setValue(50);
+    key->setValue(-12);
+    EXPECT_EQ(dev.tempoPercent(), 50);
+    EXPECT_EQ(dev.transpose(), -12);
+    EXPECT_TRUE(dev.isPlaying());
+    EXPECT_EQ(dev.length(), 20000);
+
+    // Another file selected while a song plays leaves the song, its key and
+    // its tempo alone; playing the new one starts it afresh.
+    lock->setChecked(false);
+    select("b.mid");
+    EXPECT_EQ(dev.tempoPercent(), 50);
+    click("cmdPlay");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dev.fileName() == song("b.mid") && dev.isPlaying(); }, 20000));
+    EXPECT_EQ(dev.tempoPercent(), 100);
+    EXPECT_EQ(dev.transpose(), 0);
+    EXPECT_EQ(key->value(), 0);
 }
 
 // The large SoundFont takes seconds to load: meanwhile the window goes on,

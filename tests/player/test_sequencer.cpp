@@ -55,14 +55,15 @@ bool waitFor(const std::function<bool()>& done, int ms = 10000)
     return true;
 }
 
-// A song of `seconds` seconds: program change, one long note per second.
-std::string song(int seconds)
+// A song of `seconds` seconds: program change, one long note per second,
+// at 120 beats per minute with `ticksPerQuarter`.
+std::string song(int seconds, uint16_t ticksPerQuarter = 96)
 {
     std::string ev = vlq(0) + std::string{char(0xC0), char(0)};
     for (int i = 0; i < seconds; ++i)
-        ev += vlq(0) + std::string{char(0x90), char(0x3C + i % 12), char(0x64)} + vlq(192)
+        ev += vlq(0) + std::string{char(0x90), char(0x3C + i % 12), char(0x64)} + vlq(2 * ticksPerQuarter)
             + std::string{char(0x80), char(0x3C + i % 12), char(0x40)};
-    return smfHeader(0, 1, 0, 96) + smfTrack(ev + endOfTrack());
+    return smfHeader(0, 1, uint8_t(ticksPerQuarter >> 8), uint8_t(ticksPerQuarter & 0xFF)) + smfTrack(ev + endOfTrack());
 }
 
 class Sequencer : public ::testing::Test {
@@ -293,15 +294,30 @@ TEST_F(Sequencer, TempoChangesThePlayingTimeNotTheSong)
 TEST_F(Sequencer, TempoChangedWhilePlayingCountsFromThere)
 {
     SequencerDevice dev;
-    dev.setFileName(write(QStringLiteral("a.mid"), song(2)));
+    // songPosition() is the last tick reached, in whole milliseconds: it
+    // lags the exact song time by less than a tick plus a millisecond. At
+    // 96 ticks per quarter a tick is 5.2 ms, and the rest of the song,
+    // played at half speed, doubled that into a miss of up to 12 ms, which
+    // failed the test whenever the pause landed late in a tick. At 960
+    // ticks per quarter (0.52 ms) the miss stays within the tolerance
+    // below wherever the pause lands.
+    dev.setFileName(write(QStringLiteral("a.mid"), song(2, 960)));
     dev.open();
     ASSERT_EQ(dev.error(), 0) << dev.errorMessage().toStdString();
-    dev.play();
-    ASSERT_TRUE(waitFor([&] { return dev.songPosition() >= 300; }));
-    dev.pause();
+
+    // Catch the song playing, somewhere after its first 300 ms. A machine
+    // so busy that the song ran out before the pause came just starts it
+    // again: a pause sent at the end does nothing.
+    for (int attempt = 0; attempt < 5 && !dev.isPaused(); ++attempt) {
+        dev.setStartPosition(0);
+        dev.play();
+        ASSERT_TRUE(waitFor([&] { return dev.songPosition() >= 300 || !dev.isPlaying(); }));
+        dev.pause();
+    }
+    ASSERT_TRUE(dev.isPaused()) << "the song ran out before every pause";
+    // Paused, the renderer counts nothing more: position and frames stay.
     const int64_t songMs = dev.songPosition();
     const int64_t framesBefore = dev.playedFrames();
-    ASSERT_LT(songMs, 1500) << "the machine was too slow to catch the song early";
 
     dev.setTempoPercent(50);
     EXPECT_EQ(dev.songPosition(), songMs) << "a tempo change does not move the song";
@@ -309,7 +325,10 @@ TEST_F(Sequencer, TempoChangedWhilePlayingCountsFromThere)
     EXPECT_NEAR(double(dev.position()), double(songMs * 2), 2);
     dev.pause();   // resumes at the new tempo
     ASSERT_TRUE(waitFor([&] { return !dev.isPlaying(); }, 15000));
-    // The rest of the song took twice its own time.
+    // The rest of the song took twice its own time: up to 2 x (0.52 + 1) ms
+    // less than the position says, and up to two 64-frame blocks (2.9 ms)
+    // more, for the last events are sent at the start of the block after
+    // the song's time has run out.
     const double rest = double(dev.playedFrames() - framesBefore) / dev.sampleRate() * 1000;
     EXPECT_NEAR(rest, double(2000 - songMs) * 2, 6);
 }

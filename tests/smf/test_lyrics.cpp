@@ -130,6 +130,50 @@ TEST(Lyrics, SoftKaraokeSyllablesLinesPagesAndATempoChange)
     }
 }
 
+// How a karaoke screen follows the song: the next page comes up halfway
+// through the pause after a page, and a page longer than the screen scrolls.
+TEST(Lyrics, ScreenLineAndFirstShownLine)
+{
+    const smf::Lyrics song = smf::readLyrics(softKaraokeFile());
+    ASSERT_TRUE(song.ok) << song.error;
+    // "star" (2750 ms) ends the first page, "How" (3000 ms) opens the second;
+    // within a page the screen follows the line being sung.
+    const struct {
+        int64_t ms;
+        int line;
+    } screen[] = {{0, -1}, {500, 0}, {2250, 1}, {2874, 1}, {2875, 2}, {3500, 3}, {999999, 3}};
+    for (const auto& s : screen)
+        EXPECT_EQ(song.screenLineAt(s.ms), s.line) << s.ms << " ms";
+
+    // Six lines on page 0, two on page 1.
+    smf::Lyrics lyrics;
+    for (size_t i = 0; i < 8; ++i)
+        lyrics.lines.push_back({i, 1, i < 6 ? 0u : 1u, int64_t(i) * 1000, "line"});
+    const struct {
+        size_t rows;
+        int line;
+        size_t first;
+    } cases[] = {
+        {8, 3, 0},    // the page fits: shown whole
+        {6, 5, 0},
+        {4, -1, 0},   // before the first syllable: the start
+        {4, 0, 0},
+        {4, 1, 0},    // the line before stays in view
+        {4, 3, 2},
+        {4, 5, 2},    // the page's end does not scroll past
+        {2, 3, 3},    // two rows: the current line on top
+        {2, 5, 4},
+        {1, 4, 4},
+        {0, 4, 4},    // no room still shows the line
+        {4, 6, 6},    // the next page starts afresh
+        {4, 7, 6},
+        {1, 7, 7},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lyrics.firstShownLine(c.line, c.rows), c.first) << c.rows << " rows, line " << c.line;
+    EXPECT_EQ(smf::Lyrics{}.firstShownLine(-1, 4), 0u);
+}
+
 TEST(Lyrics, LyricEventsBreakLinesAtCrOrLfAndPagesAtEmptyLines)
 {
     // 480 ticks per quarter at 600000 us: 1.25 ms per tick.
