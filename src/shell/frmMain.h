@@ -6,8 +6,10 @@
 // the window lives in its subsystem's folder and gets the controls it
 // drives when the window is built: the selection summary
 // (smf/guiSelection.h), the information scanner (smf/guiInfoArea.h), the
-// player panel (player/guiPlayerPanel.h) and the viewer commands
-// (viewer/guiViewCommands.h). The areas reach the rest of the window through
+// player panel (player/guiPlayerPanel.h), the viewer commands
+// (viewer/guiViewCommands.h), the conversion commands
+// (convert/guiConvertCommands.h) and the lists' pop-up menu
+// (files/guiMenuSub.h). The areas reach the rest of the window through
 // the interfaces of shell/guiMainParts.h, which the window implements.
 //
 // The settings the window shows (directory, information lock, auto-play,
@@ -31,6 +33,7 @@
 
 class AppSettings;
 class CaptionLabel;
+class ConvertCommands;
 class DirListBox;
 class DriveListBox;
 class FileListBox;
@@ -38,6 +41,7 @@ class FrmAction;
 class FrmTxtView;
 class InfoArea;
 class PlayerPanel;
+class PopupMenu;
 class QAction;
 class QCheckBox;
 class QFrame;
@@ -267,6 +271,8 @@ private:
     PlayerPanel* m_player = nullptr;
     SelectionSummary* m_summary = nullptr;
     ViewCommands* m_viewCommands = nullptr;
+    ConvertCommands* m_convertCommands = nullptr;
+    PopupMenu* m_popupMenu = nullptr;
 
     std::string m_infoBytes;               // what the pane shows, as bytes
     bool m_infoWriting = false;            // the pane is being changed through infoAppend/infoClear
