@@ -1,9 +1,11 @@
 #include "convert/frmToolSettings.h"
 
+#include "common/fileNames.h"
 #include "shell/appSettings.h"
 #include "shell/guiSettingControls.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -27,8 +29,8 @@ const ToolRow kToolRows[FrmToolSettings::kRows] = {
 
 } // namespace
 
-FrmToolSettings::FrmToolSettings(AppSettings& settings, QWidget* parent)
-    : QDialog(parent), m_settings(settings)
+FrmToolSettings::FrmToolSettings(AppSettings& settings, QWidget* mainWindow, QWidget* parent)
+    : QDialog(parent), m_settings(settings), m_main(mainWindow)
 {
     setObjectName(QStringLiteral("frmToolSettings"));
     setWindowTitle(QStringLiteral("Tool settings"));
@@ -45,8 +47,8 @@ FrmToolSettings::FrmToolSettings(AppSettings& settings, QWidget* parent)
     };
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("Overwrite"), this), 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Copy"), this), 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Overwrite"), this), 0, 1, Qt::AlignHCenter);
+    grid->addWidget(new QLabel(QStringLiteral("Copy"), this), 0, 2, Qt::AlignHCenter);
     grid->addWidget(new QLabel(QStringLiteral("Expand filename"), this), 0, 4);
     for (int i = 0; i < kRows; ++i) {
         const QString n = QString::number(i);
@@ -63,8 +65,10 @@ FrmToolSettings::FrmToolSettings(AppSettings& settings, QWidget* parent)
 
         const int r = i + 1;
         grid->addWidget(new QLabel(QString::fromLatin1(rows[i].caption), this), r, 0);
-        grid->addWidget(optOverwrite[size_t(i)], r, 1);
-        grid->addWidget(optCopy[size_t(i)], r, 2);
+        // Buttons without text: kept to their own size under the headings,
+        // so that the whole button is the circle a click aims at.
+        grid->addWidget(optOverwrite[size_t(i)], r, 1, Qt::AlignHCenter);
+        grid->addWidget(optCopy[size_t(i)], r, 2, Qt::AlignHCenter);
         grid->addWidget(new QLabel(QStringLiteral(" -"), this), r, 3);
         grid->addWidget(txtFileExpand[size_t(i)], r, 4);
         grid->addWidget(new QLabel(QString::fromLatin1(rows[i].after), this), r, 5);
@@ -78,7 +82,10 @@ FrmToolSettings::FrmToolSettings(AppSettings& settings, QWidget* parent)
             if (on)
                 optOverwrite_Click(i);
         });
-        connect(txtFileExpand[size_t(i)], &QLineEdit::textChanged, this, [this, i] { settingsStore(i); });
+        connect(txtFileExpand[size_t(i)], &QLineEdit::textChanged, this, [this, i] {
+            txtFileExpand_Change(i);
+            settingsStore(i);
+        });
     }
     // Track separation always writes copies: no choice to show.
     optOverwrite[4]->hide();
@@ -93,6 +100,7 @@ FrmToolSettings::FrmToolSettings(AppSettings& settings, QWidget* parent)
     cmdOk->setDefault(true);
     connect(cmdAllOn, &QPushButton::clicked, this, &FrmToolSettings::cmdAllOn_Click);
     connect(cmdAllOff, &QPushButton::clicked, this, &FrmToolSettings::cmdAllOff_Click);
+    connect(cmdOk, &QPushButton::clicked, this, &FrmToolSettings::cmdOk_Click);
     grid->addWidget(cmdAllOn, kRows + 1, 0);
     grid->addWidget(cmdAllOff, kRows + 1, 1, 1, 2);
     grid->addWidget(cmdOk, kRows + 1, 4, 1, 2);
@@ -104,15 +112,24 @@ FrmToolSettings::FrmToolSettings(AppSettings& settings, QWidget* parent)
 
 void FrmToolSettings::settingsShow()
 {
-    const SettingsShowing showing(m_showing);
-    const Tools& t = m_settings.values().tools;
-    for (int i = 0; i < kRows; ++i) {
-        const ToolRow& row = kToolRows[i];
-        // False chooses the overwrite of the row.
-        if (row.copy)
-            (t.*row.copy ? optCopy : optOverwrite)[size_t(i)]->setChecked(true);
-        textShow(txtFileExpand[size_t(i)], t.*row.expand);
+    {
+        const SettingsShowing showing(m_showing);
+        const Tools& t = m_settings.values().tools;
+        for (int i = 0; i < kRows; ++i) {
+            const ToolRow& row = kToolRows[i];
+            // False chooses the overwrite of the row.
+            if (row.copy)
+                (t.*row.copy ? optCopy : optOverwrite)[size_t(i)]->setChecked(true);
+            textShow(txtFileExpand[size_t(i)], t.*row.expand);
+        }
     }
+    // A settings file may bring an expansion that the box cleans (typed
+    // into the file by hand): what the box shows is what the conversions
+    // use from now on.
+    m_settings.change([this](SettingsStore& s) {
+        for (int i = 0; i < kRows; ++i)
+            s.tools.*kToolRows[i].expand = txtFileExpand[size_t(i)]->text();
+    });
 }
 
 void FrmToolSettings::settingsStore(int i)
@@ -151,4 +168,40 @@ void FrmToolSettings::cmdAllOff_Click()
 {
     for (int i = 0; i < 4; ++i)
         optCopy[size_t(i)]->setChecked(true);
+}
+
+void FrmToolSettings::txtFileExpand_Change(int index)
+{
+    QLineEdit* box = txtFileExpand[size_t(index)];
+    const QString cleaned = fileNameCheck(box->text());
+    if (cleaned == box->text())
+        return;
+    // One character for one: the caret stays where it was.
+    const int caret = box->cursorPosition();
+    box->setText(cleaned);
+    box->setCursorPosition(caret);
+}
+
+void FrmToolSettings::cmdOk_Click()
+{
+    if (m_main) {
+        m_main->show();
+        m_main->activateWindow();
+    }
+    hide();
+}
+
+bool FrmToolSettings::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        formActivate();
+    return QDialog::event(e);
+}
+
+void FrmToolSettings::formActivate()
+{
+    if (!m_main)
+        return;
+    move(m_main->frameGeometry().topLeft());
+    resize(std::max(m_main->width(), minimumSizeHint().width()), height());
 }

@@ -7,9 +7,11 @@
 // pair per row; row 4 is always a copy and shows no choice),
 // txtFileExpand_0..4, cmdAllOn "Overwrite all", cmdAllOff "Copy all",
 // cmdOk "OK". Choosing an option, by the user or by program, enables the
-// row's expansion box exactly while the copy is chosen. The dialog shows the
+// row's expansion box exactly while the copy is chosen. An expansion box
+// never holds a character that a file name cannot carry (/ \ : * ? < > |
+// and the double quote become "_" as they are typed). The dialog shows the
 // [Tools] settings of the program's AppSettings and writes every change
-// back at once.
+// back at once; there is no Cancel.
 #pragma once
 
 #include <QDialog>
@@ -24,7 +26,8 @@ class AppSettings;
 class FrmToolSettings : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmToolSettings(AppSettings& settings, QWidget* parent = nullptr);
+    // `mainWindow` is the window the dialog stands over and returns to.
+    explicit FrmToolSettings(AppSettings& settings, QWidget* mainWindow = nullptr, QWidget* parent = nullptr);
 
     static constexpr int kRows = 5;
 
@@ -32,12 +35,20 @@ public:
     void optOverwrite_Click(int index);
     void cmdAllOn_Click();
     void cmdAllOff_Click();
+    void txtFileExpand_Change(int index);
+    void cmdOk_Click();
+
+protected:
+    bool event(QEvent* e) override;
 
 private:
+    // Same place and width as the main window.
+    void formActivate();
     void settingsShow();
     void settingsStore(int row);
 
     AppSettings& m_settings;
+    QWidget* m_main = nullptr;
     bool m_showing = false;
     std::array<QRadioButton*, kRows> optOverwrite{};
     std::array<QRadioButton*, kRows> optCopy{};

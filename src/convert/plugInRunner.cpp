@@ -1,5 +1,6 @@
 #include "convert/plugInRunner.h"
 
+#include "common/fileNames.h"
 #include "common/fileSystem.h"
 #include "common/fsPath.h"
 #include "common/programFolder.h"
@@ -62,12 +63,14 @@ bool toolCopyChosen(const SettingsStore::Tools& tools, ToolIndex index)
 
 QString toolExpansion(const SettingsStore::Tools& tools, ToolIndex index)
 {
+    // The dialog never lets such characters in, but a settings file edited
+    // by hand could: a "/" would put the copy into another folder.
     switch (index) {
-    case kToolType0: return tools.type0Expand;
-    case kToolType1: return tools.type1Expand;
-    case kToolTrim: return tools.trimExpand;
-    case kToolRepair: return tools.repairExpand;
-    case kToolTracks: return tools.trackExpand;
+    case kToolType0: return fileNameCheck(tools.type0Expand);
+    case kToolType1: return fileNameCheck(tools.type1Expand);
+    case kToolTrim: return fileNameCheck(tools.trimExpand);
+    case kToolRepair: return fileNameCheck(tools.repairExpand);
+    case kToolTracks: return fileNameCheck(tools.trackExpand);
     }
     return {};
 }

@@ -34,7 +34,8 @@ inline constexpr const char* kBatchFile = "PlugIn.bat";
 enum ToolIndex { kToolType0 = 0, kToolType1 = 1, kToolTrim = 2, kToolRepair = 3, kToolTracks = 4 };
 
 // Whether the tool settings write a copy (true) or replace the source, and
-// the name expansion of a row. Row 4 (track separation) always copies.
+// the name expansion of a row, cleaned of the characters a file name cannot
+// carry (fileNameCheck). Row 4 (track separation) always copies.
 bool toolCopyChosen(const SettingsStore::Tools& tools, ToolIndex index);
 QString toolExpansion(const SettingsStore::Tools& tools, ToolIndex index);
 

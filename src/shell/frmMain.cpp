@@ -6,6 +6,8 @@
 #include "files/guiFileCommands.h"
 #include "player/frmKaraoke.h"
 #include "player/guiKaraokeCommands.h"
+#include "convert/guiConvertCommands.h"
+#include "files/guiMenuSub.h"
 #include "player/guiPlayerPanel.h"
 #include "player/guiSignedSpinBox.h"
 #include "shell/appSettings.h"
@@ -473,6 +475,25 @@ void FrmMain::buildAreas()
     m_codePageMenu = new CodePageMenu(menCodePage, *m_textDecoding, *this, this);
     m_infoArea->setTextDecoding(m_textDecoding);
     connect(m_textDecoding, &TextDecodingChoice::changed, this, &FrmMain::infoRedecode);
+    m_convertCommands = new ConvertCommands({menConvertRepair, menConvertType, menConvertTrim, menConvertTracksToMidi},
+                                            {m_settings, m_selection, *this, *this, *this}, this);
+
+    // The pop-up menu is built last: it copies the captions of the menu
+    // items as they are now.
+    PopupMenu::Items pop;
+    pop.menFileMove = menFileMove;
+    pop.menFileRename = menFileRename;
+    pop.menFileCopy = menFileCopy;
+    pop.menFileDelete = menFileDelete;
+    pop.menSep1 = menSep1;
+    pop.menDirNew = menDirNew;
+    pop.menDirDelete = menDirDelete;
+    pop.menConvertTracksToMidi = menConvertTracksToMidi;
+    pop.menConvertMidiToText = menConvertMidiToText;
+    pop.menConvertRepair = menConvertRepair;
+    pop.menConvertType = menConvertType;
+    pop.menConvertTrim = menConvertTrim;
+    m_popupMenu = new PopupMenu({menFilePop, &menPop1, File1, Dir1}, pop, *this, *this, this);
 }
 
 void FrmMain::wireShellHandlers()
@@ -804,6 +825,7 @@ void FrmMain::Dir1_KeyPress(int keyAscii)
         Dir1->openHighlighted();
 }
 
+// (The right button opens the lists' pop-up menu: files/guiMenuSub.h.)
 void FrmMain::Dir1_MouseUp(Qt::MouseButton button)
 {
     if (button == Qt::LeftButton && m_settings.values().preferences.singleClick == 1)

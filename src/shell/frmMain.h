@@ -8,8 +8,10 @@
 // (smf/guiSelection.h), the information scanner (smf/guiInfoArea.h), the
 // player panel (player/guiPlayerPanel.h), the viewer commands
 // (viewer/guiViewCommands.h), the karaoke window's commands
-// (player/guiKaraokeCommands.h) and the text code page menu
-// (smf/guiTextDecoding.h). The areas reach the rest of the window through
+// (player/guiKaraokeCommands.h), the text code page menu
+// (smf/guiTextDecoding.h), the conversion commands
+// (convert/guiConvertCommands.h) and the lists' pop-up menu
+// (files/guiMenuSub.h). The areas reach the rest of the window through
 // the interfaces of shell/guiMainParts.h, which the window implements.
 //
 // The settings the window shows (directory, information lock, auto-play,
@@ -34,6 +36,7 @@
 class AppSettings;
 class CaptionLabel;
 class CodePageMenu;
+class ConvertCommands;
 class DirListBox;
 class DriveListBox;
 class FileCommands;
@@ -47,6 +50,7 @@ class FrmTxtView;
 class InfoArea;
 class KaraokeCommands;
 class PlayerPanel;
+class PopupMenu;
 class QAction;
 class QCheckBox;
 class QFrame;
@@ -302,6 +306,8 @@ private:
     KaraokeCommands* m_karaokeCommands = nullptr;
     TextDecodingChoice* m_textDecoding = nullptr;
     CodePageMenu* m_codePageMenu = nullptr;
+    ConvertCommands* m_convertCommands = nullptr;
+    PopupMenu* m_popupMenu = nullptr;
 
     std::string m_infoBytes;               // what the pane shows, as bytes
     int m_infoPage = -1;                   // the code page the pane shows them in

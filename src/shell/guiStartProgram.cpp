@@ -94,7 +94,7 @@ void Program::startUp()
     f.indexSettings = new FrmIndexSettings(*m_settings);
     f.infSettings = new FrmInfSettings(*m_settings, f.main);
     f.preferences = new FrmPreferences(*m_settings, f.main);
-    f.toolSettings = new FrmToolSettings(*m_settings);
+    f.toolSettings = new FrmToolSettings(*m_settings, f.main);
     f.txtView = new FrmTxtView(*m_settings, f.main);
     f.karaoke = new FrmKaraoke(*m_settings, f.main->selection(), f.main->textDecoding());
     // (The please-wait window is created when the first long job needs it.)

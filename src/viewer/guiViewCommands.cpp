@@ -2,6 +2,7 @@
 
 #include "common/fileSystem.h"
 #include "common/programFolder.h"
+#include "convert/plugInRunner.h"
 #include "viewer/frmTxtView.h"
 
 #include <QAction>
@@ -28,11 +29,10 @@ ViewCommands::ViewCommands(const Menu& menu, QObject* parent)
     connect(menu.menErrorClear, &QAction::triggered, this, &ViewCommands::menErrorClear_Click);
 
     // "About KV PlugIns": each conversion tool's own document.
-    const char* toolDocs[] = {nullptr, "DORU0ZI1.DOC", "DERO1ZE0.DOC", "ZARUVOZ.DOC", "DEDURARA.DOC"};
     for (size_t i = 1; i < menu.menAboutKVP.size(); ++i) {
-        const QString doc = QLatin1String(toolDocs[i]);
-        on(menu.menAboutKVP[i], [doc](FrmTxtView& v) {
-            v.viewToolDocument(programFile(doc), QStringLiteral("About Kesto Varns' MIDI Tools: ") + doc);
+        const int index = int(i);
+        on(menu.menAboutKVP[i], [index](FrmTxtView& v) {
+            v.viewToolDocument(programFile(convert::plugInDocumentName(index)), convert::plugInDocumentCaption(index));
         });
     }
 }

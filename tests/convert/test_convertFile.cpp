@@ -6,6 +6,7 @@
 #include "convert/convertFile.h"
 #include "smf/playLength.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -221,4 +222,22 @@ TEST(ConvertFile, AFailedRunLeavesTheSourceUntouched)
     EXPECT_EQ(r.pane, "");
     EXPECT_TRUE(r.ok());
     EXPECT_EQ(readFile(source), original);
+}
+
+TEST(ConvertFile, AnExpansionFromAHandEditedSettingsFileStaysInTheName)
+{
+    // The tool settings dialog lets no "/" in; a settings file edited by
+    // hand could bring one, which must not lead the copy into another folder.
+    TempHome home;
+    QTemporaryDir songs;
+    ASSERT_TRUE(QDir(songs.path()).mkdir(QStringLiteral("inner")));
+    const QString source = songs.filePath(QStringLiteral("inner/Song.mid"));
+    ASSERT_TRUE(writeFile(source, songWithSilence(0)));
+    SettingsStore::Tools tools;
+    tools.trimExpand = QStringLiteral("/../up");
+
+    const convert::ConvertResult r = convert::convertFile(QStringLiteral("Trim"), source, tools, silentProgress(), builtTools());
+    EXPECT_EQ(r.newFiles, QStringList{songs.filePath(QStringLiteral("inner/Song-_.._up.mid"))});
+    EXPECT_TRUE(QFile::exists(songs.filePath(QStringLiteral("inner/Song-_.._up.mid"))));
+    EXPECT_EQ(QDir(songs.path()).entryList(QDir::Files), QStringList());
 }

@@ -225,8 +225,11 @@ TEST_F(ProgramRun, ReadingRulesOnTheControls)
         EXPECT_FALSE(child<QLineEdit>(tools, (std::string("txtFileExpand_") + row).c_str())->isEnabled()) << row;
     }
     EXPECT_TRUE(child<QRadioButton>(tools, "optCopy_0")->isChecked());
-    // "a?b" is read whole (an unusable value would have ended the reading before it).
-    EXPECT_EQ(child<QLineEdit>(tools, "txtFileExpand_2")->text(), QStringLiteral("a?b"));
+    // "a?b" is read whole (an unusable value would have ended the reading
+    // before it); the box cleans it as it cleans what is typed, and that is
+    // the expansion from now on.
+    EXPECT_EQ(child<QLineEdit>(tools, "txtFileExpand_2")->text(), QStringLiteral("a_b"));
+    EXPECT_EQ(testProgram().settings().values().tools.trimExpand, QStringLiteral("a_b"));
 }
 
 TEST_F(ProgramRun, VanishedDirectoryKeepsEveryLaterPreference)

@@ -1,0 +1,49 @@
+// The conversion commands of the main window: "KV PlugIn - &Repair file",
+// "KV PlugIn - &File type conversion", "KV PlugIn - &Trim silence at start
+// and end of song" and "&Separate tracks to MIDI files". Each converts the
+// selected file (convert::convertFile) as a long job: the commands are off
+// and the file caption shows its busy look and the job's caption while it
+// runs; the information pane shows the result, and the file list is read
+// again when new files were written.
+//
+// The main window hands over the four menu items and its parts; the pop-up
+// menu of the file list reaches the same commands through the same items.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class AppSettings;
+class BusyGuard;
+class FileListView;
+class FileSelection;
+class InfoPane;
+class QAction;
+
+class ConvertCommands : public QObject {
+    Q_OBJECT
+public:
+    struct Menu {
+        QAction* menConvertRepair = nullptr;
+        QAction* menConvertType = nullptr;
+        QAction* menConvertTrim = nullptr;
+        QAction* menConvertTracksToMidi = nullptr;
+    };
+    struct Parts {
+        AppSettings& settings;
+        const FileSelection& selection;
+        InfoPane& info;
+        BusyGuard& busy;
+        FileListView& files;
+    };
+
+    ConvertCommands(const Menu& menu, const Parts& parts, QObject* parent = nullptr);
+
+    // Runs the conversion named by `code` ("Repair", "Trim", "Type",
+    // "Tracks") on the selected file. Nothing happens while another job
+    // runs or when no file is selected.
+    void convertFile(const QString& code);
+
+private:
+    Parts m_p;
+};

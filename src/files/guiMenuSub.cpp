@@ -1,0 +1,124 @@
+#include "files/guiMenuSub.h"
+
+#include "shell/guiBrowser.h"
+#include "shell/guiMainParts.h"
+
+#include <QAction>
+#include <QMenu>
+
+PopupMenu::PopupMenu(const Controls& controls, const Items& items, const FileListView& files,
+                     const BusyGuard& busy, QObject* parent)
+    : QObject(parent), m_c(controls), m_files(files), m_busy(busy)
+{
+    m_table = {
+        {1, items.menFileMove},
+        {2, items.menFileRename},
+        {3, items.menFileCopy},
+        {4, items.menFileDelete},
+        {5, items.menSep1},
+        {6, items.menDirNew},
+        {7, items.menDirDelete},
+        {10, items.menSep1},
+        {11, items.menConvertTracksToMidi},
+        {12, items.menConvertMidiToText},
+        {40, items.menSep1},
+        {41, items.menConvertRepair},
+        {42, items.menConvertType},
+        {43, items.menConvertTrim},
+    };
+    menuBuild();
+    connect(m_c.File1, &BrowserList::mouseUp, this, &PopupMenu::File1_MouseUp);
+    connect(m_c.Dir1, &BrowserList::mouseUp, this, &PopupMenu::Dir1_MouseUp);
+}
+
+void PopupMenu::menuBuild()
+{
+    std::vector<QAction*>& elements = *m_c.menPop1;
+    for (int i = int(elements.size()); i <= kElements; ++i) {
+        QAction* element = m_c.menFilePop->addSeparator();
+        element->setObjectName(QStringLiteral("menPop1_%1").arg(i));
+        connect(element, &QAction::triggered, this, [this, i] { popupCommand(i); });
+        elements.push_back(element);
+    }
+    // The captions of this moment stay; a later change of a menu item's
+    // caption does not reach its element.
+    for (const Element& e : m_table) {
+        QAction* element = elements[size_t(e.number)];
+        element->setSeparator(e.item->isSeparator());
+        if (!e.item->isSeparator())
+            element->setText(e.item->text());
+    }
+}
+
+void PopupMenu::popupReset()
+{
+    const std::vector<QAction*>& elements = *m_c.menPop1;
+    for (int i = 1; i <= kElements; ++i)
+        elements[size_t(i)]->setVisible(false);
+    for (const Element& e : m_table)
+        elements[size_t(e.number)]->setEnabled(e.item->isEnabled());
+}
+
+void PopupMenu::showRange(int first, int last)
+{
+    for (int i = first; i <= last; ++i)
+        (*m_c.menPop1)[size_t(i)]->setVisible(true);
+}
+
+void PopupMenu::popupFileItems()
+{
+    showRange(1, 4);
+}
+
+void PopupMenu::popupDirItems()
+{
+    showRange(6, 7);
+}
+
+void PopupMenu::popupTrackItems()
+{
+    showRange(10, 12);
+}
+
+void PopupMenu::popupPlugInItems()
+{
+    showRange(40, 43);
+}
+
+void PopupMenu::popupCommand(int element)
+{
+    // A job that lets the window repaint (a conversion tool's run) keeps
+    // the menus off, not their items.
+    if (m_busy.isBusy())
+        return;
+    for (const Element& e : m_table)
+        if (e.number == element && !e.item->isSeparator())
+            e.item->trigger();
+}
+
+void PopupMenu::File1_MouseUp(Qt::MouseButton button, const QPoint& pos)
+{
+    if (button != Qt::RightButton || m_files.fileListIndex() < 0)
+        return;
+    popupReset();
+    popupFileItems();
+    popupTrackItems();
+    popupPlugInItems();
+    popupShow(m_c.File1, pos);
+}
+
+void PopupMenu::Dir1_MouseUp(Qt::MouseButton button, const QPoint& pos)
+{
+    if (button != Qt::RightButton)
+        return;
+    popupReset();
+    popupDirItems();
+    popupShow(m_c.Dir1, pos);
+}
+
+void PopupMenu::popupShow(BrowserList* list, const QPoint& pos)
+{
+    if (m_busy.isBusy())
+        return;
+    m_c.menFilePop->popup(list->viewport()->mapToGlobal(pos));
+}
