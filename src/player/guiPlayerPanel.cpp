@@ -96,6 +96,9 @@ void PlayerPanel::settingsShow()
     checkStateShow(m_c.chkAutoPlay, m.autoPlay);
     if (m_c.lblDisplayMode->text() != m.playerDisplayMode)
         m_c.lblDisplayMode->setText(m.playerDisplayMode);
+    // Until a song plays, the counters hold nothing the mode could swap.
+    if (player::device().fileName().isEmpty())
+        timeTipsShow();
 }
 
 // ---- Waiting for the synthesizer ---------------------------------------------
@@ -212,6 +215,23 @@ void PlayerPanel::playTimeShow()
         m_c.lblCount->setText(QString::fromStdString(*t.count));
     m_c.lblPlayDuration->setText(QString::fromStdString(t.duration));
     m_c.lblPlayRemain->setText(QString::fromStdString(t.remain));
+    timeTipsShow();
+}
+
+void PlayerPanel::timeTipsShow()
+{
+    // The counters say what they hold: in mode "P" the large counter is the
+    // elapsed time, in mode "R" the remaining time. The tips follow the
+    // mode whenever the counters are written, so they always match them.
+    const bool elapsedFirst = m_c.lblDisplayMode->text() == QLatin1String("P");
+    const QString elapsed = tr("Elapsed time (click to swap with the remaining time)");
+    const QString remaining = tr("Remaining time (click to swap with the elapsed time)");
+    m_c.lblCount->setToolTip(elapsedFirst ? elapsed : remaining);
+    m_c.lblPlayRemain->setToolTip(elapsedFirst ? remaining : elapsed);
+    m_c.lblPlayDuration->setToolTip(tr("Length of the song at the tempo it plays"));
+    m_c.lblDisplayMode->setToolTip(elapsedFirst
+        ? tr("P: the large counter shows the elapsed time (click for the remaining time)")
+        : tr("R: the large counter shows the remaining time (click for the elapsed time)"));
 }
 
 void PlayerPanel::displayModeToggle()

@@ -112,6 +112,7 @@ private:
     // Closes the device; the player's copy goes with the song it held.
     static void closeDevice(player::SequencerDevice& dev);
     void settingsShow();
+    void timeTipsShow();   // tooltips of the time labels for the current display mode
     void playNow(const QString& path);
     // Runs `command` now when the synthesizer is ready, otherwise as soon as
     // it is (a later command replaces one still waiting).

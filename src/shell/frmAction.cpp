@@ -6,8 +6,10 @@
 #include <QPainter>
 #include <QStyle>
 
-FrmAction::FrmAction(const QWidget* over)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_over(over)
+FrmAction::FrmAction(QWidget* over)
+    // A tool window owned by the main window: window managers keep it above
+    // its owner (and only above its owner), and it never takes the focus.
+    : QWidget(over, Qt::Tool | Qt::FramelessWindowHint), m_over(over)
 {
     setObjectName(QStringLiteral("frmAction"));
     setWindowTitle(QStringLiteral("Please wait"));

@@ -9,8 +9,9 @@
 class FrmAction : public QWidget {
     Q_OBJECT
 public:
-    // `over`: the window it places itself over (the main window).
-    explicit FrmAction(const QWidget* over);
+    // `over`: the window it places itself over and stays above (the main
+    // window), which owns it.
+    explicit FrmAction(QWidget* over);
 
     // Applies the placement rule now.
     void placeOverMain();

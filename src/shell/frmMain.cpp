@@ -29,6 +29,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -119,6 +120,10 @@ float wholeTwipsY(int pixels)
 } // namespace
 
 // Progress of long jobs shown in the main window.
+// The window's side of a long job. The bar and the event loop are served by
+// elapsed time, not at every call: a QProgressBar repaints at once whenever
+// its value moves, and a job that reports every few events would spend more
+// time painting than working.
 class FrmMain::MainProgress final : public Progress {
 public:
     explicit MainProgress(FrmMain& w) : m_w(w) {}
@@ -127,24 +132,47 @@ public:
     {
         m_max = std::max<int64_t>(0, maximum);
         m_w.Progress1->setRange(0, int(std::min<int64_t>(m_max, INT_MAX)));
+        m_shown.invalidate();   // the first value of a new range shows at once
     }
     void setValue(int64_t value) override
     {
         value = std::clamp<int64_t>(value, 0, m_max);
         if (m_max > INT_MAX)
             value = int64_t(double(value) * INT_MAX / double(m_max));
-        m_w.Progress1->setValue(int(value));
+        m_pending = int(value);
+        if (!m_shown.isValid() || m_shown.elapsed() >= kBarRefreshMs || m_pending == m_w.Progress1->maximum())
+            barShow();
     }
     void setCaption(const QString& text) override { m_w.lblFile->setText(fsys::displayPath(text)); }
     void setStatus(const QString& text) override { m_w.StatusBar1->setText(fsys::displayPath(text)); }
-    void yield() override { QCoreApplication::processEvents(); }
+    void yield() override
+    {
+        if (m_yielded.isValid() && m_yielded.elapsed() < kYieldMs)
+            return;
+        if (m_pending != m_w.Progress1->value())
+            barShow();
+        QCoreApplication::processEvents();
+        m_yielded.start();
+    }
     bool cancelled() const override { return cancelRequested; }
 
     bool cancelRequested = false;
 
 private:
+    static constexpr qint64 kBarRefreshMs = 40;
+    static constexpr qint64 kYieldMs = 30;
+
+    void barShow()
+    {
+        m_w.Progress1->setValue(m_pending);
+        m_shown.start();
+    }
+
     FrmMain& m_w;
     int64_t m_max = 0;
+    int m_pending = 0;
+    QElapsedTimer m_shown;     // when the bar last moved
+    QElapsedTimer m_yielded;   // when the event loop last ran
 };
 
 FrmMain::FrmMain(AppSettings& settings, QWidget* parent)
@@ -354,6 +382,7 @@ void FrmMain::buildSummaryPanel(QWidget* area)
     place(lblFileSize, 60, 0, 1200, 195);
     lblMidiTime = label(p, "lblMidiTime", kNoTime);
     lblMidiTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblMidiTime->setToolTip(tr("Length of the file at its own tempo"));
     place(lblMidiTime, 1320, 0, 1455, 195);
     lblFileDate = label(p, "lblFileDate");
     place(lblFileDate, 60, 195, 2715, 195);

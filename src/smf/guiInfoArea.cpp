@@ -1,6 +1,7 @@
 #include "smf/guiInfoArea.h"
 
 #include "common/codePage.h"
+#include "common/progress.h"
 #include "shell/appSettings.h"
 #include "shell/guiMainParts.h"
 #include "shell/guiSettingControls.h"
@@ -9,6 +10,9 @@
 #include "smf/infoScan.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -30,6 +34,30 @@ void setBackColor(QLabel* label, int bgr)
     label->setAutoFillBackground(true);
     label->setProperty(kBackColorProperty, bgr);
 }
+
+// The scan's progress as the window shows it, except that its yields only
+// paint: a click on another file while a large file is scanned waits until
+// the scan is over, so that one report can never run into another.
+class PaintingProgress final : public Progress {
+public:
+    explicit PaintingProgress(Progress& shown) : m_shown(shown) {}
+    void setRange(int64_t maximum) override { m_shown.setRange(maximum); }
+    void setValue(int64_t value) override { m_shown.setValue(value); }
+    void setCaption(const QString& text) override { m_shown.setCaption(text); }
+    void setStatus(const QString& text) override { m_shown.setStatus(text); }
+    bool cancelled() const override { return m_shown.cancelled(); }
+    void yield() override
+    {
+        if (m_yielded.isValid() && m_yielded.elapsed() < 30)
+            return;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        m_yielded.start();
+    }
+
+private:
+    Progress& m_shown;
+    QElapsedTimer m_yielded;
+};
 
 } // namespace
 
@@ -84,7 +112,8 @@ void InfoArea::infoScan(const QString& path)
 
         // The scan shows its caption in lblFile and puts the path back at
         // the end; the filters are the info settings of this moment.
-        result = smf::infoScan(path, m_settings.values().info.filters(), m_busy.progress());
+        PaintingProgress progress(m_busy.progress());
+        result = smf::infoScan(path, m_settings.values().info.filters(), progress);
         m_info.infoAppend(result.report);
         if (result.error)
             m_commands.toolsDisable();

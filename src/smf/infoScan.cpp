@@ -281,12 +281,15 @@ InfoResult infoScanBytes(std::string_view file, const InfoSettings& settings, Pr
                     }
                     if (compare && settings.copyrightAlert)
                         copyright.check(scratch);
-                    if ((++events & 63) == 0)
+                    if ((++events & 63) == 0) {
                         progress.setValue(int64_t(dataStart + scanner.position()));
+                        progress.yield();
+                    }
                 }
             }
             b.writeTo(out, n);
             progress.setValue(int64_t(reader.position()));
+            progress.yield();
             ++n;
         } while (n < int(header.trackCount) && !result.error);
     }

@@ -103,9 +103,17 @@ TEST_F(GuiPlayer, PlayPauseStopAndTheTimeLabels)
     panel.playTimeShow();
     EXPECT_EQ(text("lblCount"), QStringLiteral("1:15"));
     EXPECT_EQ(text("lblPlayRemain"), QStringLiteral("0:00"));
+    // Each counter's tooltip says what it holds in the current mode.
+    EXPECT_TRUE(child<QLabel>(w, "lblCount")->toolTip().startsWith("Remaining time"));
+    EXPECT_TRUE(child<QLabel>(w, "lblPlayRemain")->toolTip().startsWith("Elapsed time"));
+    EXPECT_TRUE(child<QLabel>(w, "lblDisplayMode")->toolTip().startsWith("R:"));
+    EXPECT_TRUE(child<QLabel>(w, "lblPlayDuration")->toolTip().startsWith("Length"));
     for (const char* label : {"lblCount", "lblDisplayMode", "lblPlayRemain"})
         QTest::mouseClick(child<QLabel>(w, label), Qt::LeftButton);
     EXPECT_EQ(text("lblDisplayMode"), QStringLiteral("P"));
+    panel.playTimeShow();
+    EXPECT_TRUE(child<QLabel>(w, "lblCount")->toolTip().startsWith("Elapsed time"));
+    EXPECT_TRUE(child<QLabel>(w, "lblPlayRemain")->toolTip().startsWith("Remaining time"));
 
     click("cmdPause");
     EXPECT_TRUE(dev.isPaused());
