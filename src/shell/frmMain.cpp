@@ -15,6 +15,7 @@
 #include "shell/frmAction.h"
 #include "shell/frmPreferences.h"
 #include "shell/guiBrowser.h"
+#include "shell/guiElidedLabel.h"
 #include "shell/guiSettingControls.h"
 #include "shell/guiTwips.h"
 #include "shell/mainLayout.h"
@@ -340,7 +341,7 @@ void FrmMain::buildBrowser(QWidget* area)
     for (int i = 0; i < 5; ++i) {
         QPushButton* b = button(area, names[i], {}, tips[i]);
         b->setIcon(style()->standardIcon(icons[i]));
-        b->setIconSize(QSize(twips::toPixelsX(165), twips::toPixelsY(165)));
+        b->setIconSize(QSize(twips::toPixelsX(240), twips::toPixelsY(240)));
         cmdFile[size_t(i)] = b;
     }
     cmdFile[4]->hide();   // has no function
@@ -453,9 +454,12 @@ void FrmMain::buildInfoPanel(QWidget* area)
     Text1->setReadOnly(true);
     Text1->setUndoRedoEnabled(false);
 
-    lblCopyright = label(area, "lblCopyright", tr("Copyright"));
+    lblCopyright = named(new ElidedLabel(tr("Copyright"), area), "lblCopyright");
     lblCopyright->setAlignment(Qt::AlignCenter);
     lblCopyright->hide();
+    // The alert takes the room its text needs when it shows, and gives it
+    // back when it hides.
+    lblCopyright->installEventFilter(this);
 
     Picture2 = panel(area, "Picture2");
     chkMoreInfo = named(new QCheckBox(tr("Info lock"), Picture2), "chkMoreInfo");
@@ -687,6 +691,8 @@ bool FrmMain::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == m_area && e->type() == QEvent::Resize)
         layoutControls();
+    if (watched == lblCopyright && (e->type() == QEvent::Show || e->type() == QEvent::Hide))
+        QTimer::singleShot(0, this, &FrmMain::layoutControls);
     return QMainWindow::eventFilter(watched, e);
 }
 
@@ -713,6 +719,9 @@ void FrmMain::layoutControls()
     in.clientWidth = twips::fromPixelsX(m_area->width());
     in.statusBarTop = twips::fromPixelsY(m_area->height());
     in.sliderValue = Slider1->value();
+    if (lblCopyright->isVisibleTo(this))
+        in.copyrightNeeded = twips::fromPixelsX(lblCopyright->sizeHint().width());
+    in.dirCountNeeded = twips::fromPixelsX(lblDirCount->fontMetrics().horizontalAdvance(lblDirCount->text()) + 4);
     const mainlayout::Result r = mainlayout::compute(in);
 
     if (r.resize) {

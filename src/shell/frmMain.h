@@ -39,6 +39,7 @@ class CodePageMenu;
 class ConvertCommands;
 class DirListBox;
 class DriveListBox;
+class ElidedLabel;
 class FileCommands;
 class FileListBox;
 class FrmAction;
@@ -219,7 +220,7 @@ private:
     QPushButton* cmdInfoSettings = nullptr;
     QPushButton* cmdCopyText = nullptr;
     QPushButton* cmdInfoFont = nullptr;
-    QLabel* lblCopyright = nullptr;        // copyright alert, hidden until a signature is found
+    ElidedLabel* lblCopyright = nullptr;        // copyright alert, hidden until a signature is found
 
     QFrame* Picture1 = nullptr;
     QFrame* Picture3 = nullptr;            // inner panel of Picture1

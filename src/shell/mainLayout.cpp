@@ -6,10 +6,11 @@
 namespace mainlayout {
 
 namespace {
-constexpr double kTopGap = 1050;        // closest the split comes to the top
-constexpr double kBottomGap = 570;      // closest the split comes to the status bar
+constexpr double kBottomGap = 570;      // from the split to the information pane
 constexpr double kLabelStep = 195;      // summary labels' spacing
+constexpr double kLabelsHeight = 4 * kLabelStep;
 constexpr double kCountsGap = 30;
+constexpr double kFileListGap = 240;    // from the file list's bottom to the split, without its buttons
 
 double splitScale(double statusBarTop)
 {
@@ -17,8 +18,20 @@ double splitScale(double statusBarTop)
 }
 } // namespace
 
-int clampSplit(int value, double statusBarTop)
+double topGap(const Design& d)
 {
+    // The player panel and the four summary labels under it, whole.
+    return d.picture3Height + kLabelsHeight + 45;
+}
+
+double bottomGap(const Design& d)
+{
+    return kBottomGap + d.picture2Height;
+}
+
+int clampSplit(int value, double statusBarTop, const Design& d)
+{
+    const double kTopGap = topGap(d);
     const double scale = splitScale(statusBarTop);
     if (scale <= 0)
         return std::clamp(value, 0, kSliderMax);
@@ -32,7 +45,7 @@ int clampSplit(int value, double statusBarTop)
             ++v;
     }
     // ... and largest whose split lies at least kBottomGap above the status bar.
-    const double lowest = statusBarTop - kBottomGap;
+    const double lowest = statusBarTop - bottomGap(d);
     if (v * scale > lowest) {
         v = int(std::floor(lowest / scale));
         while ((v + 1) * scale <= lowest)
@@ -60,7 +73,7 @@ Result compute(const Input& in)
     const Design& d = in.design;
     const double sbTop = in.statusBarTop;
 
-    r.sliderValue = clampSplit(in.sliderValue, sbTop);
+    r.sliderValue = clampSplit(in.sliderValue, sbTop, d);
     const double y = r.sliderValue * splitScale(sbTop);
     r.splitY = y;
 
@@ -70,12 +83,19 @@ Result compute(const Input& in)
 
     // Above the split.
     r.picture1 = {r.slider.left - d.picture1Width, d.picture1Top, d.picture1Width, y - 15};
-    r.file1 = {d.file1Left, d.file1Top, std::max(0.0, r.picture1.left - d.file1Left - 40), y - 240};
+    // The file list leaves room under it for its row of buttons.
+    const double buttonsExtra = std::max(0.0, d.cmdFileHeight - 195);
+    r.file1 = {d.file1Left, d.file1Top, std::max(0.0, r.picture1.left - d.file1Left - 40),
+               std::max(0.0, y - kFileListGap - buttonsExtra)};
     r.dir3 = {d.dir3.left, d.dir3.top, d.dir3.width, std::max(0.0, y - 1050)};
     r.dir1 = {d.dir1.left, d.dir1.top, d.dir1.width, y - 345};
-    r.picture3 = {0, (r.picture1.height - d.picture3Height) / 2, d.picture1Width, d.picture3Height};
+    // The player panel is centred in the summary panel, but moves up when
+    // that would leave no room for the summary labels under it.
+    const double centred = (r.picture1.height - d.picture3Height) / 2;
+    const double highest = r.picture1.height - d.picture3Height - kLabelsHeight - 15;
+    r.picture3 = {0, std::max(0.0, std::min(centred, highest)), d.picture1Width, d.picture3Height};
     const double belowInner = r.picture3.bottom();
-    const double blockTop = belowInner + (r.picture1.height - belowInner - 4 * kLabelStep) / 2;
+    const double blockTop = belowInner + std::max(0.0, (r.picture1.height - belowInner - kLabelsHeight) / 2);
     for (int i = 0; i < 4; ++i)
         r.summaryLabels[size_t(i)] = {30, blockTop + i * kLabelStep, d.picture1Width - 60, kLabelStep};
 
@@ -85,13 +105,22 @@ Result compute(const Input& in)
 
     // Below the split.
     const double paneTop = y + kBottomGap;
-    r.picture2 = {r.slider.left - d.picture2Width, paneTop, d.picture2Width, sbTop - paneTop + 30};
-    r.text1 = {d.text1Left, paneTop, r.picture2.left - d.text1Left + 30, sbTop - paneTop + 30};
+    // Both end at the status bar, so that no frame line is hidden under it.
+    r.picture2 = {r.slider.left - d.picture2Width, paneTop, d.picture2Width, sbTop - paneTop};
+    r.text1 = {d.text1Left, paneTop, r.picture2.left - d.text1Left + 30, sbTop - paneTop};
     const double countsTop = y + d.lblFileHeight + kCountsGap;
     const double countsWidth = 2700;
     r.lblFileCount = {d.text1Left, countsTop, countsWidth, d.countsHeight};
     r.lblDirCount = {d.text1Left + countsWidth + 60, countsTop, countsWidth, d.countsHeight};
-    r.lblCopyright = {r.picture2.left, countsTop, d.picture2Width, d.countsHeight};
+    // The alert stands over the button panel and grows to the left as far
+    // as its text needs, down to what the sub-directory count needs.
+    const double alertRight = r.picture2.right();
+    const double countEnd = r.lblDirCount.left + std::min(countsWidth, in.dirCountNeeded) + 60;
+    const double alertLeft = std::max(countEnd, alertRight - std::max(d.picture2Width, in.copyrightNeeded));
+    r.lblCopyright = {std::min(alertLeft, r.picture2.left), countsTop, alertRight - std::min(alertLeft, r.picture2.left),
+                      d.countsHeight};
+    if (in.copyrightNeeded > 0)
+        r.lblDirCount.width = std::max(0.0, std::min(countsWidth, r.lblCopyright.left - 60 - r.lblDirCount.left));
 
     // The four file buttons in one row under the file list, between the
     // directory list's right edge and the summary panel.

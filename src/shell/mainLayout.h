@@ -4,18 +4,21 @@
 // list, the summary/player panel; a movable split line (the file caption)
 // divides it from the information pane below. The split follows the
 // splitter's value (0..2000, scaled to the height above the status bar) and
-// never comes closer than 1050 twips to the top or 570 twips to the status
-// bar. Everything here is in twips, measured in the window's client area
-// below the menu bar.
+// stops where the controls above it or the buttons below it would no longer
+// fit: never closer to the top than the summary/player panel needs, never
+// closer to the status bar than 570 twips plus the room of the information
+// pane's buttons. Everything here is in twips, measured in the window's
+// client area below the menu bar.
 #pragma once
 
 #include <array>
 
 namespace mainlayout {
 
-// The window's smallest size.
+// The window's smallest size: room for both panels with the split anywhere
+// in its range, besides the menu and status bars.
 inline constexpr int kMinWidth = 7575;
-inline constexpr int kMinHeight = 5490;
+inline constexpr int kMinHeight = 6600;
 inline constexpr int kSliderMax = 2000;
 
 // Designed size of the window and designed splitter value.
@@ -39,10 +42,11 @@ struct Design {
     double picture1Width = 2895, picture1Top = 0;
     double picture3Height = 2010;         // the player, with a row for key and tempo
     double picture2Width = 1335;
+    double picture2Height = 1890;         // the information pane's buttons
     double text1Left = 30;
     double sliderWidth = 240;
     double lblFileLeft = 0, lblFileHeight = 255;
-    double cmdFileHeight = 195;
+    double cmdFileHeight = 345;           // a tool button's height
     double countsHeight = 240;            // file/sub-directory counts between caption and pane
     double copyrightWidth = 1455;
 };
@@ -54,6 +58,10 @@ struct Input {
     double statusBarTop = 0;   // top of the status bar in that area
     int sliderValue = 0;
     bool minimized = false;
+    // Widths the copyright alert (0 while hidden) and the sub-directory count
+    // need for their texts: the alert takes room from the count's label.
+    double copyrightNeeded = 0;
+    double dirCountNeeded = 0;
     Design design{};
 };
 
@@ -73,9 +81,13 @@ struct Result {
     Rect lblFileCount, lblDirCount, lblCopyright;
 };
 
+// Closest the split comes to the top, and to the status bar.
+double topGap(const Design& d = {});
+double bottomGap(const Design& d = {});
+
 // Keeps the splitter value inside the range that puts the split at least
-// 1050 below the top and 570 above the status bar.
-int clampSplit(int value, double statusBarTop);
+// topGap() below the top and bottomGap() above the status bar.
+int clampSplit(int value, double statusBarTop, const Design& d = {});
 
 Result compute(const Input& in);
 

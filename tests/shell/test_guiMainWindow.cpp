@@ -62,7 +62,7 @@ TEST(MainLayout, SmallWindowSpringsBackAndMinimisedIsLeftAlone)
     auto r = mainlayout::compute(in);
     EXPECT_TRUE(r.resize);
     EXPECT_EQ(r.newWidth, 7575);
-    EXPECT_EQ(r.newHeight, 5490);
+    EXPECT_EQ(r.newHeight, 6600);
 
     in.minimized = true;
     r = mainlayout::compute(in);
@@ -72,16 +72,22 @@ TEST(MainLayout, SmallWindowSpringsBackAndMinimisedIsLeftAlone)
 
 TEST(MainLayout, SplitStopsAtBothEnds)
 {
-    for (double sbTop : {4800.0, 6525.0, 9000.0}) {
+    // The split stops where the player panel with the summary labels above
+    // it, or the information pane's buttons below it, would no longer fit.
+    const double topGap = mainlayout::topGap();
+    const double bottomGap = mainlayout::bottomGap();
+    EXPECT_EQ(topGap, 2010 + 4 * 195 + 45);
+    EXPECT_EQ(bottomGap, 570 + 1890);
+    for (double sbTop : {6000.0, 6525.0, 9000.0}) {
         const double scale = (sbTop - 75) / 2000;
         const auto top = mainlayout::compute(layoutInput(sbTop, 0));
         ASSERT_TRUE(top.laidOut);
-        EXPECT_GE(top.splitY, 1050) << sbTop;
-        EXPECT_LT((top.sliderValue - 1) * scale, 1050) << sbTop;
+        EXPECT_GE(top.splitY, topGap) << sbTop;
+        EXPECT_LT((top.sliderValue - 1) * scale, topGap) << sbTop;
 
         const auto bottom = mainlayout::compute(layoutInput(sbTop, 2000));
-        EXPECT_LE(bottom.splitY, sbTop - 570) << sbTop;
-        EXPECT_GT((bottom.sliderValue + 1) * scale, sbTop - 570) << sbTop;
+        EXPECT_LE(bottom.splitY, sbTop - bottomGap) << sbTop;
+        EXPECT_GT((bottom.sliderValue + 1) * scale, sbTop - bottomGap) << sbTop;
 
         const auto middle = mainlayout::compute(layoutInput(sbTop, 1000));
         EXPECT_EQ(middle.sliderValue, 1000);
@@ -99,10 +105,10 @@ TEST(MainLayout, PanelsFollowTheSplitAndTheSplitter)
     EXPECT_EQ(r.lblFile.top, y);
     EXPECT_EQ(r.lblFile.width, r.slider.left);
     EXPECT_EQ(r.dir1.height, y - 345);
-    EXPECT_EQ(r.file1.height, y - 240);
+    EXPECT_EQ(r.file1.height, y - 240 - (345 - 195));   // room for the file buttons under it
     EXPECT_EQ(r.picture1.height, y - 15);
     EXPECT_EQ(r.text1.top, y + 570);
-    EXPECT_EQ(r.text1.bottom(), 6525 + 30);
+    EXPECT_EQ(r.text1.bottom(), 6525);
     EXPECT_EQ(r.text1.right(), r.picture2.left + 30);
     EXPECT_EQ(r.picture2.right(), r.slider.left);
     // The summary labels' block sits in the middle of the room under the inner panel.
@@ -194,7 +200,7 @@ TEST_F(MainWindow, ShrinkingSpringsBackToTheSmallestSize)
     w->resize(100, 100);
     QApplication::processEvents();
     EXPECT_EQ(w->width(), twips::toPixelsX(7575));
-    EXPECT_EQ(w->height(), twips::toPixelsY(5490));
+    EXPECT_EQ(w->height(), twips::toPixelsY(mainlayout::kMinHeight));
 }
 
 TEST_F(MainWindow, SplitterEndsKeepTheSplitAwayFromTopAndStatusBar)
@@ -372,6 +378,11 @@ TEST_F(MainWindow, BusyGuardSwitchesCommandsAndShowsThePleaseWaitWindow)
         EXPECT_TRUE(enabled(child<QObject>(w.get(), name))) << name;
     ASSERT_NE(pleaseWait(), nullptr);
     EXPECT_TRUE(pleaseWait()->isVisible());
+    // A tool window owned by the main window: window managers keep it above
+    // its owner, so a long job never hides it behind the window it serves.
+    EXPECT_EQ(pleaseWait()->parentWidget(), w.get());
+    EXPECT_EQ(pleaseWait()->windowType(), Qt::Tool);
+    EXPECT_TRUE(pleaseWait()->isWindow());
     // It sits over the main window, 400 twips below its top edge.
     const QRect mg = w->frameGeometry();
     EXPECT_EQ(pleaseWait()->x(), mg.left() + (mg.width() - pleaseWait()->frameGeometry().width()) / 2);

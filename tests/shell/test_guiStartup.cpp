@@ -136,7 +136,7 @@ TEST_F(ProgramRun, SecondStartRestoresWhatTheFirstLeft)
     child<QCheckBox>(m, "chkAutoPlay")->setChecked(true);
     child<QLabel>(m, "lblDisplayMode")->setText(QStringLiteral("R"));   // a label's text is no setting
     QTest::mouseClick(child<QLabel>(m, "lblCount"), Qt::LeftButton);     // the mode is: "P" -> "R"
-    child<QSlider>(m, "Slider1")->setValue(1500);
+    child<QSlider>(m, "Slider1")->setValue(1100);
     child<QCheckBox>(forms().preferences, "chkBoldFile")->setChecked(true);
     m->move(twips::toPixelsX(300), twips::toPixelsY(450));
     child<QCheckBox>(forms().dialog, "chkFilter")->setChecked(true);
@@ -152,7 +152,7 @@ TEST_F(ProgramRun, SecondStartRestoresWhatTheFirstLeft)
     const SettingsStore s = fileSettings();
     EXPECT_EQ(s.main.autoPlay, 1);
     EXPECT_EQ(s.main.playerDisplayMode, QStringLiteral("R"));
-    EXPECT_EQ(s.main.windowSplit, 1500);
+    EXPECT_EQ(s.main.windowSplit, 1100);
     EXPECT_TRUE(s.preferences.fileBold);
     EXPECT_EQ(s.main.dialogUseFileFilter, 1);
     EXPECT_EQ(s.index.fileDate, 1);
