@@ -3,6 +3,10 @@
 #
 #   bench/fuzz.sh TARGET MINUTES        (TARGET: a name from fuzz/CMakeLists.txt)
 #
+# FUZZ_TIMEOUT (seconds, default 10) is how long one input may take before
+# it counts as a hang; raise it on a machine busy with other work, where a
+# starved run can otherwise pass for a hang.
+#
 # Builds the libFuzzer program with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-fuzz/ (installing clang first when it
 # is missing), then fuzzes for MINUTES on one core, starting from the
@@ -37,7 +41,7 @@ log=build-fuzz/fuzz-$target.log
 echo "fuzzing $target for $minutes min (log: $log)"
 set +e
 build-fuzz/fuzz/fuzz_${target}_libfuzzer "$work" "$corpus" \
-  -max_total_time=$((minutes * 60)) -max_len=32768 -rss_limit_mb=2048 -timeout=10 \
+  -max_total_time=$((minutes * 60)) -max_len=32768 -rss_limit_mb=2048 -timeout=${FUZZ_TIMEOUT:-10} \
   -artifact_prefix="$findings/" -print_final_stats=1 >"$log" 2>&1
 status=$?
 set -e
