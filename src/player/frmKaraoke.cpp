@@ -86,23 +86,13 @@ void FrmKaraoke::buildControls()
 
     m_bar = new QWidget(this);
     m_bar->setObjectName(QStringLiteral("picControls"));
-    m_fonts = new QComboBox(m_bar);
-    m_fonts->setObjectName(QStringLiteral("cmbFonts"));
+    m_fonts = fontlists::fontNameBox(m_bar, 10);
     m_fonts->setToolTip(tr("Font of the lyrics"));
-    m_fonts->setEditable(true);
-    m_fonts->setInsertPolicy(QComboBox::NoInsert);
-    m_fonts->setMinimumContentsLength(10);
-    m_fonts->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
-    m_fontSize = new QComboBox(m_bar);
-    m_fontSize->setObjectName(QStringLiteral("cmbFontSize"));
+    m_fontSize = fontlists::fontSizeBox(m_bar);
     m_fontSize->setToolTip(tr("Size of the lyrics (%1 to %2)")
                                .arg(KaraokeLook::kMinFontSize)
                                .arg(KaraokeLook::kMaxFontSize));
-    m_fontSize->setEditable(true);
-    m_fontSize->setInsertPolicy(QComboBox::NoInsert);
-    m_fontSize->setMinimumContentsLength(3);
-    m_fontSize->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     for (int size : kFontSizes)
         m_fontSize->addItem(QString::number(size));
 

@@ -196,20 +196,8 @@ void FrmTxtView::buildControls()
     m_courier->setObjectName(QStringLiteral("chkCourier"));
     m_courier->setToolTip(tr("Use COURIER for character lineout"));
 
-    m_fonts = new QComboBox(this);
-    m_fonts->setObjectName(QStringLiteral("cmbFonts"));
-    m_fonts->setEditable(true);
-    m_fonts->setInsertPolicy(QComboBox::NoInsert);
-    m_fonts->setMinimumContentsLength(14);
-    m_fonts->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-
-    m_fontSize = new QComboBox(this);
-    m_fontSize->setObjectName(QStringLiteral("cmbFontSize"));
-    m_fontSize->setEditable(true);
-    m_fontSize->setInsertPolicy(QComboBox::NoInsert);
-    m_fontSize->setMinimumContentsLength(3);
-    m_fontSize->setCompleter(nullptr);   // "3" stays 3: no completion to 30
-    m_fontSize->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_fonts = fontlists::fontNameBox(this, 14);
+    m_fontSize = fontlists::fontSizeBox(this);
 
     m_bold = new QCheckBox(tr("Bold text"), this);
     m_bold->setObjectName(QStringLiteral("chkBold"));

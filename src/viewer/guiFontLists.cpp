@@ -11,6 +11,31 @@
 namespace fontlists {
 
 namespace {
+QComboBox* editableBox(QWidget* parent, const char* name, int minimumLength)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMinimumContentsLength(minimumLength);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    return box;
+}
+} // namespace
+
+QComboBox* fontNameBox(QWidget* parent, int minimumLength)
+{
+    return editableBox(parent, "cmbFonts", minimumLength);
+}
+
+QComboBox* fontSizeBox(QWidget* parent)
+{
+    QComboBox* box = editableBox(parent, "cmbFontSize", 3);
+    box->setCompleter(nullptr);
+    return box;
+}
+
+namespace {
 
 SystemFontList& fontListOverride()
 {

@@ -9,8 +9,15 @@
 #include <functional>
 
 class QComboBox;
+class QWidget;
 
 namespace fontlists {
+
+// The editable boxes of a font choice: a name box at least `minimumLength`
+// characters wide, and a size box that takes a typed number as it stands
+// (no completion from its list: "3" stays 3, not 30).
+QComboBox* fontNameBox(QWidget* parent, int minimumLength);
+QComboBox* fontSizeBox(QWidget* parent);
 
 // The standard fixed font for character lines unless a better one is found.
 inline const char* const kStandardFont = "Courier";

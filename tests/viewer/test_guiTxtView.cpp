@@ -5,6 +5,7 @@
 #include "shell/guiTwips.h"
 #include "support/testSupport.h"
 #include "viewer/frmTxtView.h"
+#include "viewer/guiFontLists.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -446,4 +447,16 @@ TEST_F(ViewerFixture, WindowHasAMinimumSize)
     view.resize(10, 10);
     EXPECT_GE(view.width(), twips::toPixelsX(5940));
     EXPECT_GE(view.height(), twips::toPixelsY(1950));
+}
+
+TEST(FontBoxes, ATypedSizeStaysAsTyped)
+{
+    // The viewer's and the karaoke window's size boxes: typing "3" with "30"
+    // in the list must not complete to 30.
+    QWidget parent;
+    QComboBox* size = fontlists::fontSizeBox(&parent);
+    size->addItems({QStringLiteral("30"), QStringLiteral("36")});
+    size->setEditText({});
+    QTest::keyClicks(size, QStringLiteral("3"));
+    EXPECT_EQ(size->currentText(), QStringLiteral("3"));
 }
