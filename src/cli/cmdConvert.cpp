@@ -11,17 +11,17 @@ int cmdConvert(const QStringList& args)
     static const QStringList kOperations = {QStringLiteral("repair"), QStringLiteral("trim"), QStringLiteral("type")};
     if (args.size() != 2 || !kOperations.contains(args.first())) {
         writeStderr(QStringLiteral("Usage: corvatune-cli convert repair|trim|type FILE"));
-        return 2;
+        return kExitUsage;
     }
     const QString path = args.at(1);
     if (!inputFileExists(path))
-        return 1;
+        return kExitFailed;
     const convert::ConvertResult r =
         convert::convertFile(args.first(), path, loadSettingsReadOnly().tools, silentProgress());
     writeStdout(r.pane.empty() || r.pane.back() == '\n' ? r.pane : r.pane + "\r\n");
     if (!r.ok()) {
         writeStderr(QStringLiteral("corvatune-cli: %1: %2").arg(fsys::displayPath(path), r.failure));
-        return 1;
+        return kExitFailed;
     }
-    return 0;
+    return kExitOk;
 }

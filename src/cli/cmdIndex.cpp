@@ -127,7 +127,7 @@ int cmdIndex(const QStringList& args)
 {
     if (args.size() != 1 || args.first().startsWith(QLatin1Char('-'))) {
         writeStderr(QStringLiteral("Usage: corvatune-cli index DIR"));
-        return 2;
+        return kExitUsage;
     }
     midiindex::IndexRequest request;
     request.directory = absoluteDirectory(args.first());
@@ -145,7 +145,7 @@ int cmdIndex(const QStringList& args)
     using Outcome = midiindex::IndexResult::Outcome;
     if (result.outcome == Outcome::Failed) {
         writeStderr(QStringLiteral("corvatune-cli: ") + result.message);
-        return 1;
+        return kExitFailed;
     }
     writeStdout(fsys::toNativePath(result.mainIndexPath) + '\n');
     if (result.errorLogLines > 0)
@@ -154,7 +154,7 @@ int cmdIndex(const QStringList& args)
                         .arg(fsys::displayPath(result.errorLogPath)));
     if (result.outcome == Outcome::Cancelled) {
         writeStderr(result.message);
-        return 1;
+        return kExitFailed;
     }
-    return 0;
+    return kExitOk;
 }

@@ -18,14 +18,14 @@ int cmdInfo(const QStringList& arguments)
     QStringList args = arguments;
     std::optional<textcodec::TextDecoding> codePage;
     if (!takeCodePageOption(args, codePage))
-        return 2;
+        return kExitUsage;
     if (args.size() != 1 || args.first().startsWith(QLatin1Char('-'))) {
         writeStderr(QStringLiteral("Usage: corvatune-cli info [--codepage NAME] FILE"));
         return kExitUsage;
     }
     const QString path = args.first();
     if (!inputFileExists(path))
-        return kExitUnreadable;
+        return kExitFailed;
 
     const smf::InfoSettings settings = loadSettingsReadOnly().info.filters();
     smf::InfoResult result;
@@ -33,11 +33,11 @@ int cmdInfo(const QStringList& arguments)
         result = smf::infoScan(path, settings, silentProgress());
     } catch (const std::bad_alloc&) {
         writeStderr(QStringLiteral("corvatune-cli: %1: out of memory while reading the file").arg(shownPath(path)));
-        return kExitUnreadable;
+        return kExitFailed;
     }
     if (!result.opened) {
         writeStderr(QStringLiteral("corvatune-cli: %1: %2").arg(shownPath(path), QString::fromStdString(result.openError)));
-        return kExitUnreadable;
+        return kExitFailed;
     }
     // Without --codepage the report keeps its bytes (Western for the alert).
     const textcodec::CodePage page = codePage ? textcodec::settledPage(*codePage, result.report)

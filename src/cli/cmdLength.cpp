@@ -85,7 +85,7 @@ public:
             }
             m_changed.wait(lock, [&] { return slot.ready; });
             if (slot.line.starts_with(kErrorTag))
-                status = kExitUnreadable;
+                status = kExitFailed;
             out += slot.line;
             slot = Slot{};
             m_printed = i + 1;

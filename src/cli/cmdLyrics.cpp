@@ -32,19 +32,19 @@ int cmdLyrics(const QStringList& arguments)
     QStringList args = arguments;
     std::optional<textcodec::TextDecoding> choice;
     if (!takeCodePageOption(args, choice))
-        return 2;
+        return kExitUsage;
     if (args.size() != 1 || args.first().startsWith(QLatin1Char('-'))) {
         writeStderr(QStringLiteral("Usage: corvatune-cli lyrics [--codepage NAME] FILE"));
-        return 2;
+        return kExitUsage;
     }
     const QString path = args.first();
     if (!inputFileExists(path))
-        return 1;
+        return kExitFailed;
 
     const smf::Lyrics lyrics = smf::lyricsOfFile(path);
     if (!lyrics.ok) {
         writeStderr(QStringLiteral("corvatune-cli: %1: %2").arg(path, QString::fromStdString(lyrics.error)));
-        return 1;
+        return kExitFailed;
     }
     const textcodec::CodePage codePage = lyrics.displayPage(choice ? *choice : loadTextDecoding());
 
@@ -63,7 +63,7 @@ int cmdLyrics(const QStringList& arguments)
     case smf::LyricSource::None:
         out += std::string(smf::kNoLyricsText) + '\n';
         writeStdout(out);
-        return 0;
+        return kExitOk;
     case smf::LyricSource::SoftKaraoke:
         out += "Lyrics: Soft Karaoke (text events)\n";
         break;
@@ -79,5 +79,5 @@ int cmdLyrics(const QStringList& arguments)
         out += smf::lyricTimeText(line.ms) + '\t' + utf8(line.text, codePage) + '\n';
     }
     writeStdout(out);
-    return 0;
+    return kExitOk;
 }

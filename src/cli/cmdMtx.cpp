@@ -85,7 +85,7 @@ int listIntoFolder(const QStringList& files, const QString& folder)
 int usage()
 {
     writeStderr(QStringLiteral("Usage: corvatune-cli mtx FILE... [--out DIR|-]"));
-    return 2;
+    return kExitUsage;
 }
 
 } // namespace
@@ -113,7 +113,7 @@ int cmdMtx(const QStringList& args)
     const bool toStdout = out == QLatin1String("-");
     if (outGiven && !toStdout && !fsys::fileInfo(out).isDir) {
         writeStderr(QStringLiteral("corvatune-cli: %1: no such folder").arg(fsys::displayPath(out)));
-        return 2;
+        return kExitUsage;
     }
 
     if (!toStdout)

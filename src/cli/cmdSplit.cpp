@@ -11,11 +11,11 @@ int cmdSplit(const QStringList& args)
 {
     if (args.size() != 1 || args.first().startsWith(QLatin1Char('-'))) {
         writeStderr(QStringLiteral("Usage: corvatune-cli split FILE"));
-        return 2;
+        return kExitUsage;
     }
     const QString path = args.first();
     if (!inputFileExists(path))
-        return 1;
+        return kExitFailed;
     const convert::ConvertResult r =
         convert::convertFile(QStringLiteral("Tracks"), path, loadSettingsReadOnly().tools, silentProgress());
     std::string out;
@@ -26,7 +26,7 @@ int cmdSplit(const QStringList& args)
         writeStderr(fromCp1252(r.pane).trimmed());   // damaged chunk tags, copied all the same
     if (!r.ok()) {
         writeStderr(QStringLiteral("corvatune-cli: %1: %2").arg(fsys::displayPath(path), r.failure));
-        return 1;
+        return kExitFailed;
     }
-    return 0;
+    return kExitOk;
 }

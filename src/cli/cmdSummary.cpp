@@ -39,12 +39,12 @@ int cmdSummary(const QStringList& args)
     }
     const QString path = args.first();
     if (!inputFileExists(path))
-        return kExitUnreadable;
+        return kExitFailed;
     try {
         smf::FileSummary s = smf::summarizeFile(path);
         if (!s.readable) {
             writeStderr(QStringLiteral("corvatune-cli: %1: %2").arg(shownPath(path), QString::fromStdString(s.text)));
-            return kExitUnreadable;
+            return kExitFailed;
         }
         const bool headerDamage = damaged(s, path);
 
@@ -77,6 +77,6 @@ int cmdSummary(const QStringList& args)
         return headerDamage || scanError ? kExitDamaged : kExitOk;
     } catch (const std::bad_alloc&) {
         writeStderr(QStringLiteral("corvatune-cli: %1: out of memory while reading the file").arg(shownPath(path)));
-        return kExitUnreadable;
+        return kExitFailed;
     }
 }

@@ -19,7 +19,7 @@ int cmdMtx(const QStringList& args);
 
 // Exit statuses.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitUnreadable = 1;
+inline constexpr int kExitFailed = 1;    // unreadable file, nothing written, output lost, cancelled
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitDamaged = 3;
 

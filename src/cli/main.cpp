@@ -106,16 +106,16 @@ int main(int argc, char** argv)
         args << fsys::fromNativePath(argv[i]);
     if (args.isEmpty()) {
         printHelp();
-        return 2;
+        return kExitUsage;
     }
     const QString first = args.first();
     if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
         printHelp();
-        return 0;
+        return kExitOk;
     }
     if (first == QLatin1String("--version")) {
         writeStdout((appinfo::productTitle() + ' ' + appinfo::versionText() + '\n').toStdString());
-        return 0;
+        return kExitOk;
     }
     for (const Command& c : kCommands) {
         if (first != QLatin1String(c.name))
@@ -124,10 +124,10 @@ int main(int argc, char** argv)
         if (!stdoutFlushed()) {
             writeStderr(QStringLiteral("corvatune-cli: the output could not be written: %1")
                             .arg(QString::fromLocal8Bit(std::strerror(g_stdoutError))));
-            return 1;
+            return kExitFailed;
         }
         return status;
     }
     writeStderr(QStringLiteral("corvatune-cli: unknown command '%1' (see --help)").arg(first));
-    return 2;
+    return kExitUsage;
 }
