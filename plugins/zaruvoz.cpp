@@ -9,8 +9,9 @@
 // or mis-sized header, chunk lengths that disagree with the track's events,
 // a missing End of Track, an event cut off at the end of a track, data
 // bytes before any status byte, messages broken off by a status byte, stray
-// system bytes, bytes after the End of Track, and a header whose format,
-// track count or time division disagrees with what the file holds.
+// system bytes, bytes after the End of Track, delta times that carry a
+// track beyond the times the program can measure, and a header whose
+// format, track count or time division disagrees with what the file holds.
 #include "kvMidi.h"
 
 #include "smf/smfReader.h"
@@ -20,6 +21,9 @@
 namespace {
 
 constexpr uint8_t kDefaultDivisionLow = 96;   // ticks per quarter note when the header is lost
+// Times from this tick on cannot be measured by the program nor read by the
+// other tools (kvMidi.h); a delta time that reaches it is damage.
+constexpr uint64_t kMaxTick = uint64_t(1) << 52;
 
 bool isAt(std::string_view file, size_t pos, std::string_view tag)
 {
@@ -53,6 +57,7 @@ struct TrackParse {
     size_t dataWithoutStatus = 0; // data bytes met before any status byte
     int brokenMessages = 0;       // channel messages cut short by a status byte
     int straySystemBytes = 0;     // F1h..FEh status bytes, which a file may not hold
+    int timesOutOfRange = 0;      // delta times that carry the track's time to kMaxTick or beyond
 };
 
 // Reads events from file[begin, limit) until an End of Track. Running
@@ -72,7 +77,7 @@ TrackParse parseTrack(std::string_view file, size_t begin, size_t limit)
         bool deltaDone = false;
         while (pos < limit) {
             const uint8_t b = uint8_t(data[pos++]);
-            delta = (delta << 7) | (b & 0x7F);
+            delta = std::min((delta << 7) | (b & 0x7F), kMaxTick);   // saturates: any number of bytes
             if (b < 0x80) {
                 deltaDone = true;
                 break;
@@ -82,6 +87,11 @@ TrackParse parseTrack(std::string_view file, size_t begin, size_t limit)
             p.truncatedEvent = true;
             pos = eventStart;
             break;
+        }
+        // A time out of range: the event stays at the time of the one before.
+        if (delta >= kMaxTick - tick) {
+            ++p.timesOutOfRange;
+            delta = 0;
         }
         uint8_t status = uint8_t(data[pos]);
         if (status < 0x80) {
@@ -262,6 +272,9 @@ size_t Repair::readTrackChunk(size_t pos)
     if (p.straySystemBytes)
         fault("stray system bytes", trackText() + ": " + std::to_string(p.straySystemBytes)
                                         + " system bytes that a MIDI file may not hold removed");
+    if (p.timesOutOfRange)
+        fault("times out of range", trackText() + ": " + std::to_string(p.timesOutOfRange)
+                                        + " delta times out of range set to 0");
     if (p.truncatedEvent)
         fault("truncated last event", trackText() + ": the last event is cut off; removed");
     if (!p.endOfTrack)

@@ -264,6 +264,11 @@ TEST(Tools, RepairMendsEachKindOfError)
         {"truncated last event", smfHeader(1, 2, 0, 96) + smfTrack(conductor)
                                      + smfTrack(bytes({0x00, 0xC0, 0x05, 0x00, 0x90, 60, 100, 0x60, 0x80, 60})),
          "repaired 2 errors: truncated last event, missing End of Track", withoutNoteOff},
+        // A delta time of 2^56 - 1 ticks, which no tool can read: set to 0.
+        {"delta time out of range", smfHeader(1, 2, 0, 96) + smfTrack(conductor)
+                                        + smfTrack(bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x01, 0x00}) + notesChunkBody),
+         "repaired 1 error: times out of range",
+         eventsOf(smfHeader(1, 2, 0, 96) + smfTrack(conductor) + smfTrack(bytes({0x00, 0xFF, 0x01, 0x00}) + notesChunkBody))},
         {"data before the first status byte", smfHeader(1, 2, 0, 96) + smfTrack(conductor)
                                                   + smfTrack(bytes({0x00, 0x05, 0x07}) + notesChunkBody),
          "repaired 1 error: data before the first status byte", all},
