@@ -222,6 +222,18 @@ size_t Repair::readHeader()
     m_song.divisionLow = uint8_t(m_file[header + 13]);
     if (length == 6)
         return header + 14;
+    if (firstTrack < header + 14) {
+        // The header is cut short: the first track begins where its fields
+        // should be. The header is made anew from the tracks, as when it is
+        // missing, and the track is kept.
+        fault("wrong header length", "header length " + std::to_string(length)
+                                         + " corrected to 6; its fields were lost, a new header was made with "
+                                         + std::to_string(kDefaultDivisionLow) + " ticks per quarter note");
+        m_haveHeader = false;
+        m_song.divisionHigh = 0;
+        m_song.divisionLow = kDefaultDivisionLow;
+        return firstTrack;
+    }
     fault("wrong header length", "header length " + std::to_string(length) + " corrected to 6");
     // Honour a longer header only when a chunk follows it.
     const uint64_t declaredEnd = uint64_t(header) + 8 + length;

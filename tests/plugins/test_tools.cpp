@@ -279,6 +279,8 @@ TEST(Tools, RepairMendsEachKindOfError)
         {"missing header", smfTrack(conductor) + smfTrack(notesChunkBody), "repaired 1 error: missing header", all},
         {"header length 8", "MThd" + be32(8) + be16(1) + be16(2) + bytes({0, 96}) + smfTrack(conductor) + smfTrack(notesChunkBody),
          "repaired 1 error: wrong header length", all},
+        {"header cut short by the first track", "MThd" + be32(2) + be16(1) + smfTrack(conductor) + smfTrack(notesChunkBody),
+         "repaired 1 error: wrong header length", all},
         {"bytes after End of Track", smfHeader(1, 2, 0, 96) + smfTrack(conductor) + smfTrack(notesChunkBody + std::string(2, '\0')),
          "repaired 1 error: bytes after End of Track", all},
     };
