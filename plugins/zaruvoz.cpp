@@ -220,20 +220,21 @@ size_t Repair::readHeader()
     m_announcedTracks = smf::be16(m_file.substr(header + 10, 2));
     m_song.divisionHigh = uint8_t(m_file[header + 12]);
     m_song.divisionLow = uint8_t(m_file[header + 13]);
-    if (length == 6)
-        return header + 14;
-    if (firstTrack < header + 14) {
-        // The header is cut short: the first track begins where its fields
-        // should be. The header is made anew from the tracks, as when it is
-        // missing, and the track is kept.
-        fault("wrong header length", "header length " + std::to_string(length)
-                                         + " corrected to 6; its fields were lost, a new header was made with "
+    if (firstTrack < header + 14 && !isChunk(m_file, header + 14)) {
+        // The header is cut short (whatever length it declares): the first
+        // track begins where its fields should be. The header is made anew
+        // from the tracks, as when it is missing, and the track is kept.
+        const size_t fieldBytes = firstTrack > header + 8 ? firstTrack - header - 8 : 0;
+        fault("wrong header length", "the header is cut short by track 1 (" + std::to_string(fieldBytes)
+                                         + " of its 6 field bytes); a new one was made with "
                                          + std::to_string(kDefaultDivisionLow) + " ticks per quarter note");
         m_haveHeader = false;
         m_song.divisionHigh = 0;
         m_song.divisionLow = kDefaultDivisionLow;
         return firstTrack;
     }
+    if (length == 6)
+        return header + 14;
     fault("wrong header length", "header length " + std::to_string(length) + " corrected to 6");
     // Honour a longer header only when a chunk follows it.
     const uint64_t declaredEnd = uint64_t(header) + 8 + length;

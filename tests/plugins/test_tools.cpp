@@ -281,6 +281,8 @@ TEST(Tools, RepairMendsEachKindOfError)
          "repaired 1 error: wrong header length", all},
         {"header cut short by the first track", "MThd" + be32(2) + be16(1) + smfTrack(conductor) + smfTrack(notesChunkBody),
          "repaired 1 error: wrong header length", all},
+        {"header of length 6 cut short", "MThd" + be32(6) + be16(1) + be16(2) + smfTrack(conductor) + smfTrack(notesChunkBody),
+         "repaired 1 error: wrong header length", all},
         {"bytes after End of Track", smfHeader(1, 2, 0, 96) + smfTrack(conductor) + smfTrack(notesChunkBody + std::string(2, '\0')),
          "repaired 1 error: bytes after End of Track", all},
     };
