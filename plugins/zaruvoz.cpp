@@ -3,7 +3,8 @@
 // Report: "INPUT is ok" when nothing is wrong (no output file); otherwise a
 // line naming the kinds of errors, then "INPUT contains errors." followed
 // by one line per error found and fixed, and the repaired file is written.
-// "No midi data found" when the input holds no track at all (no output).
+// "No midi data found" when the input holds no track at all, or none but
+// a cut-off chunk header (no output).
 //
 // Repairs: bytes before the header or between and after chunks, a missing
 // or mis-sized header, chunk lengths that disagree with the track's events,
@@ -323,6 +324,12 @@ kv::ToolResult Repair::run()
         else
             fault("junk between chunks", std::to_string(next - pos) + " bytes between chunks removed");
         pos = next;
+    }
+    // Nothing but a cut-off chunk header where the tracks should be: a file
+    // without tracks would be no repair.
+    if (m_song.tracks.empty()) {
+        m_report.line("No midi data found");
+        return {};
     }
 
     const size_t tracks = m_song.tracks.size();

@@ -310,7 +310,8 @@ TEST(Tools, RepairOfAGoodFileAndOfAFileWithoutMidiData)
     EXPECT_EQ(r.report, "temp1.mid is ok\r\n");
     EXPECT_FALSE(r.output);
 
-    for (const std::string& input : {std::string(), std::string("just some text\r\n"), smfHeader(1, 0, 0, 96)}) {
+    for (const std::string& input : {std::string(), std::string("just some text\r\n"), smfHeader(1, 0, 0, 96),
+                                     smfHeader(1, 1, 0, 96) + "MTrk" + bytes({0, 0})}) {
         r = runTool("zaruvoz", input);
         EXPECT_EQ(r.report, "temp1.mid: No midi data found\r\n");
         EXPECT_FALSE(r.output);
