@@ -45,7 +45,7 @@ build-fuzz/fuzz/fuzz_${target}_libfuzzer "$work" "$corpus" \
   -artifact_prefix="$findings/" -print_final_stats=1 >"$log" 2>&1
 status=$?
 set -e
-grep -E "^#[0-9]+ *(INITED|DONE)|ERROR|invariant broken|SUMMARY" "$log" || true
+grep -E "^#[0-9]+[[:space:]]+(INITED|DONE)|^Done [0-9]+ runs|ERROR|invariant broken|SUMMARY" "$log" || true
 
 # Keep the new coverage, minimised against what the corpus already has.
 build-fuzz/fuzz/fuzz_${target}_libfuzzer -merge=1 "$corpus" "$work" >/dev/null 2>&1 || true

@@ -1,5 +1,8 @@
 #include "fuzzSupport.h"
 
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,6 +12,18 @@ void fail(const char* what, const char* file, int line)
 {
     std::fprintf(stderr, "%s:%d: invariant broken: %s\n", file, line, what);
     std::abort();
+}
+
+QString scratchFolder()
+{
+    static QTemporaryDir dir = [] {
+        const QFileInfo shm(QStringLiteral("/dev/shm"));
+        return shm.isDir() && shm.isWritable() ? QTemporaryDir(QStringLiteral("/dev/shm/corvatune-fuzz-XXXXXX"))
+                                               : QTemporaryDir();
+    }();
+    if (!dir.isValid())
+        fail("a scratch folder can be made", __FILE__, __LINE__);
+    return dir.path();
 }
 
 void CheckedProgress::setRange(int64_t maximum)

@@ -6,6 +6,8 @@
 
 #include "common/progress.h"
 
+#include <QString>
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -25,6 +27,11 @@ inline std::string_view bytesOf(const uint8_t* data, size_t size)
 {
     return {reinterpret_cast<const char*>(data), size};
 }
+
+// A private folder for targets that must go through files, on a memory
+// file system when there is one (/dev/shm), so that the writers' flushes
+// cost no disk. Made on first use, removed when the program ends.
+QString scratchFolder();
 
 // A Progress that checks its own use: values stay within the range last
 // set and never go back.

@@ -3,14 +3,16 @@
 // Report: "INPUT is ok" when nothing is wrong (no output file); otherwise a
 // line naming the kinds of errors, then "INPUT contains errors." followed
 // by one line per error found and fixed, and the repaired file is written.
-// "No midi data found" when the input holds no track at all (no output).
+// "No midi data found" when the input holds no track at all, or none but
+// a cut-off chunk header (no output).
 //
 // Repairs: bytes before the header or between and after chunks, a missing
 // or mis-sized header, chunk lengths that disagree with the track's events,
 // a missing End of Track, an event cut off at the end of a track, data
 // bytes before any status byte, messages broken off by a status byte, stray
-// system bytes, bytes after the End of Track, and a header whose format,
-// track count or time division disagrees with what the file holds.
+// system bytes, bytes after the End of Track, delta times that carry a
+// track beyond the times the program can measure, and a header whose
+// format, track count or time division disagrees with what the file holds.
 #include "kvMidi.h"
 
 #include "smf/smfReader.h"
@@ -20,6 +22,9 @@
 namespace {
 
 constexpr uint8_t kDefaultDivisionLow = 96;   // ticks per quarter note when the header is lost
+// Times from this tick on cannot be measured by the program nor read by the
+// other tools (kvMidi.h); a delta time that reaches it is damage.
+constexpr uint64_t kMaxTick = uint64_t(1) << 52;
 
 bool isAt(std::string_view file, size_t pos, std::string_view tag)
 {
@@ -53,6 +58,7 @@ struct TrackParse {
     size_t dataWithoutStatus = 0; // data bytes met before any status byte
     int brokenMessages = 0;       // channel messages cut short by a status byte
     int straySystemBytes = 0;     // F1h..FEh status bytes, which a file may not hold
+    int timesOutOfRange = 0;      // delta times that carry the track's time to kMaxTick or beyond
 };
 
 // Reads events from file[begin, limit) until an End of Track. Running
@@ -72,7 +78,7 @@ TrackParse parseTrack(std::string_view file, size_t begin, size_t limit)
         bool deltaDone = false;
         while (pos < limit) {
             const uint8_t b = uint8_t(data[pos++]);
-            delta = (delta << 7) | (b & 0x7F);
+            delta = std::min((delta << 7) | (b & 0x7F), kMaxTick);   // saturates: any number of bytes
             if (b < 0x80) {
                 deltaDone = true;
                 break;
@@ -82,6 +88,11 @@ TrackParse parseTrack(std::string_view file, size_t begin, size_t limit)
             p.truncatedEvent = true;
             pos = eventStart;
             break;
+        }
+        // A time out of range: the event stays at the time of the one before.
+        if (delta >= kMaxTick - tick) {
+            ++p.timesOutOfRange;
+            delta = 0;
         }
         uint8_t status = uint8_t(data[pos]);
         if (status < 0x80) {
@@ -210,6 +221,19 @@ size_t Repair::readHeader()
     m_announcedTracks = smf::be16(m_file.substr(header + 10, 2));
     m_song.divisionHigh = uint8_t(m_file[header + 12]);
     m_song.divisionLow = uint8_t(m_file[header + 13]);
+    if (firstTrack < header + 14 && !isChunk(m_file, header + 14)) {
+        // The header is cut short (whatever length it declares): the first
+        // track begins where its fields should be. The header is made anew
+        // from the tracks, as when it is missing, and the track is kept.
+        const size_t fieldBytes = firstTrack > header + 8 ? firstTrack - header - 8 : 0;
+        fault("wrong header length", "the header is cut short by track 1 (" + std::to_string(fieldBytes)
+                                         + " of its 6 field bytes); a new one was made with "
+                                         + std::to_string(kDefaultDivisionLow) + " ticks per quarter note");
+        m_haveHeader = false;
+        m_song.divisionHigh = 0;
+        m_song.divisionLow = kDefaultDivisionLow;
+        return firstTrack;
+    }
     if (length == 6)
         return header + 14;
     fault("wrong header length", "header length " + std::to_string(length) + " corrected to 6");
@@ -262,6 +286,9 @@ size_t Repair::readTrackChunk(size_t pos)
     if (p.straySystemBytes)
         fault("stray system bytes", trackText() + ": " + std::to_string(p.straySystemBytes)
                                         + " system bytes that a MIDI file may not hold removed");
+    if (p.timesOutOfRange)
+        fault("times out of range", trackText() + ": " + std::to_string(p.timesOutOfRange)
+                                        + " delta times out of range set to 0");
     if (p.truncatedEvent)
         fault("truncated last event", trackText() + ": the last event is cut off; removed");
     if (!p.endOfTrack)
@@ -297,6 +324,12 @@ kv::ToolResult Repair::run()
         else
             fault("junk between chunks", std::to_string(next - pos) + " bytes between chunks removed");
         pos = next;
+    }
+    // Nothing but a cut-off chunk header where the tracks should be: a file
+    // without tracks would be no repair.
+    if (m_song.tracks.empty()) {
+        m_report.line("No midi data found");
+        return {};
     }
 
     const size_t tracks = m_song.tracks.size();

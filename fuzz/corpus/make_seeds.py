@@ -113,6 +113,59 @@ RTF = {
     "huge-parameters.rtf": rb"{\rtf1\fs99999999999\li-2147483649\uc99999\u99999999 x\cf4294967296 y\par}",
 }
 
+# Files the repair tool must mend, one fault each; the other tools refuse
+# them with a reason.
+DAMAGED = {
+    "junk-before-header.mid": b"garbage!" + SONG,
+    "junk-between-chunks.mid": header(1, 2) + track(tempo(0, 500000) + eot()) + b"\x00\x01junk" + track(note(0, 96) + eot()),
+    "wrong-chunk-length.mid": header(0, 1) + b"MTrk\x00\x00\x00\x02" + note(0, 96) + eot(),
+    "missing-eot.mid": header(0, 1) + track(note(0, 96)),
+    "no-header.mid": track(note(0, 96) + eot()),
+    "data-before-status.mid": header(0, 1) + track(b"\x00\x3C\x64" + note(0, 96) + eot()),
+    "broken-message.mid": header(0, 1) + track(b"\x00\x90\x3C\x80\x3C\x40" + note(0, 96) + eot()),
+    "stray-system-bytes.mid": header(0, 1) + track(b"\x00\xF8" + note(0, 96) + eot()),
+    "format0-two-tracks.mid": header(0, 2) + track(tempo(0, 500000) + eot()) + track(note(10, 96) + eot()),
+    "other-chunk.mid": header(1, 1) + track(note(0, 96) + eot()) + b"XFIH\x00\x00\x00\x02ab",
+    "silence-around.mid": header(1, 2) + track(tempo(0, 500000) + eot(2000))
+    + track(bytes([0x00, 0xC0, 0x05]) + note(480, 96) + note(0, 96, 0x40) + eot(960)),
+}
+
+# Songs with lyrics in both conventions, with the breaks between lines and
+# pages and the karaoke fields.
+LYRICS = {
+    "soft-karaoke-pages.kar": header(1, 3) + track(tempo(0, 600000) + meta(0, 0x03, b"Song name") + eot())
+    + track(meta(0, 0x01, b"@KMIDI KARAOKE FILE") + meta(0, 0x01, b"@LENGL") + meta(0, 0x01, b"@TTitle")
+            + meta(0, 0x01, b"@TSinger") + meta(0, 0x01, b"@Iinfo") + meta(96, 0x01, b"\\One ")
+            + meta(48, 0x01, b"two") + meta(48, 0x01, b"/three") + meta(96, 0x01, b"\\four") + eot(96))
+    + track(note(0, 480) + eot()),
+    "lyric-events.mid": header(0, 1) + track(
+        meta(0, 0x05, b"Hel") + meta(24, 0x05, b"lo\r") + meta(24, 0x05, b"world\n") + meta(24, 0x05, b"\n")
+        + meta(24, 0x05, b"page two\r\n") + meta(0, 0x05, b"") + note(0, 96) + eot()),
+    "lyrics-in-two-tracks.mid": header(1, 2) + track(meta(0, 0x05, b"a") + meta(10, 0x05, b"b") + eot())
+    + track(meta(0, 0x05, b"x") + meta(5, 0x05, b"y") + meta(5, 0x05, b"z") + eot()),
+    "karaoke-marks-only.kar": header(0, 1) + track(
+        meta(0, 0x01, b"@KMIDI KARAOKE FILE") + meta(0, 0x01, b"\\") + meta(0, 0x01, b"/") + meta(0, 0x01, b"@T")
+        + eot()),
+}
+
+# Texts as MIDI files carry them, in several code pages, and names of
+# code pages as the batch tool takes them.
+TEXTS = {
+    "ascii.txt": b"Hello, world \\ and /",
+    "cp1252.txt": b"Caf\xe9 \x80 \x81\x8d\x8f\x90\x9d \xff",
+    "utf8.txt": "Привет, мир — 日本語".encode("utf-8"),
+    "utf8-broken.txt": b"caf\xc3 \xe2\x82 \xf0\x9f\x98 \xed\xa0\x80 \xc0\xaf \xf4\x90\x80\x80",
+    "shift-jis.txt": "カラオケの歌".encode("shift_jis") + b"\x81\x7f\xa0\xfd\x82",
+    "gbk.txt": "卡拉OK".encode("gbk") + b"\x81",
+    "euc-kr.txt": "노래방".encode("euc-kr") + b"\xc8",
+    "cp1255.txt": "שלום".encode("cp1255") + b"\xca\xff",
+    "name-auto.txt": b"auto",
+    "name-cp1251.txt": b"cp1251",
+    "name-windows.txt": b"WINDOWS-1257",
+    "name-number.txt": b"932",
+    "nul-bytes.txt": b"a\x00b\x00\x00",
+}
+
 SETTINGS = {
     "defaults-like.ini": b"[Main]\r\nDir = /home/user/midi\r\nInfoLock = 1 \r\nPlayerDisplayMode = R\r\n"
                          b"WindowPositionX = 120 \r\nWindowSplit = 1200 \r\nViewerFont = Arial\r\n"
@@ -138,6 +191,25 @@ def main():
     real = {p.name: p.read_bytes() for p in samples}
     for target in ("smf_reader", "play_length", "summary"):
         write(target, {**MIDI, **real})
+    song = {k: MIDI[k] for k in ("song-format1.mid", "every-meta.mid", "karaoke.kar", "fault1-tempo-overflow.mid",
+                                 "fault6-empty.mid", "fault6-ends-inside-header.mid", "fault6-rmid.mid",
+                                 "header-length-8.mid", "running-status-after-meta.mid", "sysex-and-escapes.mid",
+                                 "truncated-track.mid", "smpte-2997.mid")}
+    write("listing", {**song, **{k: MIDI[k] for k in ("ff-inside-delta.mid", "five-byte-vlq.mid",
+                                                       "bad-track-tag.mid", "format3.mid")}, **real})
+    write("index_line", {**song, **{k: MIDI[k] for k in ("fault1-tempo-just-fits.mid", "zero-division.mid",
+                                                          "missing-tracks.mid")}})
+    write("track_split", {**song, **{k: MIDI[k] for k in ("missing-tracks.mid", "bad-track-tag.mid",
+                                                           "running-status-across-tracks.mid")},
+                          "04-FrereJacques.mid": real["04-FrereJacques.mid"]})
+    write("kv_tools", {**song, **DAMAGED, **{k: MIDI[k] for k in ("format2.mid", "zero-division.mid",
+                                                                   "running-status-across-tracks.mid")},
+                       "01-StartWithMiddleC.mid": real["01-StartWithMiddleC.mid"]})
+    kar = ROOT / "tests" / "data" / "city-light-made.kar"
+    write("lyrics", {**{k: MIDI[k] for k in ("karaoke.kar", "lyric-line-feeds.mid", "every-meta.mid",
+                                              "fault1-tempo-just-fits.mid", "fault6-empty.mid")},
+                     **LYRICS, kar.name: kar.read_bytes()})
+    write("text_codec", TEXTS)
     write("rtf_reader", {**RTF, "version.rtf": (ROOT / "data" / "CVT version.rtf").read_bytes()})
     write("settings", SETTINGS)
 

@@ -327,8 +327,8 @@ ReadResult readFileIf(const QString& path, size_t headBytes, bool (*wantRest)(st
 QString writeFileAtomic(const QString& path, std::string_view bytes)
 {
     const std::string target = toNativePath(path);
-    std::string temp = target + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    std::string temp;
+    const int fd = makeTempBeside(target, temp);
     if (fd < 0)
         return failure(QStringLiteral("Cannot write"), path, errno);
     int err = 0;

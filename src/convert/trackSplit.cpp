@@ -59,6 +59,26 @@ QString trackNumberText(int n, int trackCount)
     return number;
 }
 
+// A file name holds at most 255 bytes on the file systems the program runs
+// on. A track name is a text of any length (some files keep a sentence or
+// a whole notice there), so it is shortened until the track's file name
+// fits; otherwise that file, and every one after it, could not be written.
+constexpr size_t kMaxFileNameBytes = 255;
+
+QString trackFileName(const QString& stem, QString trackName)
+{
+    trackName.truncate(qsizetype(kMaxFileNameBytes));   // a character takes one byte or more
+    for (;;) {
+        const QString name = fileNameCheck(stem + (trackName.isEmpty() ? QString() : QLatin1Char('-') + trackName)
+                                           + QStringLiteral(".mid"));
+        if (trackName.isEmpty() || fsys::toNativePath(name).size() <= kMaxFileNameBytes)
+            return name;
+        trackName.chop(1);
+        while (trackName.endsWith(QLatin1Char(' ')))
+            trackName.chop(1);
+    }
+}
+
 TrackSplit failed(TrackSplit split, const QString& reason)
 {
     split.pane += toCp1252(reason) + kCrLf;
@@ -127,9 +147,7 @@ TrackSplit separateTracks(const QString& source, const QString& expansion, Progr
     progress.setRange(last - 1);
     for (int n = 2; n <= last; ++n) {
         const QString name = trackNameText(trackNameBytes(chunks[size_t(n - 1)]));
-        const QString trackFile = fileNameCheck(base + prefix + trackNumberText(n, trackCount)
-                                                + (name.isEmpty() ? QString() : QLatin1Char('-') + name)
-                                                + QStringLiteral(".mid"));
+        const QString trackFile = trackFileName(base + prefix + trackNumberText(n, trackCount), name);
         const QString path = fsys::joinPath(folder, trackFile);
         const QString failure = fsys::writeFileAtomic(path, header + std::string(chunks[0])
                                                                  + std::string(chunks[size_t(n - 1)]) + kCrLf);

@@ -454,7 +454,7 @@ Listing midiTextListing(std::string_view file, std::string_view pathLine, Progre
     smf::SmfReader reader(file);
     const std::string_view tag = reader.take(4);
     const std::string_view headerLength = reader.take(4);
-    counter.add(8);
+    counter.add(tag.size() + headerLength.size());   // less than 8 when the file is shorter
     // The declared header length is not used: exactly six field bytes follow.
     const std::string_view fields = reader.take(6);
     if (tag != "MThd" || headerLength.size() < 4 || fields.size() < 6) {
@@ -498,7 +498,7 @@ Listing midiTextListing(std::string_view file, std::string_view pathLine, Progre
             continue;   // no chunk left: the heading alone
         const std::string_view trackTag = reader.take(4);
         const std::string_view length = reader.take(4);
-        counter.add(8);
+        counter.add(trackTag.size() + length.size());
         if (trackTag != "MTrk") {
             // Listed as a track all the same.
             out += "Error in Track Header ";

@@ -94,6 +94,18 @@ TEST(FileSystem, AtomicWriteKeepsTheOldFileWhenTheDiskIsFull)
     EXPECT_EQ(entries.size(), 1u) << "the temporary file was left behind";
 }
 
+TEST(FileSystem, AtomicWriteTakesNamesOfTheLongestLength)
+{
+    // The temporary file has a short name of its own: a name of 249 to 255
+    // bytes plus a suffix would be too long for the file system.
+    testsupport::TempHome home;
+    for (const size_t length : {size_t(249), size_t(255)}) {
+        const QString target = home.file(QString(qsizetype(length), QLatin1Char('n')));
+        EXPECT_EQ(writeFileAtomic(target, "x"), QString()) << length;
+        EXPECT_EQ(testsupport::readFile(target), "x");
+    }
+}
+
 TEST(FileSystem, RenameNeverReplaces)
 {
     testsupport::TempHome home;

@@ -116,6 +116,27 @@ TEST(TrackSplit, NamesFromInstrumentAndCleanedOfControlAndForbiddenCharacters)
                                     QStringLiteral("Mix-3-x________y.mid"), QString::fromUtf8("Mix-4-Caf\u00e9.mid")}));
 }
 
+TEST(TrackSplit, LongTrackNamesAreShortenedToAFileNameThatFits)
+{
+    // A file name holds at most 255 bytes: a longer track name is cut (and
+    // its blanks at the cut removed) so that every track gets its file.
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("Long.mid"));
+    const std::string notice = "Created by a sequencer " + std::string(300, 'x');
+    const std::string accented = std::string(100, 'a') + " " + std::string(200, '\xE9');   // two UTF-8 bytes each
+    ASSERT_TRUE(writeFile(source, smfHeader(1, 3, 0, 96) + track(1) + track(2, notice) + track(3, accented)));
+    const convert::ConvertResult r = split(source);
+    ASSERT_TRUE(r.ok()) << r.failure.toStdString();
+    ASSERT_EQ(r.newFiles.size(), 2);
+    const std::string first = fsys::toNativePath(fsys::fileNameOf(r.newFiles[0]));
+    EXPECT_EQ(first, "Long-Trk1-" + notice.substr(0, 255 - 14) + ".mid");
+    const std::string second = fsys::toNativePath(fsys::fileNameOf(r.newFiles[1]));
+    std::string fitting = "Long-Trk2-" + std::string(100, 'a') + " ";
+    while (fitting.size() + 2 + 4 <= 255)
+        fitting += "\xC3\xA9";
+    EXPECT_EQ(second, fitting + ".mid");
+}
+
 TEST(TrackSplit, WritesNothingForOneTrackOrADamagedFile)
 {
     const std::string oneTrack = track(1);

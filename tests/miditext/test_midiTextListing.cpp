@@ -405,4 +405,12 @@ TEST(MidiTextListing, ProgressCountsChunkHeadersAndEventBytes)
     // Header and track chunk headers (8 each) and the events up to the end
     // of track; neither the six header fields nor the bytes after the end.
     EXPECT_EQ(progress.value, int64_t(8 + 8 + events.size()));
+
+    // A file that ends inside a chunk header counts only the bytes it has,
+    // so the value stays inside the range.
+    for (const std::string& cut : {std::string(), std::string("MTh")}) {
+        midiTextListing(cut, "p", progress);
+        EXPECT_EQ(progress.range, int64_t(cut.size()) + 1);
+        EXPECT_LE(progress.value, int64_t(cut.size())) << cut.size();
+    }
 }

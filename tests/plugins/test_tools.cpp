@@ -264,6 +264,11 @@ TEST(Tools, RepairMendsEachKindOfError)
         {"truncated last event", smfHeader(1, 2, 0, 96) + smfTrack(conductor)
                                      + smfTrack(bytes({0x00, 0xC0, 0x05, 0x00, 0x90, 60, 100, 0x60, 0x80, 60})),
          "repaired 2 errors: truncated last event, missing End of Track", withoutNoteOff},
+        // A delta time of 2^56 - 1 ticks, which no tool can read: set to 0.
+        {"delta time out of range", smfHeader(1, 2, 0, 96) + smfTrack(conductor)
+                                        + smfTrack(bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x01, 0x00}) + notesChunkBody),
+         "repaired 1 error: times out of range",
+         eventsOf(smfHeader(1, 2, 0, 96) + smfTrack(conductor) + smfTrack(bytes({0x00, 0xFF, 0x01, 0x00}) + notesChunkBody))},
         {"data before the first status byte", smfHeader(1, 2, 0, 96) + smfTrack(conductor)
                                                   + smfTrack(bytes({0x00, 0x05, 0x07}) + notesChunkBody),
          "repaired 1 error: data before the first status byte", all},
@@ -273,6 +278,10 @@ TEST(Tools, RepairMendsEachKindOfError)
         {"junk after the last chunk", good + "\r\n", "repaired 1 error: junk after the last chunk", all},
         {"missing header", smfTrack(conductor) + smfTrack(notesChunkBody), "repaired 1 error: missing header", all},
         {"header length 8", "MThd" + be32(8) + be16(1) + be16(2) + bytes({0, 96}) + smfTrack(conductor) + smfTrack(notesChunkBody),
+         "repaired 1 error: wrong header length", all},
+        {"header cut short by the first track", "MThd" + be32(2) + be16(1) + smfTrack(conductor) + smfTrack(notesChunkBody),
+         "repaired 1 error: wrong header length", all},
+        {"header of length 6 cut short", "MThd" + be32(6) + be16(1) + be16(2) + smfTrack(conductor) + smfTrack(notesChunkBody),
          "repaired 1 error: wrong header length", all},
         {"bytes after End of Track", smfHeader(1, 2, 0, 96) + smfTrack(conductor) + smfTrack(notesChunkBody + std::string(2, '\0')),
          "repaired 1 error: bytes after End of Track", all},
@@ -301,7 +310,8 @@ TEST(Tools, RepairOfAGoodFileAndOfAFileWithoutMidiData)
     EXPECT_EQ(r.report, "temp1.mid is ok\r\n");
     EXPECT_FALSE(r.output);
 
-    for (const std::string& input : {std::string(), std::string("just some text\r\n"), smfHeader(1, 0, 0, 96)}) {
+    for (const std::string& input : {std::string(), std::string("just some text\r\n"), smfHeader(1, 0, 0, 96),
+                                     smfHeader(1, 1, 0, 96) + "MTrk" + bytes({0, 0})}) {
         r = runTool("zaruvoz", input);
         EXPECT_EQ(r.report, "temp1.mid: No midi data found\r\n");
         EXPECT_FALSE(r.output);

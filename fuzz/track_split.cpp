@@ -1,0 +1,129 @@
+// The track separation on a file with the input's bytes, in a folder of
+// its own: for a file whose chunks can all be read, one file per track
+// after the first, each the conductor chunk and that track's chunk byte for
+// byte behind a fresh header (32 + L1 + Ln bytes), readable by the
+// program's own reader; for any other file nothing at all.
+#include "fuzzSupport.h"
+
+#include "common/fileSystem.h"
+#include "convert/trackSplit.h"
+#include "smf/playLength.h"
+#include "smf/smfReader.h"
+
+#include <QSet>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+QString g_folder;
+
+// The chunks the separation takes from the file, found by walking the
+// chunk headers; nothing when one of them runs past the end.
+std::vector<std::string_view> chunksOf(std::string_view file)
+{
+    if (file.size() < 14)
+        return {};
+    const uint32_t headerLength = smf::be32(file.substr(4, 4));
+    const uint16_t format = smf::be16(file.substr(8, 2));
+    const uint16_t tracks = smf::be16(file.substr(10, 2));
+    if (format >= 32768 || tracks >= 32768)
+        return {};
+    size_t pos = 14;
+    if (headerLength > 6) {
+        if (headerLength - 6 > file.size() - pos)
+            return {};
+        pos += headerLength - 6;
+    }
+    std::vector<std::string_view> chunks;
+    for (int n = 0; n < (format == 0 ? std::min<int>(tracks, 1) : tracks); ++n) {
+        if (file.size() - pos < 8)
+            return {};
+        const uint32_t length = smf::be32(file.substr(pos + 4, 4));
+        if (length > file.size() - pos - 8)
+            return {};
+        chunks.push_back(file.substr(pos, 8 + size_t(length)));
+        pos += chunks.back().size();
+    }
+    return chunks;
+}
+
+// Every file in the folder.
+QSet<QString> filesInFolder()
+{
+    std::vector<fsys::DirEntry> entries;
+    FUZZ_CHECK(fsys::listDirectory(g_folder, entries));
+    QSet<QString> files;
+    for (const fsys::DirEntry& e : entries)
+        files.insert(fsys::joinPath(g_folder, e.name));
+    return files;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    g_folder = fsys::joinPath(fuzzsupport::scratchFolder(), QStringLiteral("split"));
+    fsys::makeDirectory(g_folder);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view file = fuzzsupport::bytesOf(data, size);
+    // The files of the input before.
+    for (const QString& path : filesInFolder())
+        FUZZ_CHECK(fsys::removeFile(path).isEmpty());
+    const QString source = fsys::joinPath(g_folder, QStringLiteral("song.mid"));
+    FUZZ_CHECK(fsys::writeFileAtomic(source, file).isEmpty());
+
+    fuzzsupport::CheckedProgress progress;
+    const convert::TrackSplit split = convert::separateTracks(source, QStringLiteral("Trk"), progress);
+    QSet<QString> written = filesInFolder();
+    written.remove(source);
+
+    // The folder holds exactly the files the separation names.
+    FUZZ_CHECK(written == QSet<QString>(split.written.begin(), split.written.end()));
+    FUZZ_CHECK(split.pane.empty() || split.pane.ends_with("\r\n"));
+
+    const std::vector<std::string_view> chunks = chunksOf(file);
+    if (chunks.size() < 2) {
+        // Nothing to separate, or chunks that cannot be read: no file.
+        FUZZ_CHECK(split.written.isEmpty() && !split.failure.isEmpty());
+        return 0;
+    }
+    FUZZ_CHECK(split.failure.isEmpty());
+    FUZZ_CHECK(size_t(split.written.size()) == chunks.size() - 1);
+    FUZZ_CHECK(progress.maximum() == int64_t(chunks.size()) - 1 && progress.value() == progress.maximum());
+
+    const smf::SongTiming sourceTiming = smf::readSongTiming(file);
+    for (qsizetype i = 0; i < split.written.size(); ++i) {
+        const fsys::ReadResult r = fsys::readFile(split.written[i]);
+        FUZZ_CHECK(r.ok());
+        const std::string_view first = chunks[0], track = chunks[size_t(i) + 1];
+        FUZZ_CHECK(r.bytes.size() == 32 + (first.size() - 8) + (track.size() - 8));
+        FUZZ_CHECK(r.bytes == std::string("MThd\0\0\0\x06\0\x01\0\x02", 12) + std::string(file.substr(12, 2))
+                                  + std::string(first) + std::string(track) + "\r\n");
+        // Read back by the program's reader: two tracks, framed as written.
+        smf::SmfReader reader(r.bytes);
+        smf::SmfHeader header;
+        std::string_view tag;
+        FUZZ_CHECK(reader.readHeader(header, tag) && header.format == 1 && header.trackCount == 2);
+        smf::TrackChunk chunk;
+        const bool tagsOk = first.starts_with("MTrk") && track.starts_with("MTrk");
+        if (tagsOk) {
+            FUZZ_CHECK(reader.readTrack(chunk, tag) == smf::SmfReader::ChunkStatus::Ok);
+            FUZZ_CHECK(reader.readTrack(chunk, tag) == smf::SmfReader::ChunkStatus::Ok);
+            FUZZ_CHECK(reader.remaining() == 2);
+        } else {
+            FUZZ_CHECK(split.pane.find("Error in Track Header ") != std::string::npos);
+        }
+        // A source the program plays gives files it plays too.
+        if (sourceTiming.ok && tagsOk) {
+            const smf::SongTiming timing = smf::readSongTiming(r.bytes);
+            FUZZ_CHECK(timing.ok);
+        }
+    }
+    return 0;
+}
