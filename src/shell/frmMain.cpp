@@ -8,6 +8,8 @@
 #include "player/guiKaraokeCommands.h"
 #include "convert/guiConvertCommands.h"
 #include "files/guiMenuSub.h"
+#include "index/guiIndexCommand.h"
+#include "miditext/guiMidiTextCommand.h"
 #include "player/guiPlayerPanel.h"
 #include "player/guiSignedSpinBox.h"
 #include "shell/appSettings.h"
@@ -44,6 +46,7 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include <chrono>
 #include <climits>
 #include <cmath>
 
@@ -118,33 +121,84 @@ float wholeTwipsY(int pixels)
 
 } // namespace
 
-// Progress of long jobs shown in the main window.
+// Progress of long jobs shown in the main window. A job may report every
+// file it does; while it runs the window shows the latest report at most
+// every kShowInterval (the bar and the status bar repaint at once then, as
+// the job keeps the event queue waiting), and lets the event queue run at
+// most that often when the job yields. So showing progress costs the job
+// next to nothing, however small its steps.
 class FrmMain::MainProgress final : public Progress {
 public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr auto kShowInterval = std::chrono::milliseconds(40);
+
     explicit MainProgress(FrmMain& w) : m_w(w) {}
 
     void setRange(int64_t maximum) override
     {
         m_max = std::max<int64_t>(0, maximum);
-        m_w.Progress1->setRange(0, int(std::min<int64_t>(m_max, INT_MAX)));
+        m_barDirty = true;
+        showSoon();
     }
     void setValue(int64_t value) override
     {
-        value = std::clamp<int64_t>(value, 0, m_max);
-        if (m_max > INT_MAX)
-            value = int64_t(double(value) * INT_MAX / double(m_max));
-        m_w.Progress1->setValue(int(value));
+        m_value = value;
+        m_barDirty = true;
+        showSoon();
     }
     void setCaption(const QString& text) override { m_w.lblFile->setText(fsys::displayPath(text)); }
-    void setStatus(const QString& text) override { m_w.StatusBar1->setText(fsys::displayPath(text)); }
-    void yield() override { QCoreApplication::processEvents(); }
+    void setStatus(const QString& text) override
+    {
+        m_status = text;
+        m_statusDirty = true;
+        showSoon();
+    }
+    void yield() override
+    {
+        if (Clock::now() - m_lastEvents < kShowInterval)
+            return;
+        show();
+        QCoreApplication::processEvents();
+        m_lastEvents = Clock::now();
+    }
     bool cancelled() const override { return cancelRequested; }
+
+    // Shows what the job reported last.
+    void show()
+    {
+        if (m_barDirty) {
+            m_barDirty = false;
+            m_w.Progress1->setRange(0, int(std::min<int64_t>(m_max, INT_MAX)));
+            int64_t value = std::clamp<int64_t>(m_value, 0, m_max);
+            if (m_max > INT_MAX)
+                value = int64_t(double(value) * INT_MAX / double(m_max));
+            m_w.Progress1->setValue(int(value));
+        }
+        if (m_statusDirty) {
+            m_statusDirty = false;
+            m_w.StatusBar1->setText(fsys::displayPath(m_status));
+        }
+        m_lastShown = Clock::now();
+    }
 
     bool cancelRequested = false;
 
 private:
+    // At once outside a job; during one, unless the last showing is recent.
+    void showSoon()
+    {
+        if (!m_w.m_busy || Clock::now() - m_lastShown >= kShowInterval)
+            show();
+    }
+
     FrmMain& m_w;
     int64_t m_max = 0;
+    int64_t m_value = 0;
+    bool m_barDirty = false;
+    QString m_status;
+    bool m_statusDirty = false;
+    Clock::time_point m_lastShown;
+    Clock::time_point m_lastEvents;
 };
 
 FrmMain::FrmMain(AppSettings& settings, QWidget* parent)
@@ -198,6 +252,7 @@ void FrmMain::setWindows(const Windows& windows)
     m_viewCommands->setViewer(windows.viewer);
     m_fileCommands->setWindows(windows.del, windows.dialog, windows.dirNew);
     m_karaokeCommands->setWindow(windows.karaoke);
+    m_midiText->setViewer(windows.viewer);
 }
 
 void FrmMain::setCloseGuard(std::function<bool()> guard)
@@ -477,6 +532,12 @@ void FrmMain::buildAreas()
     connect(m_textDecoding, &TextDecodingChoice::changed, this, &FrmMain::infoRedecode);
     m_convertCommands = new ConvertCommands({menConvertRepair, menConvertType, menConvertTrim, menConvertTracksToMidi},
                                             {m_settings, m_selection, *this, *this, *this}, this);
+
+    m_midiText = new MidiTextCommand({menConvertMidiToText, lblFile}, {m_selection, *this, *this, *this}, this);
+    m_indexCommand = new IndexCommand(
+        {menIndexCreate, Drive1, Dir1, Dir3, File1, lblFileCount, lblDirCount, cmdIndexCancel, Timer1, Timer2,
+         {lblFileSize, lblFileDate, lblMidiTime, lblMidiFormat, lblTracks, lblTimeFormat, lblResolution}},
+        {m_settings, *this, *this, *this}, this);
 
     // The pop-up menu is built last: it copies the captions of the menu
     // items as they are now.
@@ -1054,6 +1115,7 @@ void FrmMain::controlsOff()
 
 void FrmMain::controlsOn()
 {
+    m_progress->show();   // the job's last report
     for (QMenu* m : {menFile, menView, menTools, menOptions, menAbout})
         m->menuAction()->setEnabled(true);
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
