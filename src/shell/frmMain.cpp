@@ -8,6 +8,7 @@
 #include "player/guiKaraokeCommands.h"
 #include "convert/guiConvertCommands.h"
 #include "files/guiMenuSub.h"
+#include "index/frmIndexSettings.h"
 #include "index/guiIndexCommand.h"
 #include "miditext/guiMidiTextCommand.h"
 #include "player/guiPlayerPanel.h"
@@ -298,7 +299,7 @@ void FrmMain::buildMenus()
 
     menTools = topMenu("menTools", tr("&Tools"));
     menIndexCreate = item(menTools, "menIndexCreate", tr("Create &index for selected directory"));
-    menIndexSettings = item(menTools, "menIndexSettings", tr("I&ndex settings"));
+    menIndexSettings = item(menTools, "menIndexSettings", FrmIndexSettings::menuCaption());
     menSep5 = separator(menTools, "menSep5");
     menToolMedley = item(menTools, "menToolMedley", tr("Create a &medley"));
     menConvertTracksToMidi = item(menTools, "menConvertTracksToMidi", tr("&Separate tracks to MIDI files"));
