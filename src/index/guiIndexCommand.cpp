@@ -81,11 +81,12 @@ void IndexCommand::indexCreate()
         m_p.busy.progressBarShow(false);
         m_c.Dir1->refresh();
         m_c.File1->setPath(start);
-        if (m_c.File1->listIndex() < 0) {
-            // The file list was read anew: no file is selected.
-            m_p.commands.fileCommandsEnable(false);
-            m_p.commands.convertCommandsOff();
-        }
+        // The summary was cleared for the build: whatever the file list
+        // showed meanwhile, it comes back without a selected file, as
+        // after a directory change.
+        m_c.File1->setListIndex(-1);
+        m_p.commands.fileCommandsEnable(false);
+        m_p.commands.convertCommandsOff();
         m_c.cmdIndexCancel->hide();
         m_c.cmdIndexCancel->setText(tr("Cancel Indexing"));
     }
