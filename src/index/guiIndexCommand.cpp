@@ -13,9 +13,10 @@
 
 namespace {
 
-// The directory lists follow the build at most this often: a directory
-// shown for less is not seen, and each showing reads the directory again.
-constexpr auto kDirShowInterval = std::chrono::milliseconds(40);
+// The second directory list and the file list follow the build five times
+// a second at most: each showing reads the directory twice and repaints
+// both lists, and a directory shown for less could not be read anyway.
+constexpr auto kDirShowInterval = std::chrono::milliseconds(200);
 
 } // namespace
 
@@ -61,7 +62,6 @@ void IndexCommand::indexCreate()
     request.settings = m_p.settings.values().index;
     request.programFolder = programFolder();
 
-    midiindex::IndexResult result;
     {
         m_c.Drive1->hide();
         m_c.Dir3->setPath(start);
@@ -73,7 +73,8 @@ void IndexCommand::indexCreate()
 
         m_pendingDir.clear();
         m_dirShown = {};
-        result = midiindex::indexCreate(request, m_p.busy.progress(), this);
+        // The build's closing caption (or why it could not run) stays in lblFile.
+        midiindex::indexCreate(request, m_p.busy.progress(), this);
 
         m_c.Dir1->show();
         m_c.Drive1->show();

@@ -12,8 +12,9 @@
 // the lists come back on the start directory, the file caption tells how
 // the build ended, and the main index can be read with "Main &index file".
 //
-// The display follows the build at most every few dozen milliseconds, so
-// that a build in the window takes hardly longer than the batch tool's.
+// The display follows the build five times a second at most, so that a
+// build in the window takes hardly longer than the batch tool's
+// (bench/bench_guiIndex.cpp measures both).
 //
 // The menu item's QAction is the command's one entry point.
 #pragma once

@@ -123,15 +123,17 @@ float wholeTwipsY(int pixels)
 } // namespace
 
 // Progress of long jobs shown in the main window. A job may report every
-// file it does; while it runs the window shows the latest report at most
-// every kShowInterval (the bar and the status bar repaint at once then, as
-// the job keeps the event queue waiting), and lets the event queue run at
-// most that often when the job yields. So showing progress costs the job
-// next to nothing, however small its steps.
+// file it does; while it runs the window shows the latest report five
+// times a second (the bar and the status bar repaint at once then, as the
+// job keeps the event queue waiting) and lets the event queue run at most
+// twenty times a second when the job yields (a click on the cancel button,
+// a move of a window). Repainting more often would cost a job of many
+// small steps a good part of its time and show nothing one could read.
 class FrmMain::MainProgress final : public Progress {
 public:
     using Clock = std::chrono::steady_clock;
-    static constexpr auto kShowInterval = std::chrono::milliseconds(40);
+    static constexpr auto kShowInterval = std::chrono::milliseconds(200);
+    static constexpr auto kEventsInterval = std::chrono::milliseconds(50);
 
     explicit MainProgress(FrmMain& w) : m_w(w) {}
 
@@ -156,9 +158,9 @@ public:
     }
     void yield() override
     {
-        if (Clock::now() - m_lastEvents < kShowInterval)
+        if (Clock::now() - m_lastEvents < kEventsInterval)
             return;
-        show();
+        showSoon();
         QCoreApplication::processEvents();
         m_lastEvents = Clock::now();
     }
