@@ -1,6 +1,5 @@
 #include "miditext/guiMidiTextCommand.h"
 
-#include "common/codePage.h"
 #include "miditext/midiToText.h"
 #include "shell/guiBrowser.h"
 #include "shell/guiMainParts.h"
@@ -37,10 +36,12 @@ void MidiTextCommand::menConvertMidiToText_Click()
     }
 
     // "This is NO midifile !" for a file that is none (its listing is
-    // shown all the same), or why nothing was written.
+    // shown all the same), or why nothing was written. A message names the
+    // file in UTF-8, as the pane's other reports carry paths, so that a
+    // name in any alphabet shows as it is.
     if (!result.message.isEmpty()) {
         m_p.info.infoClear();
-        m_p.info.infoAppend(toCp1252(result.message));
+        m_p.info.infoAppend(result.message.toUtf8().toStdString());
     }
     if (result.written && m_viewer)
         m_viewer->viewMidiTextFile(result.listingPath);

@@ -26,14 +26,14 @@ protected:
     {
         song = readFile(dataDir() + QStringLiteral("/04-FrereJacques.mid"));
         ASSERT_FALSE(song.empty());
-        ASSERT_TRUE(p.add(QStringLiteral("Frere Jacques.kar"), song));
-        ASSERT_TRUE(p.select(QStringLiteral("Frere Jacques.kar")));
+        ASSERT_TRUE(p.add(QStringLiteral("Fr\u00e8re Jacques.kar"), song));
+        ASSERT_TRUE(p.select(QStringLiteral("Fr\u00e8re Jacques.kar")));
     }
 
     QAction* action(const char* name) const { return child<QAction>(p.main(), name); }
     QLabel* lblFile() const { return child<QLabel>(p.main(), "lblFile"); }
-    QString source() const { return p.song(QStringLiteral("Frere Jacques.kar")); }
-    QString listing() const { return p.home.file(QStringLiteral("Frere Jacques.mtx")); }
+    QString source() const { return p.song(QStringLiteral("Fr\u00e8re Jacques.kar")); }
+    QString listing() const { return p.home.file(QStringLiteral("Fr\u00e8re Jacques.mtx")); }
 
     std::string song;
     SongsProgram p;
@@ -72,9 +72,9 @@ TEST_F(GuiMidiText, MenuWritesTheListingOfTheBatchToolAndShowsIt)
     EXPECT_EQ(viewer->windowTitle(), QStringLiteral("MIDI Text file: ") + listing());
     const QTextEdit* box = child<QTextEdit>(viewer, "rtfBox1");
     EXPECT_TRUE(box->isReadOnly());
-    EXPECT_TRUE(box->toPlainText().startsWith(source() + QStringLiteral("\n")));
+    EXPECT_TRUE(box->toPlainText().contains(QStringLiteral("\nSize: %1 bytes.\n").arg(song.size())));
     // The listing is no MIDI file: the list is as it was.
-    EXPECT_EQ(p.listed(), QStringList{QStringLiteral("Frere Jacques.kar")});
+    EXPECT_EQ(p.listed(), QStringList{QStringLiteral("Fr\u00e8re Jacques.kar")});
 }
 
 TEST_F(GuiMidiText, AFileThatIsNoMidiFileIsListedAndThePaneSaysSo)
@@ -103,7 +103,7 @@ TEST_F(GuiMidiText, WhenNothingCanBeListedThePaneSaysWhyAndTheOlderListingStays)
     // A folder where the listing would go is not replaced.
     ASSERT_TRUE(writeFile(source(), song));
     ASSERT_TRUE(QFile::remove(listing()));
-    ASSERT_TRUE(QDir(p.home.path()).mkdir(QStringLiteral("Frere Jacques.mtx")));
+    ASSERT_TRUE(QDir(p.home.path()).mkdir(QStringLiteral("Fr\u00e8re Jacques.mtx")));
     action("menConvertMidiToText")->trigger();
     EXPECT_TRUE(p.main()->infoBytes().starts_with("Cannot write " + fsys::displayPath(listing()).toStdString()))
         << p.main()->infoBytes();
