@@ -3,13 +3,16 @@
 # warm cache: ../shared/tools/read-limit (open, read whole and close every
 # file on one thread), `corvatune-cli index` with size, play time and date
 # on, and `corvatune-cli length` over the same files. Prints files per
-# second, each time as a ratio to the read limit, and peak memory.
+# second, each time as a ratio to the read limit, and peak memory. With
+# --gui also the main window's index command against the batch builder on
+# the same tree (bench/bench_guiIndex.cpp).
 #
-# usage: bench/bench_index.sh [-n FILES | --large] [--build DIR] [--runs N]
+# usage: bench/bench_index.sh [-n FILES | --large] [--build DIR] [--runs N] [--gui]
 #   -n FILES     size of the generated tree (default 20000); --large: 100000
 #   --build DIR  release build to use (default build-rel; configured and
 #                built here when needed)
 #   --runs N     timed runs of each command, the best counts (default 3)
+#   --gui        also time the window's build (builds the GUI library)
 # The tree is made once under /tmp with ../shared/tools/make-collection and
 # reused by later runs. Other work on the machine slows every command: look
 # at the load average printed at the end.
@@ -19,18 +22,21 @@ tools=$repo/../shared/tools
 files=20000
 build=$repo/build-rel
 runs=3
+gui=0
 while [[ $# -gt 0 ]]; do
     case $1 in
     -n) files=$2; shift 2 ;;
     --large) files=100000; shift ;;
     --build) build=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
-    *) echo "usage: $0 [-n FILES | --large] [--build DIR] [--runs N]" >&2; exit 2 ;;
+    --gui) gui=1; shift ;;
+    *) echo "usage: $0 [-n FILES | --large] [--build DIR] [--runs N] [--gui]" >&2; exit 2 ;;
     esac
 done
 
-cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVATUNE_TESTS=OFF -DCORVATUNE_BENCH=OFF >/dev/null
+cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVATUNE_TESTS=OFF -DCORVATUNE_BENCH=$gui >/dev/null
 cmake --build "$build" --target corvatune-cli >/dev/null
+((gui)) && cmake --build "$build" --target bench_guiIndex >/dev/null
 cli=$build/bin/corvatune-cli
 
 tree=/tmp/corvatune-bench-tree-$files
@@ -95,3 +101,5 @@ row("index", index_s, index_kb, "<= 1.5x, < 64 MB")
 row("length", length_s, length_kb, "<= 1.2x")
 print("load average: " + " ".join(f"{v:.2f}" for v in os.getloadavg()))
 PY
+((gui)) && "$build/bench/bench_guiIndex" "$tree" "$runs"
+exit 0

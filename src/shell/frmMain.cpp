@@ -8,6 +8,9 @@
 #include "player/guiKaraokeCommands.h"
 #include "convert/guiConvertCommands.h"
 #include "files/guiMenuSub.h"
+#include "index/frmIndexSettings.h"
+#include "index/guiIndexCommand.h"
+#include "miditext/guiMidiTextCommand.h"
 #include "player/guiPlayerPanel.h"
 #include "player/guiSignedSpinBox.h"
 #include "shell/appSettings.h"
@@ -30,7 +33,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -46,6 +48,7 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include <chrono>
 #include <climits>
 #include <cmath>
 
@@ -120,60 +123,86 @@ float wholeTwipsY(int pixels)
 
 } // namespace
 
-// Progress of long jobs shown in the main window.
-// The window's side of a long job. The bar and the event loop are served by
-// elapsed time, not at every call: a QProgressBar repaints at once whenever
-// its value moves, and a job that reports every few events would spend more
-// time painting than working.
+// Progress of long jobs shown in the main window. A job may report every
+// file it does; while it runs the window shows the latest report five
+// times a second (the bar and the status bar repaint at once then, as the
+// job keeps the event queue waiting) and lets the event queue run at most
+// twenty times a second when the job yields (a click on the cancel button,
+// a move of a window). Repainting more often would cost a job of many
+// small steps a good part of its time and show nothing one could read.
 class FrmMain::MainProgress final : public Progress {
 public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr auto kShowInterval = std::chrono::milliseconds(200);
+    static constexpr auto kEventsInterval = std::chrono::milliseconds(50);
+
     explicit MainProgress(FrmMain& w) : m_w(w) {}
 
     void setRange(int64_t maximum) override
     {
         m_max = std::max<int64_t>(0, maximum);
-        m_w.Progress1->setRange(0, int(std::min<int64_t>(m_max, INT_MAX)));
-        m_shown.invalidate();   // the first value of a new range shows at once
+        m_barDirty = true;
+        showSoon();
     }
     void setValue(int64_t value) override
     {
-        value = std::clamp<int64_t>(value, 0, m_max);
-        if (m_max > INT_MAX)
-            value = int64_t(double(value) * INT_MAX / double(m_max));
-        m_pending = int(value);
-        if (!m_shown.isValid() || m_shown.elapsed() >= kBarRefreshMs || m_pending == m_w.Progress1->maximum())
-            barShow();
+        m_value = value;
+        m_barDirty = true;
+        showSoon();
     }
     void setCaption(const QString& text) override { m_w.lblFile->setText(fsys::displayPath(text)); }
-    void setStatus(const QString& text) override { m_w.StatusBar1->setText(fsys::displayPath(text)); }
+    void setStatus(const QString& text) override
+    {
+        m_status = text;
+        m_statusDirty = true;
+        showSoon();
+    }
     void yield() override
     {
-        if (m_yielded.isValid() && m_yielded.elapsed() < kYieldMs)
+        if (Clock::now() - m_lastEvents < kEventsInterval)
             return;
-        if (m_pending != m_w.Progress1->value())
-            barShow();
+        showSoon();
         QCoreApplication::processEvents();
-        m_yielded.start();
+        m_lastEvents = Clock::now();
     }
     bool cancelled() const override { return cancelRequested; }
+
+    // Shows what the job reported last.
+    void show()
+    {
+        if (m_barDirty) {
+            m_barDirty = false;
+            m_w.Progress1->setRange(0, int(std::min<int64_t>(m_max, INT_MAX)));
+            int64_t value = std::clamp<int64_t>(m_value, 0, m_max);
+            if (m_max > INT_MAX)
+                value = int64_t(double(value) * INT_MAX / double(m_max));
+            m_w.Progress1->setValue(int(value));
+        }
+        if (m_statusDirty) {
+            m_statusDirty = false;
+            m_w.StatusBar1->setText(fsys::displayPath(m_status));
+        }
+        m_lastShown = Clock::now();
+    }
 
     bool cancelRequested = false;
 
 private:
-    static constexpr qint64 kBarRefreshMs = 40;
-    static constexpr qint64 kYieldMs = 30;
-
-    void barShow()
+    // At once outside a job; during one, unless the last showing is recent.
+    void showSoon()
     {
-        m_w.Progress1->setValue(m_pending);
-        m_shown.start();
+        if (!m_w.m_busy || Clock::now() - m_lastShown >= kShowInterval)
+            show();
     }
 
     FrmMain& m_w;
     int64_t m_max = 0;
-    int m_pending = 0;
-    QElapsedTimer m_shown;     // when the bar last moved
-    QElapsedTimer m_yielded;   // when the event loop last ran
+    int64_t m_value = 0;
+    bool m_barDirty = false;
+    QString m_status;
+    bool m_statusDirty = false;
+    Clock::time_point m_lastShown;
+    Clock::time_point m_lastEvents;
 };
 
 FrmMain::FrmMain(AppSettings& settings, QWidget* parent)
@@ -227,6 +256,7 @@ void FrmMain::setWindows(const Windows& windows)
     m_viewCommands->setViewer(windows.viewer);
     m_fileCommands->setWindows(windows.del, windows.dialog, windows.dirNew);
     m_karaokeCommands->setWindow(windows.karaoke);
+    m_midiText->setViewer(windows.viewer);
 }
 
 void FrmMain::setCloseGuard(std::function<bool()> guard)
@@ -272,7 +302,7 @@ void FrmMain::buildMenus()
 
     menTools = topMenu("menTools", tr("&Tools"));
     menIndexCreate = item(menTools, "menIndexCreate", tr("Create &index for selected directory"));
-    menIndexSettings = item(menTools, "menIndexSettings", tr("I&ndex settings"));
+    menIndexSettings = item(menTools, "menIndexSettings", FrmIndexSettings::menuCaption());
     menSep5 = separator(menTools, "menSep5");
     menToolMedley = item(menTools, "menToolMedley", tr("Create a &medley"));
     menConvertTracksToMidi = item(menTools, "menConvertTracksToMidi", tr("&Separate tracks to MIDI files"));
@@ -510,6 +540,12 @@ void FrmMain::buildAreas()
     connect(m_textDecoding, &TextDecodingChoice::changed, this, &FrmMain::infoRedecode);
     m_convertCommands = new ConvertCommands({menConvertRepair, menConvertType, menConvertTrim, menConvertTracksToMidi},
                                             {m_settings, m_selection, *this, *this, *this}, this);
+
+    m_midiText = new MidiTextCommand({menConvertMidiToText, lblFile}, {m_selection, *this, *this, *this}, this);
+    m_indexCommand = new IndexCommand(
+        {menIndexCreate, Drive1, Dir1, Dir3, File1, lblFileCount, lblDirCount, cmdIndexCancel, Timer1, Timer2,
+         {lblFileSize, lblFileDate, lblMidiTime, lblMidiFormat, lblTracks, lblTimeFormat, lblResolution}},
+        {m_settings, *this, *this, *this}, this);
 
     // The pop-up menu is built last: it copies the captions of the menu
     // items as they are now.
@@ -1092,6 +1128,7 @@ void FrmMain::controlsOff()
 
 void FrmMain::controlsOn()
 {
+    m_progress->show();   // the job's last report
     for (QMenu* m : {menFile, menView, menTools, menOptions, menAbout})
         m->menuAction()->setEnabled(true);
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{

@@ -7,10 +7,12 @@
 // drives when the window is built: the selection summary
 // (smf/guiSelection.h), the information scanner (smf/guiInfoArea.h), the
 // player panel (player/guiPlayerPanel.h), the viewer commands
-// (viewer/guiViewCommands.h), the karaoke window's commands
-// (player/guiKaraokeCommands.h), the text code page menu
-// (smf/guiTextDecoding.h), the conversion commands
-// (convert/guiConvertCommands.h) and the lists' pop-up menu
+// (viewer/guiViewCommands.h), the file commands (files/guiFileCommands.h),
+// the karaoke window's commands (player/guiKaraokeCommands.h), the text
+// code page menu (smf/guiTextDecoding.h), the conversion commands
+// (convert/guiConvertCommands.h), the MIDI-to-text command
+// (miditext/guiMidiTextCommand.h), the index command
+// (index/guiIndexCommand.h) and the lists' pop-up menu
 // (files/guiMenuSub.h). The areas reach the rest of the window through
 // the interfaces of shell/guiMainParts.h, which the window implements.
 //
@@ -48,8 +50,10 @@ class FrmDialog;
 class FrmDirNew;
 class FrmKaraoke;
 class FrmTxtView;
+class IndexCommand;
 class InfoArea;
 class KaraokeCommands;
+class MidiTextCommand;
 class PlayerPanel;
 class PopupMenu;
 class QAction;
@@ -309,6 +313,8 @@ private:
     CodePageMenu* m_codePageMenu = nullptr;
     ConvertCommands* m_convertCommands = nullptr;
     PopupMenu* m_popupMenu = nullptr;
+    MidiTextCommand* m_midiText = nullptr;
+    IndexCommand* m_indexCommand = nullptr;
 
     std::string m_infoBytes;               // what the pane shows, as bytes
     int m_infoPage = -1;                   // the code page the pane shows them in

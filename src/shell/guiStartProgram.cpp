@@ -91,7 +91,7 @@ void Program::startUp()
     f.del = new FrmDelete;
     f.dialog = new FrmDialog(*m_settings);
     f.dirNew = new FrmDirNew;
-    f.indexSettings = new FrmIndexSettings(*m_settings);
+    f.indexSettings = new FrmIndexSettings(*m_settings, f.main);
     f.infSettings = new FrmInfSettings(*m_settings, f.main);
     f.preferences = new FrmPreferences(*m_settings, f.main);
     f.toolSettings = new FrmToolSettings(*m_settings, f.main);

@@ -90,6 +90,11 @@ void InfoArea::chkMoreInfo_Click()
 
 void InfoArea::cmdMoreInfo_Click()
 {
+    // A double click in the file list comes here also while an index build
+    // lets the event queue run; a scan then would hand the commands back
+    // in the middle of the build.
+    if (m_busy.isBusy())
+        return;
     const QString path = m_selection.selectedPath();
     if (!path.isEmpty())
         infoScan(path);

@@ -2,6 +2,7 @@
 #include "viewer/frmTxtView.h"
 
 #include "common/programFolder.h"
+#include "index/indexNames.h"
 #include "shell/appSettings.h"
 #include "shell/guiModal.h"
 
@@ -31,13 +32,8 @@ QString FrmTxtView::indexExtension() const
 
 QString FrmTxtView::mainIndexPath() const
 {
-    const SettingsStore::Index& x = m_settings.values().index;
-    QString name;
-    if (x.prefix == 1)
-        name += x.prefixData;
-    name += x.standardFileData.trimmed();
-    name += QLatin1Char('.') + indexExtension();
-    return programFile(name);
+    // The name the index builder gives it.
+    return programFile(midiindex::mainIndexName(m_settings.values().index));
 }
 
 QString FrmTxtView::openDialogFilter(const QString& ext)

@@ -13,14 +13,7 @@
 #include <QCheckBox>
 #include <QDir>
 
-#include <ostream>
 #include <string_view>
-
-// Texts in test messages as text.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace testsupport {
 

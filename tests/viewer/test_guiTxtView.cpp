@@ -162,6 +162,9 @@ TEST_F(ViewerFixture, MainIndexFollowsTheIndexSettings)
     settings.change([](SettingsStore& s) { s.index.prefix = 1; });
     EXPECT_EQ(view.mainIndexPath(), home.file("_all.idx"));
     EXPECT_EQ(view.indexExtension(), "idx");
+    // The index settings show every name indented by a blank.
+    settings.change([](SettingsStore& s) { s.index.prefixData = QStringLiteral(" x_"); });
+    EXPECT_EQ(view.mainIndexPath(), home.file("x_all.idx"));
 }
 
 TEST_F(ViewerFixture, OpenDialogViewsNameTheKindByExtension)
