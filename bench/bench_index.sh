@@ -84,7 +84,9 @@ bytes=$(du -sb "$tree" | cut -f1)
 CORVATUNE_HOME=$work "$cli" index "$tree" >/dev/null 2>&1 || true   # warm the program itself
 best_of index env CORVATUNE_HOME="$work" "$cli" index "$tree"
 index_s=$best; index_kb=$peak
-best_of length sh -c "find '$tree' -type f -print0 | xargs -0 '$cli' length"
+# One run of the program over every name (the names on standard input), as
+# a user measuring a collection would call it.
+best_of length sh -c "find '$tree' -type f -print0 | '$cli' length -"
 length_s=$best; length_kb=$peak
 
 python3 - "$count" "$bytes" "$limit" "$index_s" "$index_kb" "$length_s" "$length_kb" <<'PY'

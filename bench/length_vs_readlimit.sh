@@ -7,8 +7,8 @@
 # with ../shared/tools/make-collection under /tmp (kept for later runs),
 # then times, warm cache, in the same run:
 #   - ../shared/tools/read-limit: open, read whole and close every file;
-#   - corvatune-cli length over the same files (names passed by xargs in as
-#     few invocations as the system allows);
+#   - corvatune-cli length over the same files (one run, the names on its
+#     standard input);
 # and prints both times (wall and CPU), files per second, the ratio, and
 # the batch tool's peak memory. Targets: ratio at most 1.2, memory < 64 MB.
 set -euo pipefail
@@ -32,7 +32,7 @@ nfiles=$(tr -cd '\0' <"$list" | wc -c)
 
 # Warm the cache, then measure each twice and keep the better run.
 "$shared/read-limit" "$tree" >/dev/null
-xargs -0 -s 2000000 "$cli" length <"$list" >/dev/null || true
+"$cli" length - <"$list" >/dev/null || true
 
 stats=$(mktemp)
 trap 'rm -f "$stats"' EXIT
@@ -47,7 +47,7 @@ best() {
 }
 rl_bin=${TMPDIR:-/tmp}/read-limit-$(id -u)
 read_run=$(best sh -c "'$rl_bin' <'$list'")
-len_run=$(best sh -c "xargs -0 -s 2000000 '$cli' length <'$list'; true")
+len_run=$(best sh -c "'$cli' length - <'$list'; true")
 
 read -r rw rc _ <<<"$read_run"
 read -r lw lc lm <<<"$len_run"

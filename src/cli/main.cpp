@@ -39,7 +39,7 @@ const Command kCommands[] = {
                       "                       shift_jis, gbk, euc-kr)"},
     {"summary", cmdSummary, "summary FILE         the summary labels that selecting FILE fills"},
     {"index", cmdIndex, "index DIR            index files of DIR into the main index (prints its path)"},
-    {"length", cmdLength, "length FILE...       play length of each FILE in milliseconds"},
+    {"length", cmdLength, "length FILE... | -   play length of each FILE in milliseconds (-: names from stdin)"},
     {"lyrics", cmdLyrics, "lyrics [--codepage NAME] FILE\n"
                           "                       the timed lyrics of FILE (m:ss.mmm TAB line), in UTF-8 with the code page\n"
                           "                       of CVT Options.ini or NAME"},

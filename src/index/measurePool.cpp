@@ -1,6 +1,8 @@
 #include "index/measurePool.h"
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 
 namespace midiindex {
 
@@ -9,6 +11,23 @@ namespace {
 // Paths handed to the workers at once, and the most a worker picks up at once.
 constexpr uint64_t kPublishBatch = 16;
 constexpr uint64_t kPickUpBatch = 8;
+
+FileFacts measureSafely(const MeasureFile& measure, const QString& path)
+{
+    try {
+        return measure(path);
+    } catch (const std::bad_alloc&) {
+        FileFacts facts;
+        facts.lengthOk = false;
+        facts.lengthError = "Out of memory while reading the file.";
+        return facts;
+    } catch (const std::exception& e) {
+        FileFacts facts;
+        facts.lengthOk = false;
+        facts.lengthError = std::string("The file could not be measured: ") + e.what();
+        return facts;
+    }
+}
 
 } // namespace
 
@@ -58,7 +77,7 @@ FileFacts MeasurePool::take()
     Slot& slot = m_slots[m_taken % m_slots.size()];
     FileFacts facts;
     if (m_threadCount == 0) {
-        facts = m_measure(slot.path);
+        facts = measureSafely(m_measure, slot.path);
     } else {
         if (m_taken >= m_knownReady) {
             publish();
@@ -82,6 +101,17 @@ FileFacts MeasurePool::take()
     return facts;
 }
 
+bool MeasurePool::nextReady()
+{
+    if (m_threadCount == 0 || m_taken >= m_queued)
+        return false;
+    if (m_taken < m_knownReady)
+        return true;
+    publish();
+    const std::lock_guard lock(m_mutex);
+    return m_slots[m_taken % m_slots.size()].ready;
+}
+
 void MeasurePool::work(MeasureFile measure)
 {
     std::vector<QString> paths;
@@ -103,7 +133,7 @@ void MeasurePool::work(MeasureFile measure)
 
         results.clear();
         for (const QString& path : paths)
-            results.push_back(measure(path));
+            results.push_back(measureSafely(measure, path));
 
         lock.lock();
         for (uint64_t i = 0; i < count; ++i) {

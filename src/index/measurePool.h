@@ -25,10 +25,13 @@ struct FileFacts {
     std::string dateText;      // the formatted date, Windows-1252; empty when not asked for
     bool lengthOk = true;      // false: the play length could not be measured
     int64_t lengthMs = 0;
+    std::string lengthError;   // why, when the length could not be measured
 };
 
 // Measures one file. Each worker thread gets its own copy of the function,
-// so what it captures is never shared between threads.
+// so what it captures is never shared between threads. An exception it
+// throws (running out of memory on one file) becomes that file's failed
+// length, never the end of the program.
 using MeasureFile = std::function<FileFacts(const QString& path)>;
 
 class MeasurePool {
@@ -46,6 +49,9 @@ public:
     // The result of the oldest path not yet taken (there must be one);
     // waits until it is ready.
     FileFacts take();
+    // True when take() would return at once (false with no worker threads:
+    // take() then measures the file itself).
+    bool nextReady();
 
 private:
     // Path number n lives in slot n % size from submit() to take(). A worker

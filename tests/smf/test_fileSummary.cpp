@@ -245,4 +245,19 @@ TEST(CliLength, MillisecondsPerFileAndErrors)
     EXPECT_EQ(r.out, "1000\t" + a.toStdString() + "\nerror\t" + b.toStdString()
                          + "\tThe file is not a Standard MIDI File (it does not begin with an MThd header).\n");
     EXPECT_EQ(cli({QStringLiteral("length")}).exitCode, 2);
+
+    // "-" takes the names from standard input, one a line (CR LF too) or
+    // NUL-separated, and answers them in their order.
+    const std::string expected = r.out;
+    for (const QByteArray& names : {(a + QStringLiteral("\r\n") + b + QStringLiteral("\r\n")).toUtf8(),
+                                    (a + QChar(0) + b + QChar(0)).toUtf8()}) {
+        QProcess p;
+        p.start(QDir(binDir()).filePath(QStringLiteral("corvatune-cli")), {QStringLiteral("length"), QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForStarted());
+        p.write(names);
+        p.closeWriteChannel();
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 1);
+        EXPECT_EQ(p.readAllStandardOutput().toStdString(), expected);
+    }
 }
