@@ -22,6 +22,7 @@
 #pragma once
 
 #include "player/keyTransposer.h"
+#include "player/tempoRange.h"
 
 #include <QString>
 #include <cstdint>
@@ -86,8 +87,8 @@ public:
     // new song unless the user locks them); clamped to their ranges.
     static constexpr int kMinTranspose = KeyTransposer::kMinSemitones;
     static constexpr int kMaxTranspose = KeyTransposer::kMaxSemitones;
-    static constexpr int kMinTempoPercent = 50;
-    static constexpr int kMaxTempoPercent = 200;
+    static constexpr int kMinTempoPercent = kSlowestTempoPercent;
+    static constexpr int kMaxTempoPercent = kFastestTempoPercent;
     void setTranspose(int semitones);
     int transpose() const { return m_transpose; }
     void setTempoPercent(int percent);

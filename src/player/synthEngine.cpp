@@ -1,6 +1,6 @@
 #include "player/synthEngine.h"
 
-#include "player/sequencer.h"
+#include "player/tempoRange.h"
 #include "player/soundFont.h"
 
 #include <QFileInfo>
@@ -220,7 +220,7 @@ void SynthEngine::setTempoPercent(int percent)
     // The frames counted so far ran at the old tempo: count afresh from here.
     m_startUs = songTimeLocked();
     m_frames = 0;
-    m_tempoPercent = std::clamp(percent, SequencerDevice::kMinTempoPercent, SequencerDevice::kMaxTempoPercent);
+    m_tempoPercent = std::clamp(percent, kSlowestTempoPercent, kFastestTempoPercent);
 }
 
 // ---- Playing -------------------------------------------------------------------
