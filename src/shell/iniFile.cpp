@@ -85,13 +85,25 @@ std::string dirValueBytes(const QString& dir)
 // Twips are single-precision: written with the fewest digits that give the
 // same float back, so 0.1 gives .1 and not the double's expansion of the
 // float, and a large value keeps every digit it needs to read back equal.
+// A magnitude too small for the plain decimal form to hold its digits
+// (1E-33 would come out as 0) keeps its exponent, as Basic writes such a
+// number.
 std::string twipsText(float v)
 {
     char buf[64];
     const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v);
     double shortest = 0;
     std::from_chars(buf, r.ptr, shortest);
-    return numberText(shortest);
+    const std::string text = numberText(shortest);
+    const std::string_view digits = text[0] == ' ' ? std::string_view(text).substr(1) : std::string_view(text);
+    double back = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), back);
+    if (float(back) == v)
+        return text;
+    std::string exponent(buf, r.ptr);
+    for (char& c : exponent)
+        c = c == 'e' ? 'E' : c;
+    return exponent[0] == '-' ? exponent : " " + exponent;
 }
 
 // Conversion of a value text to a number, as a Basic-style conversion

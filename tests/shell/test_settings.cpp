@@ -238,6 +238,29 @@ TEST(SettingsText, ValueForms)
         EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
+TEST(SettingsText, TwipsReadBackToTheSameValue)
+{
+    // The plain decimal form where it holds every digit, the exponent form
+    // where it would lose them (a tiny value written as 0 read back as 0).
+    const struct {
+        float value;
+        const char* line;
+    } cases[] = {
+        {0.1f, "WindowPositionX = .1 "},
+        {-1500.f, "WindowPositionX =-1500 "},
+        {16777216.f, "WindowPositionX = 16777216 "},
+        {1e-33f, "WindowPositionX = 1E-33 "},
+        {-1.2345678e-12f, "WindowPositionX =-1.2345678E-12 "},
+    };
+    for (const auto& c : cases) {
+        SettingsStore s = defaults();
+        s.main.windowPositionX = c.value;
+        const std::string text = settingsText(s);
+        EXPECT_NE(text.find(std::string("\r\n ") + c.line + "\r\n"), std::string::npos) << c.line;
+        EXPECT_EQ(readOver(text).main.windowPositionX, c.value) << c.line;
+    }
+}
+
 TEST(SettingsText, TextsKeepTheirCodePageBytes)
 {
     SettingsStore s = defaults();
