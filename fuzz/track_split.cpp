@@ -49,6 +49,21 @@ std::vector<std::string_view> chunksOf(std::string_view file)
     return chunks;
 }
 
+// True when the track reads the same behind any track: the program carries
+// the running status from one track into the next, so data bytes before a
+// track's first channel status continue whatever the track before it left,
+// and such a track means something else behind the conductor track alone.
+bool readsOnItsOwn(std::string_view chunk)
+{
+    uint8_t running = 0;
+    smf::EventReader events(chunk.substr(8), running);
+    smf::Event ev;
+    while (events.next(ev))
+        if (ev.status == 0)
+            return false;
+    return true;
+}
+
 // Every file in the folder.
 QSet<QString> filesInFolder()
 {
@@ -119,10 +134,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         } else {
             FUZZ_CHECK(split.pane.find("Error in Track Header ") != std::string::npos);
         }
-        // A source the program plays gives files it plays too.
-        if (sourceTiming.ok && tagsOk) {
+        // A source the program plays gives files it plays too, for tracks
+        // that read the same on their own. Without the other tracks' tempo
+        // changes a song can still last too long to be measured.
+        if (sourceTiming.ok && tagsOk && readsOnItsOwn(track)) {
             const smf::SongTiming timing = smf::readSongTiming(r.bytes);
-            FUZZ_CHECK(timing.ok);
+            FUZZ_CHECK(timing.ok || timing.error == "The play time is too long to be measured.");
         }
     }
     return 0;
