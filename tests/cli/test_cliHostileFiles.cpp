@@ -191,8 +191,9 @@ TEST(CliHostileFiles, ExitStatusTellsSoundFromDamaged)
         for (const char* command : {"info", "summary"}) {
             const CliRun r = cliBytes({command, path});
             EXPECT_EQ(r.exitCode, c.exit) << command << " " << c.name << ": " << r.out << r.err;
-            if (c.exit != 0)   // the report is printed all the same
+            if (c.exit != 0) {   // the report is printed all the same
                 EXPECT_FALSE(r.out.empty()) << command << " " << c.name;
+            }
         }
     }
     EXPECT_EQ(cliBytes({"info", dir + "/none.mid"}).exitCode, 1);

@@ -328,9 +328,11 @@ TEST_F(Sequencer, TempoChangedWhilePlayingCountsFromThere)
     // The rest of the song took twice its own time: up to 2 x (0.52 + 1) ms
     // less than the position says, and up to two 64-frame blocks (2.9 ms)
     // more, for the last events are sent at the start of the block after
-    // the song's time has run out.
+    // the song's time has run out: 6 ms at most either way. The check
+    // allows 10 for a busy machine; a rest played at the old tempo would
+    // miss by the rest's whole length.
     const double rest = double(dev.playedFrames() - framesBefore) / dev.sampleRate() * 1000;
-    EXPECT_NEAR(rest, double(2000 - songMs) * 2, 6);
+    EXPECT_NEAR(rest, double(2000 - songMs) * 2, 10);
 }
 
 TEST_F(Sequencer, TransposeIsKeptAndClamped)

@@ -119,8 +119,9 @@ TEST(MainLayout, PanelsFollowTheSplitAndTheSplitter)
         EXPECT_EQ(r.cmdFile[i].top, r.file1.bottom() + 30);
         EXPECT_EQ(std::fmod(r.cmdFile[i].width, 15), 0);
         EXPECT_EQ(r.cmdFile[i].width, r.cmdFile[0].width);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(r.cmdFile[i].left, r.cmdFile[i - 1].right());
+        }
     }
     EXPECT_LE(r.cmdFile[3].right(), r.picture1.left);
     EXPECT_GT(r.cmdFile[3].right() + 60, r.picture1.left);
