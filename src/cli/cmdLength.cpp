@@ -12,12 +12,13 @@
 // and never runs more than a fixed window ahead of the printing, so memory
 // stays flat whatever the number of files.
 #include "cli/commands.h"
+#include "cli/nameSource.h"
 #include "common/fsPath.h"
 #include "index/measurePool.h"
 #include "smf/playLength.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <deque>
 #include <string>
 #include <thread>
 
@@ -25,6 +26,7 @@ namespace {
 
 constexpr const char* kErrorTag = "error\t";
 constexpr size_t kWindow = 256;   // files measured ahead of the printing
+constexpr size_t kOutputBatch = 64 * 1024;
 
 midiindex::FileFacts measureLength(const QString& path)
 {
@@ -44,33 +46,6 @@ std::string lengthLine(const QString& path, const midiindex::FileFacts& facts)
     return kErrorTag + p + '\t' + facts.lengthError + '\n';
 }
 
-// The file names on standard input: NUL-separated when there is a NUL,
-// else one a line (a CR before the line break is part of no name). Names
-// are the file system's bytes.
-QStringList namesFromStdin()
-{
-    std::string all;
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, stdin)) > 0)
-        all.append(buf, n);
-    const char separator = all.find('\0') != std::string::npos ? '\0' : '\n';
-    QStringList names;
-    size_t start = 0;
-    while (start < all.size()) {
-        size_t stop = all.find(separator, start);
-        if (stop == std::string::npos)
-            stop = all.size();
-        std::string name = all.substr(start, stop - start);
-        if (separator == '\n' && !name.empty() && name.back() == '\r')
-            name.pop_back();
-        if (!name.empty())
-            names << fsys::fromNativePath(name);
-        start = stop + 1;
-    }
-    return names;
-}
-
 } // namespace
 
 int cmdLength(const QStringList& arguments)
@@ -79,22 +54,46 @@ int cmdLength(const QStringList& arguments)
         writeStderr(QStringLiteral("usage: corvatune-cli length FILE...  (or - to read the names from standard input)"));
         return kExitUsage;
     }
-    const QStringList paths = arguments == QStringList{QStringLiteral("-")} ? namesFromStdin() : arguments;
+    NameSource names(arguments);
     const int workers = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     midiindex::MeasurePool pool(measureLength, workers, kWindow);
+    std::deque<QString> measuring;   // the names in the pool, in order
     int status = kExitOk;
     std::string out;
-    qsizetype submitted = 0;
-    for (const QString& path : paths) {
-        // Keep the window full, then print what is known; while the next
-        // result is not, what is known goes out.
-        while (submitted < paths.size() && !pool.full())
-            pool.submit(paths[submitted++]);
-        if (!out.empty() && !pool.nextReady()) {
+    bool moreNames = true;
+    for (;;) {
+        // Keep the window full; wait for a name only when nothing else is
+        // left to do, so results already known are not held back by a
+        // slow writer of names.
+        while (moreNames && !pool.full()) {
+            const bool wait = measuring.empty();
+            if (wait && !out.empty()) {
+                writeStdoutNow(out);
+                out.clear();
+            }
+            QString name;
+            const NameSource::Next got = names.next(name, wait);
+            if (got == NameSource::Next::NotYet)
+                break;
+            moreNames = got == NameSource::Next::Name;
+            if (moreNames) {
+                pool.submit(name);
+                measuring.push_back(name);
+            }
+        }
+        if (measuring.empty()) {
+            if (moreNames)
+                continue;
+            break;
+        }
+        // While the next result is not known, what is known goes out (and
+        // in batches of a bounded size while results keep coming).
+        if (!out.empty() && (out.size() >= kOutputBatch || !pool.nextReady())) {
             writeStdoutNow(out);
             out.clear();
         }
-        const std::string line = lengthLine(path, pool.take());
+        const std::string line = lengthLine(measuring.front(), pool.take());
+        measuring.pop_front();
         if (line.starts_with(kErrorTag))
             status = kExitFailed;
         out += line;

@@ -260,4 +260,16 @@ TEST(CliLength, MillisecondsPerFileAndErrors)
         EXPECT_EQ(p.exitCode(), 1);
         EXPECT_EQ(p.readAllStandardOutput().toStdString(), expected);
     }
+    // Names typed one by one: each answer comes before the next name.
+    QProcess p;
+    p.start(QDir(binDir()).filePath(QStringLiteral("corvatune-cli")), {QStringLiteral("length"), QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForStarted());
+    p.write((a + QStringLiteral("\n")).toUtf8());
+    std::string firstAnswer;
+    while (firstAnswer.find('\n') == std::string::npos && p.waitForReadyRead(30000))
+        firstAnswer += p.readAllStandardOutput().toStdString();
+    EXPECT_EQ(firstAnswer, "1000\t" + a.toStdString() + "\n");
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
 }
