@@ -18,8 +18,10 @@ constexpr size_t kOpening = 256;
 constexpr size_t kTrackHeading = 100;
 // Bytes of listing per byte of file. The most a byte can give is a data
 // byte before any status byte, which is an event of its own: a time column
-// of twelve characters, "??? Un-identified MIDI event ???" and CR LF.
-constexpr size_t kPerByte = 48;
+// of up to 26 characters (a count beyond 64 bits in exponent form, such as
+// "1.7976931348623157e+308 | "), "??? Un-identified MIDI event ???" and
+// CR LF.
+constexpr size_t kPerByte = 64;
 
 size_t count(std::string_view text, char c)
 {

@@ -39,12 +39,15 @@ void putHexByte(std::string& out, uint8_t b)
 
 // The time column: the tick count right-aligned in nine characters and
 // " | ", so that "|" stands under the column header's. A longer count
-// widens its own line only.
+// widens its own line only. Counts beyond 64 bits (only a damaged file's
+// overlong delta times reach them) are written in exponent form, with the
+// digits that identify the value: in full they would run to hundreds of
+// digits on every later line of the track.
 void putTime(std::string& out, double ticks)
 {
-    char buf[400];
+    char buf[64];
     const auto r = ticks < 9e18 ? std::to_chars(buf, buf + sizeof buf, uint64_t(ticks))
-                                : std::to_chars(buf, buf + sizeof buf, ticks, std::chars_format::fixed, 0);
+                                : std::to_chars(buf, buf + sizeof buf, ticks, std::chars_format::scientific);
     const size_t n = size_t(r.ptr - buf);
     if (n < 9)
         out.append(9 - n, ' ');

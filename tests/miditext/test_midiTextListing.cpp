@@ -186,6 +186,10 @@ TEST(MidiTextListing, TimeColumn)
                   "1000000000 | Program Change = Acoustic Grand Piano on Ch.1",
                   "5294967295 | Program Change = Acoustic Grand Piano on Ch.1",
               }));
+    // Beyond 64 bits (an overlong delta time of a damaged file) the count
+    // is written in exponent form.
+    EXPECT_EQ(eventLines(hex("81 81 81 81 81 81 81 81 81 00 C0 00")),
+              (std::vector<std::string>{"9.295997013522924e+18 | Program Change = Acoustic Grand Piano on Ch.1"}));
 }
 
 TEST(MidiTextListing, RunningStatusBelongsToChannelMessages)
