@@ -51,8 +51,15 @@ grep -E "^#[0-9]+[[:space:]]+(INITED|DONE)|^Done [0-9]+ runs|ERROR|invariant bro
 build-fuzz/fuzz/fuzz_${target}_libfuzzer -merge=1 "$corpus" "$work" >/dev/null 2>&1 || true
 for f in "$findings"/*; do
   [[ -f $f ]] || continue
-  cp "$f" "$corpus/$(basename "$f")"
-  echo "finding kept in the corpus: $corpus/$(basename "$f")"
+  case $(basename "$f") in
+  slow-unit-*)
+    # One input that took over 10 s: on a busy machine (or a stopped
+    # process) that is the machine, not the input. Replay it to tell.
+    echo "slow input kept aside (replay it alone to see whether it is slow): $f" ;;
+  *)
+    cp "$f" "$corpus/$(basename "$f")"
+    echo "finding kept in the corpus: $corpus/$(basename "$f")" ;;
+  esac
 done
 runs=$(grep -o "stat::number_of_executed_units: [0-9]*" "$log" | awk '{print $2}' | tail -1)
 echo "$target: ${runs:-?} runs in $minutes min, corpus now $(ls "$corpus" | wc -l) files ($(du -sh "$corpus" | cut -f1)); exit $status"
