@@ -35,8 +35,8 @@ NameSource::Next NameSource::next(QString& name, bool mayWait)
             name = fsys::fromNativePath(last);
             return Next::Name;
         }
-        if (!readMore(mayWait))
-            return m_endOfInput ? next(name, mayWait) : Next::NotYet;
+        if (!readMore(mayWait) && !m_endOfInput)
+            return Next::NotYet;
     }
 }
 

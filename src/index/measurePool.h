@@ -25,7 +25,7 @@ struct FileFacts {
     std::string dateText;      // the formatted date, Windows-1252; empty when not asked for
     bool lengthOk = true;      // false: the play length could not be measured
     int64_t lengthMs = 0;
-    std::string lengthError;   // why, when the length could not be measured
+    std::string lengthError;   // why, when the length could not be measured (the index shows only the marker)
 };
 
 // Measures one file. Each worker thread gets its own copy of the function,

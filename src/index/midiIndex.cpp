@@ -52,7 +52,6 @@ MeasureFile measurer(const IndexRequest& request)
             const smf::PlayLength length = smf::playLengthOfFile(path);
             facts.lengthOk = length.ok;
             facts.lengthMs = length.ok ? length.ms : 0;
-            facts.lengthError = length.error;
         }
         return facts;
     };
