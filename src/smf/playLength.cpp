@@ -1,5 +1,7 @@
 #include "smf/playLength.h"
 
+#include "smf/channelRun.h"
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -240,12 +242,30 @@ TrackTiming timeTrack(std::string_view data, uint8_t& runningStatus, bool frames
     const uint8_t* const end = p + data.size();
     uint8_t running = runningStatus;
     uint64_t tick = 0;
+    const uint8_t* blocksFrom = p;   // where the block reader may be tried again
     for (;;) {
+        // The fastest way, for runs of two-data-byte messages.
+        if (kChannelDataBytes[running] == 2 && p >= blocksFrom && end - p >= kChannelRunBlock) {
+            const ChannelRun run = takeChannelRun(p, end);
+            p = run.next;
+            blocksFrom = run.retryAt;
+            tick += run.ticks;   // < 2^38 (127 per 3 bytes of a 4 GB track): cannot wrap
+            if (tick >= kMaxTick) {
+                t.outOfRange = true;
+                return t;
+            }
+        }
         // The short way: channel messages with a delta time of one or two
-        // bytes, away from the end of the track. Anything else leaves it at
-        // the start of its event for the full rules below.
+        // bytes, away from the end of the track, until the block reader can
+        // take over again. Anything else leaves it at the start of its event
+        // for the full rules below.
         unsigned runLength = kChannelDataBytes[running];
+        bool toBlocks = false;
         while (end - p >= 8) {
+            if (runLength == 2 && p >= blocksFrom && end - p >= kChannelRunBlock) {
+                toBlocks = true;
+                break;
+            }
             const uint8_t* const event = p;
             uint64_t delta = *p++;
             if (delta > 127) {
@@ -273,6 +293,8 @@ TrackTiming timeTrack(std::string_view data, uint8_t& runningStatus, bool frames
                 return t;
             }
         }
+        if (toBlocks)
+            continue;
         if (p >= end)
             break;
         // One event by the full rules.

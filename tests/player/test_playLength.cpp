@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 
 using namespace testsupport;
 
@@ -184,6 +185,76 @@ TEST(PlayLength, QuickParseAgreesWithTheEventReader)
         EXPECT_EQ(quick.endTick, full.endTick);
         EXPECT_EQ(quick.error, full.error);
     }
+}
+
+// A song of generated tracks: mostly runs of notes and controllers, with
+// every other kind of event, damaged bytes and cut ends mixed in, so the
+// quick parse switches between its ways of reading again and again.
+std::string generatedSong(unsigned seed)
+{
+    std::mt19937 rng(seed);
+    const auto pick = [&](unsigned n) { return unsigned(rng() % n); };
+    const int trackCount = 1 + int(pick(3));
+    std::string song = smfHeader(1, uint16_t(trackCount), 0, 96);
+    for (int t = 0; t < trackCount; ++t) {
+        std::string events;
+        const int phrases = int(pick(40));
+        for (int i = 0; i < phrases; ++i) {
+            if (pick(10) < 7) {
+                // A run of notes, controllers and pitch bends.
+                for (int n = int(pick(40)); n > 0; --n) {
+                    events += char(pick(128));
+                    if (pick(2))
+                        events += char(pick(3) ? 0x80 + pick(64) : 0xE0 + pick(16));
+                    events += bytes({int(pick(128)), int(pick(128))});
+                }
+                continue;
+            }
+            const unsigned delta = pick(10);
+            events += delta < 4 ? vlq(pick(128)) : delta < 8 ? vlq(128 + pick(16000)) : vlq(pick(1u << 27));
+            const unsigned kind = pick(8);
+            if (kind == 0)
+                events += bytes({int(pick(128)), int(pick(128))});                    // running status
+            else if (kind == 1)
+                events += bytes({0xC0 + int(pick(32)), int(pick(128))});              // one data byte
+            else if (kind == 2)
+                events += tempo(0, 200000 + pick(800000)).substr(1);
+            else if (kind == 3)
+                events += bytes({0xFF, int(pick(128)), int(pick(4))}) + std::string(pick(4), char(0x20));
+            else if (kind == 4)
+                events += bytes({pick(2) ? 0xF0 : 0xF7, 2, int(pick(128)), 0xF7});
+            else if (kind == 5)
+                events += char(0xF1 + pick(14));                                         // no data
+            else if (kind == 6)
+                events += bytes({0x90, 0x80 + int(pick(128)), int(pick(256))});      // damaged data
+            else
+                events += char(pick(256));                                               // a stray byte
+        }
+        if (pick(4))
+            events += endOfTrack(pick(128)) + (pick(4) ? "" : bytes({0, 0x90, 1, 2}));
+        if (!pick(8))
+            events.resize(pick(unsigned(events.size()) + 1));                          // cut short
+        song += smfTrack(events);
+    }
+    if (!pick(8))
+        song.resize(pick(unsigned(song.size()) + 1));
+    return song;
+}
+
+TEST(PlayLength, QuickParseAgreesWithTheEventReaderOnGeneratedSongs)
+{
+    int played = 0;
+    for (unsigned seed = 0; seed < 3000; ++seed) {
+        const std::string f = generatedSong(seed);
+        std::vector<smf::TimedEvent> events;
+        const smf::SongTiming full = smf::readSongTiming(f, &events);
+        const smf::SongTiming quick = smf::readSongTiming(f);
+        ASSERT_EQ(quick.endTick, full.endTick) << "seed " << seed;
+        ASSERT_EQ(quick.lengthUs, full.lengthUs) << "seed " << seed;
+        ASSERT_EQ(quick.error, full.error) << "seed " << seed;
+        played += full.ok;
+    }
+    EXPECT_GT(played, 1000);   // most of them are songs, not only errors
 }
 
 TEST(PlayLength, EventsAreMergedInTimeOrderWithTheirTimes)
