@@ -34,6 +34,16 @@ struct Fd {
     }
 };
 
+FileStat statOf(const struct stat& st)
+{
+    FileStat stat;
+    stat.id.device = uint64_t(st.st_dev);
+    stat.id.inode = uint64_t(st.st_ino);
+    stat.size = uint64_t(st.st_size);
+    stat.modifiedSeconds = int64_t(st.st_mtim.tv_sec);
+    return stat;
+}
+
 ReadResult readOpen(const QString& path, Fd& file, struct stat& st)
 {
     ReadResult r;
@@ -54,6 +64,7 @@ ReadResult readOpen(const QString& path, Fd& file, struct stat& st)
         r.message = QStringLiteral("cannot be read: ") + errnoText(errno);
         return r;
     }
+    r.opened = statOf(st);
     if (!S_ISREG(st.st_mode)) {
         r.error = ReadError::NotRegular;
         r.message = S_ISDIR(st.st_mode) ? QStringLiteral("is a directory") : QStringLiteral("not a regular file");
@@ -494,10 +505,7 @@ bool fileStat(const QString& path, FileStat& stat)
     struct stat st {};
     if (::stat(toNativePath(path).c_str(), &st) != 0)
         return false;
-    stat.id.device = uint64_t(st.st_dev);
-    stat.id.inode = uint64_t(st.st_ino);
-    stat.size = uint64_t(st.st_size);
-    stat.modifiedSeconds = int64_t(st.st_mtim.tv_sec);
+    stat = statOf(st);
     return true;
 }
 

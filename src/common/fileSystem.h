@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,26 @@ struct FileInfo {
 // says nothing.
 FileInfo fileInfo(const QString& path);
 
+// The identity of a file or folder (device and inode, links followed): two
+// paths with the same identity name the same object, which is how a walk
+// through linked folders notices that it has come round in a circle.
+struct FileId {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool operator==(const FileId&) const = default;
+};
+// What stat() says of a path (links followed) in plain numbers. Unlike
+// fileInfo() it converts no time to local time (that takes a process-wide
+// lock and a look at the zone file), so walks over many thousands of files
+// can call it from several threads.
+struct FileStat {
+    FileId id;
+    uint64_t size = 0;
+    int64_t modifiedSeconds = 0;   // last modification, seconds since the epoch
+};
+// False when the path cannot be examined.
+bool fileStat(const QString& path, FileStat& stat);
+
 enum class ReadError {
     None,
     NotFound,      // no such file
@@ -44,6 +65,7 @@ struct ReadResult {
     std::string bytes;
     QString message;           // empty on success; otherwise says what is wrong
     uint64_t size = 0;         // the file's size on disk (once it could be opened)
+    std::optional<FileStat> opened;   // what the opened file's stat says (once it could be opened)
     bool whole = true;         // false when only the head of the file was read
     bool ok() const { return error == ReadError::None; }
 };
@@ -128,25 +150,5 @@ QString folderOf(const QString& path);
 
 // Text of an errno value, for messages.
 QString errnoText(int err);
-
-// The identity of a file or folder (device and inode, links followed): two
-// paths with the same identity name the same object, which is how a walk
-// through linked folders notices that it has come round in a circle.
-struct FileId {
-    uint64_t device = 0;
-    uint64_t inode = 0;
-    bool operator==(const FileId&) const = default;
-};
-// What stat() says of a path (links followed) in plain numbers. Unlike
-// fileInfo() it converts no time to local time (that takes a process-wide
-// lock and a look at the zone file), so walks over many thousands of files
-// can call it from several threads.
-struct FileStat {
-    FileId id;
-    uint64_t size = 0;
-    int64_t modifiedSeconds = 0;   // last modification, seconds since the epoch
-};
-// False when the path cannot be examined.
-bool fileStat(const QString& path, FileStat& stat);
 
 } // namespace fsys

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <optional>
 
 namespace midiindex {
 
@@ -42,16 +43,23 @@ MeasureFile measurer(const IndexRequest& request)
     const QLocale locale = request.locale;
     return [=](const QString& path) {
         FileFacts facts;
-        fsys::FileStat stat;
-        if ((size || date) && fsys::fileStat(path, stat)) {
-            facts.size = stat.size;
-            if (date)
-                facts.dateText = fileDateText(stat.modifiedSeconds, format, locale);
-        }
+        // With play time on, size and date come from the file the length
+        // was read from (one look-up of the path instead of two).
+        std::optional<fsys::FileStat> stat;
         if (time) {
-            const smf::PlayLength length = smf::playLengthOfFile(path);
+            const smf::PlayLength length = smf::playLengthOfFile(path, &stat);
             facts.lengthOk = length.ok;
             facts.lengthMs = length.ok ? length.ms : 0;
+        }
+        if ((size || date) && !stat) {
+            fsys::FileStat byPath;
+            if (fsys::fileStat(path, byPath))
+                stat = byPath;
+        }
+        if (stat) {
+            facts.size = stat->size;
+            if (date)
+                facts.dateText = fileDateText(stat->modifiedSeconds, format, locale);
         }
         return facts;
     };

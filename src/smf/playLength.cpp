@@ -424,7 +424,7 @@ PlayLength playLengthOfBytes(std::string_view file)
     return result;
 }
 
-PlayLength playLengthOfFile(const QString& path)
+PlayLength playLengthOfFile(const QString& path, std::optional<fsys::FileStat>* opened)
 {
     // One buffer per thread, kept from file to file: a walk over a whole
     // collection allocates (and has the system clear) memory only for its
@@ -433,7 +433,7 @@ PlayLength playLengthOfFile(const QString& path)
     constexpr size_t kKeptBuffer = 8u << 20;
     thread_local std::string buffer;
     PlayLength result;
-    if (readMidiFile(path, buffer, result.error))
+    if (readMidiFile(path, buffer, result.error, nullptr, opened))
         result = playLengthOfBytes(buffer);
     if (buffer.capacity() > kKeptBuffer)
         std::string().swap(buffer);

@@ -16,6 +16,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,6 +108,9 @@ struct PlayLength {
 PlayLength playLengthOfBytes(std::string_view file);
 // Of a file on disk. A file that does not begin with "MThd" is refused
 // after its first bytes; one above fsys::kMaxReadBytes is not read.
-PlayLength playLengthOfFile(const QString& path);
+// `opened` (optional) gets the size and date of the file as it was opened,
+// so a caller that needs them too looks the path up once; it stays empty
+// when the file could not be opened.
+PlayLength playLengthOfFile(const QString& path, std::optional<fsys::FileStat>* opened = nullptr);
 
 } // namespace smf

@@ -34,11 +34,14 @@ bool readWholeFile(const QString& path, std::string& bytes, std::string& error)
     return takeRead(r, bytes, error);
 }
 
-bool readMidiFile(const QString& path, std::string& bytes, std::string& error, bool* whole)
+bool readMidiFile(const QString& path, std::string& bytes, std::string& error, bool* whole,
+                  std::optional<fsys::FileStat>* opened)
 {
     fsys::ReadResult r = fsys::readFileIf(path, kMidiHeadBytes, beginsLikeMidi, fsys::kMaxReadBytes, std::move(bytes));
     if (whole)
         *whole = r.whole;
+    if (opened)
+        *opened = r.opened;
     return takeRead(r, bytes, error);
 }
 

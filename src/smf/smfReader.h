@@ -7,10 +7,13 @@
 // Bytes are held as std::string / std::string_view, one char per byte.
 #pragma once
 
+#include "common/fileSystem.h"
+
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -77,10 +80,13 @@ inline constexpr size_t kMidiHeadBytes = 64;
 // Reads a file for a MIDI reader: whole when it begins with "MThd" (or is
 // too short to tell), otherwise only its first kMidiHeadBytes bytes, which
 // is all any reader uses of such a file. So a stray disk image named
-// ".mid" costs one small read. `whole` (optional) tells which happened.
+// ".mid" costs one small read. `whole` (optional) tells which happened;
+// `opened` (optional) gets what the opened file's stat says, or stays
+// empty when it could not be opened.
 // The memory `bytes` holds is reused, so a caller that reads file after
 // file into one string allocates only for the largest.
-bool readMidiFile(const QString& path, std::string& bytes, std::string& error, bool* whole = nullptr);
+bool readMidiFile(const QString& path, std::string& bytes, std::string& error, bool* whole = nullptr,
+                  std::optional<fsys::FileStat>* opened = nullptr);
 
 // ---- Sequential reading of a whole file held in memory --------------------
 class SmfReader {
