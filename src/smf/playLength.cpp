@@ -249,7 +249,7 @@ TrackTiming timeTrack(std::string_view data, uint8_t& runningStatus, bool frames
             const ChannelRun run = takeChannelRun(p, end);
             p = run.next;
             blocksFrom = run.retryAt;
-            tick += run.ticks;   // < 2^38 (127 per 3 bytes of a 4 GB track): cannot wrap
+            tick += run.ticks;   // < 2^45 (16383 per 4 bytes of a 4 GB track): cannot wrap
             if (tick >= kMaxTick) {
                 t.outOfRange = true;
                 return t;

@@ -203,7 +203,7 @@ std::string generatedSong(unsigned seed)
             if (pick(10) < 7) {
                 // A run of notes, controllers and pitch bends.
                 for (int n = int(pick(40)); n > 0; --n) {
-                    events += char(pick(128));
+                    events += pick(8) ? vlq(pick(128)) : vlq(128 + pick(16000));
                     if (pick(2))
                         events += char(pick(3) ? 0x80 + pick(64) : 0xE0 + pick(16));
                     events += bytes({int(pick(128)), int(pick(128))});
