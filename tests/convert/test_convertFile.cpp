@@ -32,14 +32,6 @@ convert::PlugInOptions builtTools()
     return options;
 }
 
-std::string bytes(std::initializer_list<int> values)
-{
-    std::string out;
-    for (int v : values)
-        out += char(v);
-    return out;
-}
-
 // One second of silence (96 ticks per quarter at 120 bpm), a note of one
 // second, and two seconds of silence after it.
 std::string songWithSilence(uint16_t format)

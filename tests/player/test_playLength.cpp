@@ -11,14 +11,6 @@ using namespace testsupport;
 
 namespace {
 
-std::string bytes(std::initializer_list<int> list)
-{
-    std::string s;
-    for (int b : list)
-        s += char(b);
-    return s;
-}
-
 std::string tempo(uint64_t delta, uint32_t usPerQuarter)
 {
     return meta(delta, 0x51, bytes({int(usPerQuarter >> 16) & 0xFF, int(usPerQuarter >> 8) & 0xFF,

@@ -117,14 +117,6 @@ int64_t lengthMs(std::string_view file)
     return t.lengthMs;
 }
 
-std::string bytes(std::initializer_list<int> values)
-{
-    std::string out;
-    for (int v : values)
-        out += char(v);
-    return out;
-}
-
 // A format 0 song at 96 ticks per quarter: tempo, signatures, a name and a
 // lyric, a GM reset, notes on three channels written with running status,
 // and an End of Track a while after the last note.

@@ -3,12 +3,15 @@
 // with the sum of the delta times before it, never past an event it must
 // not take, and not long before one.
 #include "smf/channelRun.h"
+#include "support/testSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <random>
 #include <string>
+
+using testsupport::bytes;
 
 namespace {
 
@@ -48,14 +51,6 @@ Walk walk(const std::string& track)
     w.ticksAt[at] = ticks;
     w.other = at;
     return w;
-}
-
-std::string bytes(std::initializer_list<int> list)
-{
-    std::string s;
-    for (int b : list)
-        s += char(b);
-    return s;
 }
 
 // `count` two-data-byte messages, a status on about half of them (always

@@ -15,14 +15,6 @@ namespace {
 
 const QString kNoKeys = QStringLiteral("/nonexistent/CVT Copyright.txt");
 
-std::string bytes(std::initializer_list<int> list)
-{
-    std::string s;
-    for (int b : list)
-        s += char(b);
-    return s;
-}
-
 smf::InfoResult scan(std::string_view file, const InfoSettings& s = InfoSettings(), const QString& keys = kNoKeys)
 {
     return smf::infoScanBytes(file, s, silentProgress(), keys);

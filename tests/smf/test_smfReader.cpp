@@ -11,14 +11,6 @@ using smf::SmfReader;
 
 namespace {
 
-std::string bytes(std::initializer_list<int> list)
-{
-    std::string s;
-    for (int b : list)
-        s += char(b);
-    return s;
-}
-
 } // namespace
 
 TEST(SmfReader, HeaderFieldsAndDivision)

@@ -155,6 +155,14 @@ std::string bindMount(const QString& from, const QString& to)
                        "bind-mount");
 }
 
+std::string bytes(std::initializer_list<int> values)
+{
+    std::string out;
+    for (int v : values)
+        out += char(v);
+    return out;
+}
+
 std::string be32(uint32_t v)
 {
     return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};

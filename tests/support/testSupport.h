@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <sys/resource.h>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,7 @@ std::string remountReadOnly(const QString& dir);
 std::string bindMount(const QString& from, const QString& to);
 
 // Byte builders for crafted Standard MIDI Files.
+std::string bytes(std::initializer_list<int> values);   // each value one byte
 std::string be32(uint32_t v);
 std::string be16(uint16_t v);
 std::string vlq(uint64_t v);

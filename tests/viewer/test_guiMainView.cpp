@@ -49,8 +49,9 @@ TEST_F(MainViewFixture, MenuCommandsOpenTheirDocuments)
         action(c.action)->trigger();
         EXPECT_TRUE(viewer.isVisible()) << c.kind;
         EXPECT_EQ(viewer.viewKind(), c.kind);
-        if (c.caption)
+        if (c.caption) {
             EXPECT_EQ(viewer.windowTitle(), c.caption);
+        }
     }
     EXPECT_EQ(viewer.windowTitle(), "Main index: " + home.file("index.lst"));
 }
