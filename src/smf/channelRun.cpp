@@ -54,41 +54,33 @@ constexpr BlockWalk walkBlock(Phase phase, int mask)
     case A1: case A2: step = Status; at = 0; break;
     case B: case kPhases: step = DeltaLow; at = 0; break;
     }
+    // Marks the byte at `at` in `bits`. On the block's last byte the walk
+    // ends in phase `atEnd`; otherwise it goes on with step `then`.
+    const auto take = [&](uint64_t& bits, uint64_t lane, Phase atEnd, Step then) {
+        bits |= lane << (8 * at);
+        if (at == 7) {
+            w.exit = atEnd;
+            return true;
+        }
+        step = then;
+        ++at;
+        return false;
+    };
     for (;;) {
         if (step == EventStart) {
             if (at > 7) {
                 w.exit = Phase(E0 + at - 8);   // at is 8, 9 or 10
                 return w;
             }
-            if (isHigh(at)) {
-                w.high |= uint64_t(0x7F) << (8 * at);
-                if (at == 7) {
-                    w.exit = B;
-                    return w;
-                }
-                step = DeltaLow;
-                ++at;
-                continue;
-            }
-            w.low |= uint64_t(0xFF) << (8 * at);
-            if (at == 7) {
-                w.exit = A1;
+            if (isHigh(at) ? take(w.high, 0x7F, B, DeltaLow) : take(w.low, 0xFF, A1, Status))
                 return w;
-            }
-            step = Status;
-            ++at;
         } else if (step == DeltaLow) {
             if (isHigh(at)) {
-                w.stop = true;
+                w.stop = true;   // a delta time of three bytes or more
                 return w;
             }
-            w.low |= uint64_t(0xFF) << (8 * at);
-            if (at == 7) {
-                w.exit = A2;
+            if (take(w.low, 0xFF, A2, Status))
                 return w;
-            }
-            step = Status;
-            ++at;
         } else {
             at += (isHigh(at) ? 1 : 0) + 2;
             step = EventStart;
