@@ -244,27 +244,23 @@ TrackTiming timeTrack(std::string_view data, uint8_t& runningStatus, bool frames
     uint64_t tick = 0;
     const uint8_t* blocksFrom = p;   // where the block reader may be tried again
     for (;;) {
-        // The fastest way, for runs of two-data-byte messages.
-        if (kChannelDataBytes[running] == 2 && p >= blocksFrom && end - p >= kChannelRunBlock) {
-            const ChannelRun run = takeChannelRun(p, end);
-            p = run.next;
-            blocksFrom = run.retryAt;
-            tick += run.ticks;   // < 2^45 (16383 per 4 bytes of a 4 GB track): cannot wrap
-            if (tick >= kMaxTick) {
-                t.outOfRange = true;
-                return t;
-            }
-        }
         // The short way: channel messages with a delta time of one or two
-        // bytes, away from the end of the track, until the block reader can
-        // take over again. Anything else leaves it at the start of its event
-        // for the full rules below.
+        // bytes, away from the end of the track, handing runs of two-data-
+        // byte messages to the block reader whenever it may be tried.
+        // Anything else leaves it at the start of its event for the full
+        // rules below.
         unsigned runLength = kChannelDataBytes[running];
-        bool toBlocks = false;
         while (end - p >= 8) {
             if (runLength == 2 && p >= blocksFrom && end - p >= kChannelRunBlock) {
-                toBlocks = true;
-                break;
+                const ChannelRun run = takeChannelRun(p, end);
+                p = run.next;
+                blocksFrom = run.retryAt;
+                tick += run.ticks;   // < 2^45 (16383 per 4 bytes of a 4 GB track): cannot wrap
+                if (tick >= kMaxTick) {
+                    t.outOfRange = true;
+                    return t;
+                }
+                continue;   // the run's statuses all take two data bytes: runLength holds
             }
             const uint8_t* const event = p;
             uint64_t delta = *p++;
@@ -293,8 +289,6 @@ TrackTiming timeTrack(std::string_view data, uint8_t& runningStatus, bool frames
                 return t;
             }
         }
-        if (toBlocks)
-            continue;
         if (p >= end)
             break;
         // One event by the full rules.
