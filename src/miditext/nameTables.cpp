@@ -112,13 +112,13 @@ const NameTable DrumNames = withNames(numbered("Undefined rhythm sound (", ")"),
 const NameTable ControllerNames = withNames(numbered("Controller ", ""), {
     {0, "Bank select, MSB"}, {1, "Modulation MSB"}, {2, "Breath controller, MSB"},
     {4, "Foot controller, MSB"}, {5, "Portamento time, MSB"}, {6, "Data entry, MSB"},
-    {7, "Master Volume"}, {8, "Balance"}, {10, "Pan"}, {11, "Expression controller, MSB"},
+    {7, "Channel Volume"}, {8, "Balance"}, {10, "Pan"}, {11, "Expression controller, MSB"},
     {12, "Effect control 1, MSB"}, {13, "Effect control 2, MSB"},
     {16, "General purpose controller 1, MSB"}, {17, "General purpose controller 2, MSB"},
     {18, "General purpose controller 3, MSB"}, {19, "General purpose controller 4, MSB"},
     {32, "Bank select, LSB"}, {33, "Modulation LSB"}, {34, "Breath controller, LSB"},
     {36, "Foot controller, LSB"}, {37, "Portamento time, LSB"}, {38, "Data entry, LSB"},
-    {39, "Master Volume, LSB"}, {40, "Balance, LSB"}, {42, "Pan, LSB"},
+    {39, "Channel Volume, LSB"}, {40, "Balance, LSB"}, {42, "Pan, LSB"},
     {43, "Expression controller, LSB"}, {44, "Effect control 1, LSB"}, {45, "Effect control 2, LSB"},
     {48, "General purpose controller 1, LSB"}, {49, "General purpose controller 2, LSB"},
     {50, "General purpose controller 3, LSB"}, {51, "General purpose controller 4, LSB"},
@@ -130,8 +130,8 @@ const NameTable ControllerNames = withNames(numbered("Controller ", ""), {
     {92, "Effect 2 (Tremolo Depth)"}, {93, "Effect 3 (Chorus Send Level)"},
     {94, "Effect 4 (Detune Depth)"}, {95, "Effect 5 (Phaser Depth)"}, {96, "Data Increment"},
     {97, "Data Decrement"}, {98, "Select non-registered parameter, MSB"},
-    {99, "Select non-registered parameter, LSB"}, {100, "Select registered parameter, MSB"},
-    {101, "Select registered parameter, LSB"}, {120, "All Sounds Off"},
+    {99, "Select non-registered parameter, LSB"}, {100, "Select registered parameter, LSB"},
+    {101, "Select registered parameter, MSB"}, {120, "All Sounds Off"},
     {121, "Reset All Controllers"}, {123, "All Notes Off"}, {124, "Omni Mode Off"},
     {125, "Omni Mode On"}, {126, "Mono Mode"}, {127, "Poly Mode"},
 });
@@ -196,25 +196,33 @@ std::string manufacturerText(std::string_view& data)
 
 void keySignatureText(std::string_view data, std::string& line)
 {
-    static constexpr std::string_view kKeyLetters = "CGDAEBFCGDAEBFC";
+    // The tonic for seven flats to seven sharps: a major key and its
+    // relative minor share the signature, the minor's tonic lying a minor
+    // third lower (three flats: E-flat major or C minor).
+    static constexpr std::string_view kMajorLetters = "CGDAEBFCGDAEBFC";
+    static constexpr std::string_view kMinorLetters = "AEBFCGDAEBFCGDA";
     int k = uint8_t(data[0]) + 7;
     if (k > 14)
         k -= 256;   // the count is a signed byte: FDh is three flats
+    const uint8_t mode = uint8_t(data[1]);
+    const bool minor = mode == 1;
     line += "Key signature: ";
     if (k >= 0 && k <= 14) {
-        line += kKeyLetters[size_t(k)];
-        if (k <= 5)
+        line += (minor ? kMinorLetters : kMajorLetters)[size_t(k)];
+        // Major: C-flat to A-flat (k 0 to 5) are flat, F-sharp and
+        // C-sharp (k 13, 14) sharp. Minor: A-flat to B-flat (k 0 to 2)
+        // are flat, F-sharp to A-sharp (k 10 to 14) sharp.
+        if (k <= (minor ? 2 : 5))
             line += "-Flat";
-        else if (k >= 13)
+        else if (k >= (minor ? 10 : 13))
             line += "-Sharp";
     } else {
         line += "Unknown";
     }
     line += ' ';
-    const uint8_t mode = uint8_t(data[1]);
     if (mode == 0)
         line += "Major";
-    else if (mode == 1)
+    else if (minor)
         line += "Minor";
     else
         line += std::to_string(mode);

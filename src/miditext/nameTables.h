@@ -47,7 +47,8 @@ std::string manufacturerText(std::string_view& data);
 
 // Appends "Key signature: " + key + " " + mode for the two data bytes of a
 // Key Signature meta event (sharps or flats as a signed byte, then the
-// mode: 0 Major, 1 Minor, any other value as its number). A count outside
+// mode: 0 Major, 1 Minor, any other value as its number); a minor key is
+// named by its own tonic (three flats: C Minor). A count outside
 // seven flats to seven sharps gives the key "Unknown". `data` must hold at
 // least two bytes.
 void keySignatureText(std::string_view data, std::string& line);

@@ -89,7 +89,7 @@ TEST(MidiTextListing, ChannelMessages)
         {"pan 0", hex("00 B0 0A 00"), "Pan = Left:64 on Ch.1"},
         {"pan 64", hex("00 B0 0A 40"), "Pan = Centered on Ch.1"},
         {"pan 127", hex("00 B0 0A 7F"), "Pan = Right:63 on Ch.1"},
-        {"controller with value", hex("00 BF 07 64"), "Master Volume = 100 on Ch.16"},
+        {"controller with value", hex("00 BF 07 64"), "Channel Volume = 100 on Ch.16"},
         {"modulation", hex("00 B0 01 05"), "Modulation MSB = 5 on Ch.1"},
         {"unnamed controller", hex("00 B0 03 05"), "Controller 3 = 5 on Ch.1"},
         {"controller 122", hex("00 B0 7A 00"), "Controller 122 on Ch.1"},
@@ -155,7 +155,7 @@ TEST(MidiTextListing, MetaEvents)
          "SMPTE offset: 97 hrs, 2 min, 3 sec, 4.5 frames"},
         {"time signature", meta(0, 0x58, hex("04 02 18 08")), "Time signature: 4/4, 24, 8"},
         {"time signature 6/8", meta(0, 0x58, hex("06 03 24 08")), "Time signature: 6/8, 36, 8"},
-        {"key signature", meta(0, 0x59, hex("FD 01")), "Key signature: E-Flat Minor"},
+        {"key signature", meta(0, 0x59, hex("FD 01")), "Key signature: C Minor"},
         {"key signature unknown", meta(0, 0x59, hex("08 00")), "Key signature: Unknown Major"},
         {"sequencer-specific MPC", meta(0, 0x7F, hex("00 00 41")), "Sequencer-Specific: Windows MPC MIDI compatible"},
         {"sequencer-specific Microsoft with data", meta(0, 0x7F, hex("00 00 41 01")),
@@ -199,13 +199,13 @@ TEST(MidiTextListing, RunningStatusBelongsToChannelMessages)
     // Data bytes after a meta or system event continue the last channel message.
     EXPECT_EQ(eventLines(hex("00 B1 07 64") + meta(0, 0x06, "M") + hex("00 0A 40 00 F0 01 F7 00 07 10 00 F8 00 07 11")),
               (std::vector<std::string>{
-                  kZero + "Master Volume = 100 on Ch.2",
+                  kZero + "Channel Volume = 100 on Ch.2",
                   kZero + "Marker: M",
                   kZero + "Pan = Centered on Ch.2",
                   kZero + "System Exclusive data :  (1 data bytes: F7)",
-                  kZero + "Master Volume = 16 on Ch.2",
+                  kZero + "Channel Volume = 16 on Ch.2",
                   kZero + "??? Un-identified MIDI event ???",
-                  kZero + "Master Volume = 17 on Ch.2",
+                  kZero + "Channel Volume = 17 on Ch.2",
               }));
 }
 
@@ -319,7 +319,7 @@ TEST(MidiTextListing, TrackFailureRows)
     {   // Bytes after the end of track are not listed; running status carries to the next track.
         const std::string text = listing(smfHeader(1, 2, 0, 96) + smfTrack(hex("00 B2 07 64") + endOfTrack() + hex("00 C0 05"))
                                          + smfTrack(hex("10 0A 40") + endOfTrack()));
-        EXPECT_EQ(trackLines(text, 1), (std::vector<std::string>{kZero + "Master Volume = 100 on Ch.3", kZero + "End of Track 1"}));
+        EXPECT_EQ(trackLines(text, 1), (std::vector<std::string>{kZero + "Channel Volume = 100 on Ch.3", kZero + "End of Track 1"}));
         EXPECT_EQ(trackLines(text, 2), (std::vector<std::string>{"       16 | Pan = Centered on Ch.3", "       16 | End of Track 2"}));
     }
     {   // A header declared 8 bytes long: its two extra bytes start the first

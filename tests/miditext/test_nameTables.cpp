@@ -50,9 +50,14 @@ TEST(NameTables, ControllerNamesAndTheUnnamedOnes)
     EXPECT_EQ(ControllerNames[0], "Bank select, MSB");
     EXPECT_EQ(ControllerNames[1], "Modulation MSB");
     EXPECT_EQ(ControllerNames[33], "Modulation LSB");
-    EXPECT_EQ(ControllerNames[7], "Master Volume");
+    // Controller 7 is the channel's volume (master volume is a system-
+    // exclusive message); 101 and 100 select a registered parameter's MSB
+    // and LSB, in that order.
+    EXPECT_EQ(ControllerNames[7], "Channel Volume");
+    EXPECT_EQ(ControllerNames[39], "Channel Volume, LSB");
+    EXPECT_EQ(ControllerNames[100], "Select registered parameter, LSB");
     EXPECT_EQ(ControllerNames[64], "Damper Pedal (Sustain)");
-    EXPECT_EQ(ControllerNames[101], "Select registered parameter, LSB");
+    EXPECT_EQ(ControllerNames[101], "Select registered parameter, MSB");
     EXPECT_EQ(ControllerNames[121], "Reset All Controllers");
     EXPECT_EQ(ControllerNames[127], "Poly Mode");
 }
@@ -103,15 +108,25 @@ TEST(NameTables, KeySignatureText)
         std::string data;
         std::string text;
     } cases[] = {
-        {"\xFD\x01", "Key signature: E-Flat Minor"},
+        {"\xFD\x01", "Key signature: C Minor"},
         {std::string("\x00\x00", 2), "Key signature: C Major"},
         {std::string("\x07\x00", 2), "Key signature: C-Sharp Major"},
         {std::string("\x08\x00", 2), "Key signature: Unknown Major"},
         {std::string("\x00\x05", 2), "Key signature: C 5"},
         {std::string("\xF9\x00", 2), "Key signature: C-Flat Major"},
         {std::string("\xFE\x00", 2), "Key signature: B-Flat Major"},
-        {std::string("\xFF\x01", 2), "Key signature: F Minor"},
-        {std::string("\x05\x01", 2), "Key signature: B Minor"},
+        // A minor key is named by its own tonic, a minor third below the
+        // relative major's, from A-flat minor to A-sharp minor.
+        {std::string("\xFF\x01", 2), "Key signature: D Minor"},
+        {std::string("\x05\x01", 2), "Key signature: G-Sharp Minor"},
+        {std::string("\xF9\x01", 2), "Key signature: A-Flat Minor"},
+        {std::string("\xFB\x01", 2), "Key signature: B-Flat Minor"},
+        {std::string("\xFC\x01", 2), "Key signature: F Minor"},
+        {std::string("\x00\x01", 2), "Key signature: A Minor"},
+        {std::string("\x02\x01", 2), "Key signature: B Minor"},
+        {std::string("\x03\x01", 2), "Key signature: F-Sharp Minor"},
+        {std::string("\x07\x01", 2), "Key signature: A-Sharp Minor"},
+        {std::string("\x08\x01", 2), "Key signature: Unknown Minor"},
         {std::string("\x06\x00", 2), "Key signature: F-Sharp Major"},
         {std::string("\xF8\x00", 2), "Key signature: Unknown Major"},
         {std::string("\x80\xFF", 2), "Key signature: Unknown 255"},
