@@ -354,20 +354,20 @@ SongTiming timeSong(std::string_view file, std::vector<TimedEvent>* events)
         case SmfReader::ChunkStatus::Ok:
             break;
         case SmfReader::ChunkStatus::BadTag:
-            song.error = "The header of " + trackText(t) + " is damaged (no MTrk tag).";
+            song.error = "The header of " + trackText(t + 1) + " is damaged (no MTrk tag).";
             return song;
         case SmfReader::ChunkStatus::Truncated:
             song.error = tag.size() < 4
-                ? "The file ends before " + trackText(t) + " (the header announces "
+                ? "The file ends before " + trackText(t + 1) + " (the header announces "
                     + std::to_string(h.trackCount) + ")."
-                : "The file ends inside " + trackText(t) + " (shorter than its declared length).";
+                : "The file ends inside " + trackText(t + 1) + " (shorter than its declared length).";
             return song;
         }
         const TrackTiming track = events
             ? timeTrackEvents(chunk.data, runningStatus, frames, tempoChanges, *events)
             : timeTrack(chunk.data, runningStatus, frames, tempoChanges);
         if (track.outOfRange) {
-            song.error = "The times in " + trackText(t) + " are out of range.";
+            song.error = "The times in " + trackText(t + 1) + " are out of range.";
             return song;
         }
         song.endTick = std::max(song.endTick, track.endTick);

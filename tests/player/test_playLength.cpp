@@ -108,9 +108,12 @@ TEST(PlayLength, UnplayableFilesAreErrorsWithAReason)
         {"format 3", smfHeader(3, 1, 0, 96) + track, "format 3"},
         {"zero ticks per quarter note", smfHeader(0, 1, 0, 0) + track, "0 ticks per quarter"},
         {"zero ticks per frame", smfHeader(0, 1, 0xE7, 0) + track, "0 ticks per frame"},
-        {"track longer than the file", smfHeader(0, 1, 0, 96) + "MTrk" + be32(1000) + "\x00\x90", "ends inside track 0"},
-        {"fewer tracks than announced", smfHeader(1, 2, 0, 96) + track, "ends before track 1"},
-        {"damaged track tag", smfHeader(1, 2, 0, 96) + track + "XTrk" + be32(0), "track 1 is damaged"},
+        {"track longer than the file", smfHeader(0, 1, 0, 96) + "MTrk" + be32(1000) + "\x00\x90", "The file ends inside track 1 (shorter than its declared length)."},
+        {"fewer tracks than announced", smfHeader(1, 2, 0, 96) + track, "The file ends before track 2 (the header announces 2)."},
+        {"damaged track tag", smfHeader(1, 2, 0, 96) + track + "XTrk" + be32(0), "The header of track 2 is damaged (no MTrk tag)."},
+        // Tracks are counted from 1, as the listing numbers them.
+        {"fourth of seven tracks missing", smfHeader(1, 7, 0, 96) + track + track + track,
+         "The file ends before track 4 (the header announces 7)."},
     };
     for (const auto& c : cases) {
         const smf::SongTiming song = smf::readSongTiming(c.file);
