@@ -165,6 +165,15 @@ TEST(RtfReader, ShippedDocumentsReadCompletely)
           "Copyright signature keys", "Delete error log", "Program preferences", "How to use Corvatune?",
           "Development information", "About Corvatune", "About KV PlugIns", "Info settings", "Use Windows colors"})
         EXPECT_TRUE(text.contains(QLatin1String(command))) << command;
+    // It describes the program as it is: the karaoke window works, and the
+    // code pages, key and tempo, and the batch tool have their sections.
+    EXPECT_FALSE(text.contains(QLatin1String("Tool box, Karaoke window")));
+    const qsizetype karaoke = text.indexOf(QLatin1String("Karaoke window"));
+    ASSERT_GE(karaoke, 0);
+    EXPECT_FALSE(text.mid(karaoke, 80).contains(QLatin1String("no function"))) << text.mid(karaoke, 80).toStdString();
+    for (const char* topic : {"The karaoke window", "Text code pages", "Text code page", "Automatic", "Key", "Tempo",
+                              "Lock", "The batch tool", "corvatune-cli", "fanfare-Tp0.midi", "CVT Options.ini"})
+        EXPECT_TRUE(text.contains(QLatin1String(topic))) << topic;
     for (const char* leaked : {"\\par", "\\f0", "rtf1", "fonttbl", "Courier New;", "{", "}"})
         EXPECT_FALSE(text.contains(QLatin1String(leaked))) << leaked;
 
