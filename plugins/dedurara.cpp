@@ -1,14 +1,19 @@
 // dedurara INPUT OUTPUT: removes the silence at the start and at the end of
 // a song. The first note that sounds moves to time 0; the events before it
-// (program changes, controllers, tempo, names) stand at time 0 in their
-// order, so the song starts set up as before. Every track ends where the
-// last note ends; events after that point move to it, so nothing is lost.
+// (program changes, controllers, names) stand at time 0 in their order, so
+// the song starts set up as before. Of the tempo, time signature and key
+// signature events before the first note only the one in effect there is
+// kept, at the start of the first track: several of them at one time would
+// leave the song's speed to the order the tracks are read in. Every track
+// ends where the last note ends; events after that point move to it, so
+// nothing is lost.
 #include "kvMidi.h"
 
 #include "smf/playLength.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -42,6 +47,30 @@ NoteSpan noteSpan(const kv::MidiSong& song)
     return span;
 }
 
+// Takes every tempo, time signature and key signature event at or before
+// `cut` out of the song and puts the one of each kind that is in effect at
+// `cut` (the latest; at equal times the one read last, as the play length
+// reader takes it: later track, then later in its track) at the start of
+// the first track.
+void keepStateInEffectAt(kv::MidiSong& song, uint64_t cut)
+{
+    std::vector<kv::MidiEvent> inEffect;
+    for (const uint8_t type : {smf::kTempo, smf::kTimeSignature, smf::kKeySignature}) {
+        const auto isState = [&](const kv::MidiEvent& e) { return e.isMeta() && e.metaType == type && e.tick <= cut; };
+        std::optional<kv::MidiEvent> latest;
+        for (kv::MidiTrack& track : song.tracks) {
+            for (const kv::MidiEvent& e : track.events)
+                if (isState(e) && (!latest || e.tick >= latest->tick))
+                    latest = e;
+            std::erase_if(track.events, isState);
+        }
+        if (latest)
+            inEffect.push_back(std::move(*latest));
+    }
+    if (!song.tracks.empty())
+        song.tracks.front().events.insert(song.tracks.front().events.begin(), inEffect.begin(), inEffect.end());
+}
+
 kv::ToolResult convert(std::string_view input, kv::Report& report)
 {
     kv::MidiSong song;
@@ -57,6 +86,7 @@ kv::ToolResult convert(std::string_view input, kv::Report& report)
         report.line("contains no notes; nothing to trim");
         return kv::ToolResult::failure();
     }
+    keepStateInEffectAt(song, span.firstOn);
     uint64_t songEnd = 0;
     for (kv::MidiTrack& track : song.tracks) {
         songEnd = std::max(songEnd, track.endTick);

@@ -9,7 +9,8 @@
 // Repairs: bytes before the header or between and after chunks, a missing
 // or mis-sized header, chunk lengths that disagree with the track's events,
 // a missing End of Track, an event cut off at the end of a track, data
-// bytes before any status byte, messages broken off by a status byte, stray
+// bytes before any status byte, messages whose running status comes from
+// the track before, messages broken off by a status byte, stray
 // system bytes, bytes after the End of Track, delta times that carry a
 // track beyond the times the program can measure, and a header whose
 // format, track count or time division disagrees with what the file holds.
@@ -56,20 +57,24 @@ struct TrackParse {
     size_t end = 0;               // position after the End of Track, or where reading stopped
     bool truncatedEvent = false;  // the last event runs past the end
     size_t dataWithoutStatus = 0; // data bytes met before any status byte
+    int carriedStatus = 0;        // events that took their status from the track before
     int brokenMessages = 0;       // channel messages cut short by a status byte
     int straySystemBytes = 0;     // F1h..FEh status bytes, which a file may not hold
     int timesOutOfRange = 0;      // delta times that carry the track's time to kMaxTick or beyond
 };
 
 // Reads events from file[begin, limit) until an End of Track. Running
-// status is the last channel status of this track (meta and system
-// exclusive events leave it in force, as most players do).
-TrackParse parseTrack(std::string_view file, size_t begin, size_t limit)
+// status is the last channel status read (meta and system exclusive events
+// leave it in force, as most players do). `running` comes in as the status
+// the track before left and goes out as the one this track leaves: the
+// program's reader carries it from track to track, so a track whose first
+// message leans on it plays that message, and the repair keeps it.
+TrackParse parseTrack(std::string_view file, size_t begin, size_t limit, uint8_t& running)
 {
     TrackParse p;
     const std::string_view data = file.substr(0, limit);
     size_t pos = begin;
-    uint8_t running = 0;
+    bool ownStatus = false;   // a channel status byte of this track was read
     uint64_t tick = 0;
     while (pos < limit) {
         const size_t eventStart = pos;
@@ -107,6 +112,8 @@ TrackParse parseTrack(std::string_view file, size_t begin, size_t limit)
                 status = uint8_t(data[pos++]);
             } else {
                 status = running;
+                if (!ownStatus)
+                    ++p.carriedStatus;
             }
         } else {
             ++pos;
@@ -140,6 +147,7 @@ TrackParse parseTrack(std::string_view file, size_t begin, size_t limit)
             pos += size_t(length);
         } else {
             running = status;
+            ownStatus = true;
             const int need = channelDataBytes(status);
             int got = 0;
             while (got < need && pos < limit && uint8_t(data[pos]) < 0x80) {
@@ -187,6 +195,7 @@ private:
     kv::MidiSong m_song;
     bool m_haveHeader = false;
     uint16_t m_announcedTracks = 0;
+    uint8_t m_running = 0;                // the running status the last track left
     std::vector<std::string> m_kinds;     // kinds of error, in the order first found
     std::vector<std::string> m_details;   // one line per error
 };
@@ -259,7 +268,8 @@ size_t Repair::readTrackChunk(size_t pos)
     if (nextTrack == std::string_view::npos)
         nextTrack = m_file.size();
 
-    TrackParse p = parseTrack(m_file, start, fits ? size_t(declaredEnd) : m_file.size());
+    const uint8_t runningBefore = m_running;
+    TrackParse p = parseTrack(m_file, start, fits ? size_t(declaredEnd) : m_file.size(), m_running);
     // The declared length is right when the End of Track ends it exactly,
     // or when the next chunk (or the end of the file) begins right there.
     const bool lengthRight = fits
@@ -267,7 +277,8 @@ size_t Repair::readTrackChunk(size_t pos)
             || ((declaredEnd == m_file.size() || isChunk(m_file, size_t(declaredEnd))) && declaredEnd <= nextTrack));
     size_t end = fits ? size_t(declaredEnd) : m_file.size();
     if (!lengthRight) {
-        p = parseTrack(m_file, start, nextTrack);
+        m_running = runningBefore;
+        p = parseTrack(m_file, start, nextTrack, m_running);
         // Without an End of Track the track runs up to the next one; a cut-off
         // event at its end belongs to it.
         end = p.endOfTrack ? p.end : nextTrack;
@@ -280,6 +291,11 @@ size_t Repair::readTrackChunk(size_t pos)
     if (p.dataWithoutStatus)
         fault("data before the first status byte", trackText() + ": " + std::to_string(p.dataWithoutStatus)
                                                      + " data bytes without a status byte removed");
+    if (p.carriedStatus)
+        fault("running status from the track before",
+              trackText() + ": " + std::to_string(p.carriedStatus)
+                  + (p.carriedStatus == 1 ? " message takes its" : " messages take their")
+                  + " status from the track before; the status byte was written");
     if (p.brokenMessages)
         fault("incomplete messages", trackText() + ": " + std::to_string(p.brokenMessages)
                                          + " messages broken off by a status byte removed");

@@ -1,6 +1,7 @@
 #include "convert/convertFile.h"
 
 #include "common/codePage.h"
+#include "common/fileNames.h"
 #include "common/fileSystem.h"
 #include "common/fsPath.h"
 #include "common/programFolder.h"
@@ -194,7 +195,7 @@ ConvertResult convertFile(const QString& code, const QString& source, const Sett
 {
     ConvertResult r;
     const QString fileName = fsys::fileNameOf(source);
-    const QString base = fileName.left(std::max<qsizetype>(0, fileName.size() - 4));
+    const QString base = nameStem(fileName);
     switch (operationFromCode(code)) {
     case Operation::Trim:
         trim(source, base, tools, progress, options, r);

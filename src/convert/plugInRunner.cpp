@@ -86,9 +86,8 @@ QString plugInDestination(const QString& tool, const QString& source, const QStr
     const std::optional<ToolIndex> index = toolIndexOf(tool.toUpper());
     if (index && !toolCopyChosen(tools, *index))
         return source;
-    // The last four characters are the extension, whatever they are.
-    const qsizetype cut = std::max<qsizetype>(0, source.size() - 4);
-    return source.left(cut) + QLatin1Char('-') + expansion + source.mid(cut);
+    const QString extension = nameExtension(fsys::fileNameOf(source));
+    return source.left(source.size() - extension.size()) + QLatin1Char('-') + expansion + extension;
 }
 
 std::string plugInReportClean(std::string report)

@@ -1,5 +1,6 @@
 #include "convert/trackSplit.h"
 
+#include "convert/trackStandAlone.h"
 #include "common/codePage.h"
 #include "common/fileNames.h"
 #include "common/fileSystem.h"
@@ -93,7 +94,7 @@ TrackSplit separateTracks(const QString& source, const QString& expansion, Progr
     TrackSplit split;
     const QString folder = fsys::folderOf(source);
     const QString fileName = fsys::fileNameOf(source);
-    const QString base = fileName.left(std::max<qsizetype>(0, fileName.size() - 4));
+    const QString base = nameStem(fileName);
     progress.setCaption(QStringLiteral("Writing tracks in ") + base + QStringLiteral(" to separate files..."));
 
     const fsys::ReadResult file = fsys::readFile(source);
@@ -142,15 +143,34 @@ TrackSplit separateTracks(const QString& source, const QString& expansion, Progr
         return split;
     }
 
+    // The running status each chunk finds when the song is read whole.
+    std::vector<uint8_t> carried(chunks.size(), 0);
+    for (size_t i = 1; i < chunks.size(); ++i)
+        carried[i] = runningStatusAfter(chunks[i - 1], carried[i - 1]);
+    const uint64_t firstEnd = endTickOf(chunks[0], 0);
+
     const std::string header = std::string("MThd\0\0\0\x06\0\x01\0\x02", 12) + std::string(division);
     const QString prefix = QLatin1Char('-') + expansion;
     progress.setRange(last - 1);
     for (int n = 2; n <= last; ++n) {
-        const QString name = trackNameText(trackNameBytes(chunks[size_t(n - 1)]));
+        const std::string_view chunk = chunks[size_t(n - 1)];
+        const QString name = trackNameText(trackNameBytes(chunk));
         const QString trackFile = trackFileName(base + prefix + trackNumberText(n, trackCount), name);
         const QString path = fsys::joinPath(folder, trackFile);
-        const QString failure = fsys::writeFileAtomic(path, header + std::string(chunks[0])
-                                                                 + std::string(chunks[size_t(n - 1)]) + kCrLf);
+        // The tempo and signatures that other tracks hold, when the first
+        // track has none; not for format 2, whose tracks are songs of their
+        // own, each with its own tempo.
+        std::string first(chunks[0]);
+        if (format != 2) {
+            std::vector<std::string_view> others;
+            for (int i = 2; i <= last; ++i)
+                if (i != n)
+                    others.push_back(chunks[size_t(i - 1)]);
+            const uint64_t until = std::max(firstEnd, endTickOf(chunk, carried[size_t(n - 1)]));
+            first = withSongState(chunks[0], songStateMissingFrom(chunks[0], others), until);
+        }
+        const QString failure = fsys::writeFileAtomic(path, header + first
+                                                                 + withOwnStatus(chunk, carried[size_t(n - 1)]) + kCrLf);
         if (!failure.isEmpty())
             return failed(split, QStringLiteral("%1. %2 of %3 track files were written.")
                                      .arg(failure)

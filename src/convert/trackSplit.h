@@ -1,6 +1,10 @@
 // Separation of a multi-track MIDI file into one file per track. Each file
 // holds the source's first track (the conductor track with tempo and
-// signatures) and one further track, copied byte for byte:
+// signatures) and one further track, copied byte for byte, so far as each
+// file then plays alone as the track did in the song (trackStandAlone.h:
+// the tempo and signatures of other tracks join the first track when it has
+// none, and a track that leans on the running status of the track before
+// gets its status byte):
 //
 //   "MThd" 00 00 00 06  00 01  00 02  <the source's two division bytes>
 //   <chunk 1 as in the source>  <chunk n as in the source>  0D 0A

@@ -1,5 +1,6 @@
 #include "files/fileFunc.h"
 
+#include "common/fileNames.h"
 #include "common/fileSystem.h"
 #include "common/fsPath.h"
 
@@ -14,12 +15,12 @@ QString selectedPath(const QString& folder, const QString& fileName)
 
 QString extOf(const QString& fileName)
 {
-    return fileName.right(4);
+    return nameExtension(fileName);
 }
 
 QString stemOf(const QString& fileName)
 {
-    return fileName.left(qMax<qsizetype>(0, fileName.size() - 4));
+    return nameStem(fileName);
 }
 
 QString copyName(const QString& fileName)

@@ -24,9 +24,10 @@ struct FileResult {
 // is given (nothing is selected).
 QString selectedPath(const QString& folder, const QString& fileName);
 
-// The last four characters of a file name, taken as its extension.
+// The extension of a file name: ".midi" (any case), or else the last four
+// characters, whatever they are (common/fileNames.h).
 QString extOf(const QString& fileName);
-// The name without those four characters.
+// The name without its extension.
 QString stemOf(const QString& fileName);
 
 // "-Copy" before the extension: Song.mid gives Song-Copy.mid.

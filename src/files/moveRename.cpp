@@ -13,7 +13,7 @@ namespace {
 bool isMidiExt(const QString& ext)
 {
     const QString upper = ext.toUpper();
-    return upper == QLatin1String(".MID") || upper == QLatin1String(".KAR");
+    return upper == QLatin1String(".MID") || upper == QLatin1String(".MIDI") || upper == QLatin1String(".KAR");
 }
 
 // The typed name as it will be used, without a typed extension.
@@ -21,7 +21,7 @@ QString typedStem(const QString& typed)
 {
     QString name = fileNameCheck(typed);
     if (isMidiExt(extOf(name)))
-        name.chop(4);
+        name = stemOf(name);
     return name;
 }
 
@@ -31,7 +31,7 @@ QString extSwitchCaption(const QString& ext)
 {
     const QString upper = ext.toUpper();
     QString caption = QStringLiteral("Change to *");
-    if (upper == QLatin1String(".MID"))
+    if (upper == QLatin1String(".MID") || upper == QLatin1String(".MIDI"))
         caption += QStringLiteral(".KAR file");
     else if (upper == QLatin1String(".KAR"))
         caption += QStringLiteral(".MID file");
@@ -49,7 +49,8 @@ QString targetName(const MoveRequest& request)
     const QString ext = extOf(fsys::fileNameOf(request.source));
     QString newExt = ext;
     if (request.switchExt)
-        newExt = ext.toUpper() == QLatin1String(".MID") ? QStringLiteral(".kar") : QStringLiteral(".mid");
+        newExt = ext.toUpper() == QLatin1String(".MID") || ext.toUpper() == QLatin1String(".MIDI") ? QStringLiteral(".kar")
+                                                                                                  : QStringLiteral(".mid");
     return typedStem(request.typed) + newExt;
 }
 
@@ -84,7 +85,7 @@ DuplicateCheck fileDuplicateCheck(const MoveRequest& request)
 QString fileFilterPattern(const MoveRequest& request, bool filterOn)
 {
     if (!filterOn)
-        return QStringLiteral("*.mid;*.kar");
+        return QStringLiteral("*.mid;*.midi;*.kar");
     const QString name = targetName(request);
     return stemOf(name) + QLatin1Char('*') + extOf(name);
 }

@@ -23,15 +23,15 @@ struct MoveRequest {
 };
 
 // Caption of the extension switch for a file with extension `ext`:
-// "Change to *.KAR file" for ".mid", "Change to *.MID file" for ".kar" (in
+// "Change to *.KAR file" for ".mid" and ".midi", "Change to *.MID file" for ".kar" (in
 // any case), "Change to *" for anything else.
 QString extSwitchCaption(const QString& ext);
 // Window caption for the mode, followed by the file name.
 QString dialogCaption(DialogMode mode, const QString& fileName);
 
 // The name that will be written: the typed name cleaned of characters a
-// file name cannot hold, a typed ".mid" or ".kar" dropped, then the
-// source's extension, or with the switch on ".kar" for a ".mid" file and
+// file name cannot hold, a typed ".mid", ".midi" or ".kar" dropped, then the
+// source's extension, or with the switch on ".kar" for a ".mid" or ".midi" file and
 // ".mid" for any other (always in lower case).
 QString targetName(const MoveRequest& request);
 QString destinationPath(const MoveRequest& request);

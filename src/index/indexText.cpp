@@ -1,6 +1,7 @@
 #include "index/indexText.h"
 
 #include "common/codePage.h"
+#include "common/fileNames.h"
 #include "common/fsPath.h"
 #include "common/numberText.h"
 
@@ -62,7 +63,7 @@ QString indexedFileName(const QString& fileName, const SettingsStore::Index& s)
 {
     QString name = isOn(s.normalize) ? fileNameNormalize(fileName) : fileName;
     if (isOn(s.extension))
-        name.chop(4);
+        name = nameStem(name);
     return name;
 }
 

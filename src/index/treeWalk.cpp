@@ -19,6 +19,7 @@ void sortByName(std::vector<QString>& names)
 bool isMidiFileName(const QString& name)
 {
     return name.endsWith(QLatin1String(".mid"), Qt::CaseInsensitive)
+           || name.endsWith(QLatin1String(".midi"), Qt::CaseInsensitive)
            || name.endsWith(QLatin1String(".kar"), Qt::CaseInsensitive);
 }
 

@@ -1,5 +1,6 @@
 #include "miditext/midiToText.h"
 
+#include "common/fileNames.h"
 #include "common/fileSystem.h"
 #include "common/fsPath.h"
 #include "common/programFolder.h"
@@ -10,26 +11,9 @@
 
 namespace miditext {
 
-namespace {
-
-// `text` without its last `count` characters. A character is a code point;
-// an escaped byte of an undecodable name counts as one, as it is one byte.
-QString withoutLastCharacters(const QString& text, int count)
-{
-    qsizetype end = text.size();
-    for (int i = 0; i < count && end > 0; ++i) {
-        --end;
-        if (end > 0 && text[end].isLowSurrogate() && text[end - 1].isHighSurrogate())
-            --end;
-    }
-    return text.left(end);
-}
-
-} // namespace
-
 QString listingPathFor(const QString& midiPath, const QString& folder)
 {
-    const QString stem = withoutLastCharacters(fsys::fileNameOf(midiPath), 4);
+    const QString stem = nameStem(fsys::fileNameOf(midiPath));
     return fsys::joinPath(folder, stem + QStringLiteral(".mtx"));
 }
 

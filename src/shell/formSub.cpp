@@ -1,6 +1,7 @@
 #include "shell/formSub.h"
 
 #include "common/appInfo.h"
+#include "common/fileNames.h"
 
 #include <algorithm>
 
@@ -26,7 +27,7 @@ QString mainCaption(const QString& selectedFileName)
 {
     if (selectedFileName.isEmpty())
         return programTitle();
-    QString name = selectedFileName.left(std::max<qsizetype>(0, selectedFileName.size() - 4));
+    QString name = nameStem(selectedFileName);
     nameCapitalize(name);
     return name + QStringLiteral(" - ") + programTitle();
 }

@@ -5,6 +5,7 @@
 #include "common/fileSystem.h"
 #include "common/fsPath.h"
 #include "convert/convertFile.h"
+#include "smf/playLength.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -116,6 +117,17 @@ TEST(TrackSplit, NamesFromInstrumentAndCleanedOfControlAndForbiddenCharacters)
                                     QStringLiteral("Mix-3-x________y.mid"), QString::fromUtf8("Mix-4-Caf\u00e9.mid")}));
 }
 
+TEST(TrackSplit, MidiExtensionIsCutWhole)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("fanfare.midi"));
+    ASSERT_TRUE(writeFile(source, smfHeader(1, 3, 0, 96) + track(1) + track(2, "Horn") + track(3)));
+    const convert::ConvertResult r = split(source);
+    ASSERT_EQ(r.newFiles.size(), 2);
+    EXPECT_EQ(fsys::fileNameOf(r.newFiles[0]), QStringLiteral("fanfare-Trk1-Horn.mid"));
+    EXPECT_EQ(fsys::fileNameOf(r.newFiles[1]), QStringLiteral("fanfare-Trk2.mid"));
+}
+
 TEST(TrackSplit, LongTrackNamesAreShortenedToAFileNameThatFits)
 {
     // A file name holds at most 255 bytes: a longer track name is cut (and
@@ -198,4 +210,106 @@ TEST(TrackSplit, SmpteDivisionLongHeaderAndDamagedTagsKept)
     const convert::ConvertResult r2 = split(riff);
     EXPECT_EQ(r2.pane, "Error in File Header  !\r\n");
     EXPECT_EQ(r2.newFiles.size(), 1);
+}
+
+// Each track file plays its track at the times it has in the whole song.
+namespace {
+
+int64_t lengthMs(std::string_view file)
+{
+    const smf::SongTiming t = smf::readSongTiming(file);
+    EXPECT_TRUE(t.ok) << t.error;
+    return t.lengthMs;
+}
+
+// A note from `start` lasting `ticks`, in one track: its status bytes given.
+std::string noteTrack(uint64_t start, uint64_t ticks)
+{
+    return smfTrack(vlq(start) + bytes({0x90, 60, 100}) + vlq(ticks) + bytes({0x80, 60, 0}) + endOfTrack());
+}
+
+} // namespace
+
+TEST(TrackSplit, TempoAndSignaturesOfAnotherTrackJoinTheFirstTrack)
+{
+    // 96 ticks per quarter. The first track holds only a name; track 2
+    // sets 60 bpm at tick 0 and 240 bpm at tick 192, and a time and a key
+    // signature; tracks 3 and 4 hold notes. Played whole, track 3's note
+    // (ticks 96 to 288) ends at 2 s (two quarters at 60 bpm) + 0.25 s (one
+    // at 240 bpm) = 2250 ms; at the default 120 bpm it would be 1500 ms.
+    const std::string first = smfTrack(meta(0, 0x03, "Conductor") + endOfTrack());
+    const std::string tempoTrack = smfTrack(meta(0, 0x51, bytes({0x0F, 0x42, 0x40})) + meta(0, 0x58, bytes({3, 2, 24, 8}))
+                                            + meta(0, 0x59, bytes({0xFD, 1})) + meta(192, 0x51, bytes({0x03, 0xD0, 0x90}))
+                                            + endOfTrack());
+    const std::string source = smfHeader(1, 4, 0, 96) + first + tempoTrack + noteTrack(96, 192) + noteTrack(0, 48);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Song.mid"));
+    ASSERT_TRUE(writeFile(path, source));
+    const convert::ConvertResult r = split(path);
+    ASSERT_TRUE(r.ok()) << r.failure.toStdString();
+    ASSERT_EQ(r.newFiles.size(), 3);
+
+    // The tempo track's own file keeps the first track as it is.
+    EXPECT_EQ(readFile(r.newFiles[0]), smfHeader(1, 2, 0, 96) + first + tempoTrack + "\r\n");
+    // The note tracks' files: the first track gains the tempo track's
+    // events at their times, after its own events of the same time.
+    const std::string withState = smfTrack(meta(0, 0x03, "Conductor") + meta(0, 0x51, bytes({0x0F, 0x42, 0x40}))
+                                           + meta(0, 0x58, bytes({3, 2, 24, 8})) + meta(0, 0x59, bytes({0xFD, 1}))
+                                           + meta(192, 0x51, bytes({0x03, 0xD0, 0x90})) + endOfTrack());
+    const std::string track3 = readFile(r.newFiles[1]);
+    EXPECT_EQ(track3, smfHeader(1, 2, 0, 96) + withState + noteTrack(96, 192) + "\r\n");
+    EXPECT_EQ(lengthMs(track3), 2250);
+    // Track 4 ends (tick 48) before the tempo change at 192: the change is
+    // left out, so the file does not last longer than its music.
+    const std::string track4 = readFile(r.newFiles[2]);
+    EXPECT_EQ(track4, smfHeader(1, 2, 0, 96)
+                          + smfTrack(meta(0, 0x03, "Conductor") + meta(0, 0x51, bytes({0x0F, 0x42, 0x40}))
+                                     + meta(0, 0x58, bytes({3, 2, 24, 8})) + meta(0, 0x59, bytes({0xFD, 1}))
+                                     + endOfTrack())
+                          + noteTrack(0, 48) + "\r\n");
+    EXPECT_EQ(lengthMs(track4), 500);
+
+    // A first track with its own tempo keeps it, and takes no tempo of
+    // another track; it gains only the kinds it lacks (here the two
+    // signatures). One with all three is copied as it is.
+    const std::string ownTempo = smfTrack(meta(0, 0x51, bytes({0x07, 0xA1, 0x20})) + endOfTrack());
+    const QString second = dir.filePath(QStringLiteral("Own.mid"));
+    ASSERT_TRUE(writeFile(second, smfHeader(1, 3, 0, 96) + ownTempo + tempoTrack + noteTrack(96, 192)));
+    const convert::ConvertResult own = split(second);
+    ASSERT_EQ(own.newFiles.size(), 2);
+    EXPECT_EQ(readFile(own.newFiles[1]), smfHeader(1, 2, 0, 96)
+                                             + smfTrack(meta(0, 0x51, bytes({0x07, 0xA1, 0x20}))
+                                                        + meta(0, 0x58, bytes({3, 2, 24, 8}))
+                                                        + meta(0, 0x59, bytes({0xFD, 1})) + endOfTrack())
+                                             + noteTrack(96, 192) + "\r\n");
+    const std::string ownAll = smfTrack(meta(0, 0x51, bytes({0x07, 0xA1, 0x20})) + meta(0, 0x58, bytes({4, 2, 24, 8}))
+                                        + meta(0, 0x59, bytes({0, 0})) + endOfTrack());
+    const QString third = dir.filePath(QStringLiteral("All.mid"));
+    ASSERT_TRUE(writeFile(third, smfHeader(1, 3, 0, 96) + ownAll + tempoTrack + noteTrack(96, 192)));
+    const convert::ConvertResult all = split(third);
+    ASSERT_EQ(all.newFiles.size(), 2);
+    EXPECT_EQ(readFile(all.newFiles[1]), smfHeader(1, 2, 0, 96) + ownAll + noteTrack(96, 192) + "\r\n");
+}
+
+TEST(TrackSplit, ATrackLeaningOnTheRunningStatusOfTheTrackBeforeGetsItsStatusByte)
+{
+    // Track 2 ends with status 90h in force; track 3 begins with the data
+    // bytes of a note on and continues without a status byte of its own.
+    // Read whole, the song plays track 3's note from tick 0 to 192: 1000 ms
+    // at 120 bpm and 96 ticks per quarter.
+    const std::string first = smfTrack(meta(0, 0x51, bytes({0x07, 0xA1, 0x20})) + endOfTrack());
+    const std::string track2 = smfTrack(bytes({0x00, 0x90, 40, 100, 0x30, 40, 0}) + endOfTrack());
+    const std::string leaning = smfTrack(bytes({0x00, 62, 100, 0x81, 0x40, 62, 0}) + endOfTrack());
+    const std::string source = smfHeader(1, 3, 0, 96) + first + track2 + leaning;
+    ASSERT_EQ(lengthMs(source), 1000);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Song.mid"));
+    ASSERT_TRUE(writeFile(path, source));
+    const convert::ConvertResult r = split(path);
+    ASSERT_EQ(r.newFiles.size(), 2);
+    EXPECT_EQ(readFile(r.newFiles[0]), smfHeader(1, 2, 0, 96) + first + track2 + "\r\n");
+    const std::string alone = readFile(r.newFiles[1]);
+    EXPECT_EQ(alone, smfHeader(1, 2, 0, 96) + first
+                         + smfTrack(bytes({0x00, 0x90, 62, 100, 0x81, 0x40, 62, 0}) + endOfTrack()) + "\r\n");
+    EXPECT_EQ(lengthMs(alone), 1000);
 }

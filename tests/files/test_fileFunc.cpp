@@ -80,6 +80,7 @@ TEST(FileCopy, CopyTwiceReplacesTheCopy)
     } cases[] = {
         {QStringLiteral("Blues.KAR"), QStringLiteral("Blues-Copy.KAR")},
         {fsys::fromNativePath("caf\xE9.mid"), fsys::fromNativePath("caf\xE9-Copy.mid")},
+        {QStringLiteral("fanfare.midi"), QStringLiteral("fanfare-Copy.midi")},
     };
     for (const auto& c : cases) {
         const QString source = put(home.path(), c.name, "first");
@@ -97,7 +98,7 @@ TEST(FileCopy, CopyTwiceReplacesTheCopy)
         ASSERT_TRUE(r.ok()) << r.message.toStdString();
         EXPECT_EQ(contents(r.path), "second, longer");
     }
-    EXPECT_EQ(names(home.path()).size(), 4) << names(home.path()).join(u' ').toStdString();
+    EXPECT_EQ(names(home.path()).size(), 6) << names(home.path()).join(u' ').toStdString();
 }
 
 TEST(FileCopy, FailedCopyLeavesNoHalfFile)

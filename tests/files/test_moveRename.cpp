@@ -33,6 +33,9 @@ TEST(MoveRenameNames, NameThatWillBeWritten)
         {"/m/Blues.KAR", "Blues.KAR", true, "Blues.mid"},
         {"/m/Song.mid", "a?b", false, "a_b.mid"},
         {"/m/Song.mid", "../up", false, ".._up.mid"},
+        {"/m/fanfare.midi", "Horn", false, "Horn.midi"},
+        {"/m/fanfare.midi", "Horn.midi", false, "Horn.midi"},
+        {"/m/fanfare.MIDI", "Horn.mid", true, "Horn.kar"},
     };
     for (const auto& c : cases) {
         const MoveRequest r = rename(QString::fromUtf8(c.source), QString::fromUtf8(c.typed), c.switchExt);
@@ -45,12 +48,15 @@ TEST(MoveRenameNames, CaptionsAndFilter)
 {
     EXPECT_EQ(extSwitchCaption(QStringLiteral(".Mid")), QStringLiteral("Change to *.KAR file"));
     EXPECT_EQ(extSwitchCaption(QStringLiteral(".KAR")), QStringLiteral("Change to *.MID file"));
+    EXPECT_EQ(extSwitchCaption(QStringLiteral(".midi")), QStringLiteral("Change to *.KAR file"));
     EXPECT_EQ(extSwitchCaption(QStringLiteral(".rmi")), QStringLiteral("Change to *"));
     EXPECT_EQ(dialogCaption(DialogMode::Rename, QStringLiteral("Song.mid")), QStringLiteral("Rename MIDI File : Song.mid"));
     EXPECT_EQ(dialogCaption(DialogMode::Move, QStringLiteral("Song.mid")), QStringLiteral("Move MIDI File : Song.mid"));
 
     const QString song = QStringLiteral("/m/Song.mid");
-    EXPECT_EQ(fileFilterPattern(rename(song, QStringLiteral("Tune")), false), QStringLiteral("*.mid;*.kar"));
+    EXPECT_EQ(fileFilterPattern(rename(song, QStringLiteral("Tune")), false), QStringLiteral("*.mid;*.midi;*.kar"));
+    EXPECT_EQ(fileFilterPattern(rename(QStringLiteral("/m/fanfare.midi"), QStringLiteral("Horn")), true),
+              QStringLiteral("Horn*.midi"));
     EXPECT_EQ(fileFilterPattern(rename(song, QStringLiteral("Tune")), true), QStringLiteral("Tune*.mid"));
     EXPECT_EQ(fileFilterPattern(rename(song, QStringLiteral("Tune.MID")), true), QStringLiteral("Tune*.mid"));
     EXPECT_EQ(fileFilterPattern(rename(song, QStringLiteral("Tune"), true), true), QStringLiteral("Tune*.kar"));

@@ -48,6 +48,7 @@ TEST(IndexText, NormalizedNames)
     s.normalize = 0;
     s.extension = 1;
     EXPECT_EQ(indexedFileName(QStringLiteral("song.kar"), s), QStringLiteral("song"));
+    EXPECT_EQ(indexedFileName(QStringLiteral("fanfare.midi"), s), QStringLiteral("fanfare"));
     s.normalize = 1;
     EXPECT_EQ(indexedFileName(QStringLiteral("ROCK.MID"), s), QStringLiteral("Rock"));
     s.extension = 0;

@@ -212,6 +212,20 @@ TEST_F(IndexRunTest, NestedDirectoriesAreIndentedInNameOrder)
     EXPECT_NE(body.find("            All sub-directory levels included.\r\n"), std::string::npos);
 }
 
+TEST_F(IndexRunTest, MidiExtensionFilesAreIndexed)
+{
+    file(QStringLiteral("fanfare.midi"), "x");
+    file(QStringLiteral("LOUD.MIDI"), "x");
+    file(QStringLiteral("song.mid"), "x");
+    file(QStringLiteral("notes.midis"), "x");
+    const IndexResult r = run(allOff());
+    EXPECT_EQ(r.files, 3);
+    const std::string body = mainIndexBody();
+    EXPECT_NE(body.find("fanfare.midi  \r\n"), std::string::npos) << body;
+    EXPECT_NE(body.find("LOUD.MIDI  \r\n"), std::string::npos) << body;
+    EXPECT_EQ(body.find("notes.midis"), std::string::npos) << body;
+}
+
 TEST_F(IndexRunTest, SubIndexNamesAndText)
 {
     file(QStringLiteral("Pop/rock AND roll(live).MID"), "x");

@@ -43,14 +43,16 @@ TEST(MidiToText, ListingNamedAfterTheFileInTheProgramFolder)
     EXPECT_TRUE(QFileInfo(r.listingPath).permissions() & QFileDevice::ReadGroup);
 }
 
-TEST(MidiToText, LastFourCharactersMakeWayForMtx)
+TEST(MidiToText, ExtensionMakesWayForMtx)
 {
     const struct {
         QString name;
         QString listing;
     } cases[] = {
         {QStringLiteral("song.MID"), QStringLiteral("song.mtx")},
-        {QStringLiteral("song.midi"), QStringLiteral("song..mtx")},
+        {QStringLiteral("song.midi"), QStringLiteral("song.mtx")},   // ".midi" is one extension
+        {QStringLiteral("fanfare.MIDI"), QStringLiteral("fanfare.mtx")},
+        {QStringLiteral("song.rmid"), QStringLiteral("song..mtx")},   // otherwise the last four characters
         {QStringLiteral("Café Noël.mid"), QStringLiteral("Café Noël.mtx")},
         {QStringLiteral("tune\U0001F3B5.kar"), QStringLiteral("tune\U0001F3B5.mtx")},
         {QStringLiteral("ab\U0001F3B5"), QStringLiteral(".mtx")},   // four characters, five UTF-16 units

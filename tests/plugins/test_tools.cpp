@@ -277,6 +277,14 @@ TEST(Tools, RepairMendsEachKindOfError)
          "repaired 1 error: wrong header length", all},
         {"bytes after End of Track", smfHeader(1, 2, 0, 96) + smfTrack(conductor) + smfTrack(notesChunkBody + std::string(2, '\0')),
          "repaired 1 error: bytes after End of Track", all},
+        // The reader carries the running status into the next track and
+        // plays the note; the repair keeps it and writes its status byte.
+        {"running status from the track before",
+         smfHeader(1, 3, 0, 96) + smfTrack(conductor) + smfTrack(bytes({0x00, 0x90, 40, 100, 0x30, 40, 0}) + endOfTrack())
+             + smfTrack(bytes({0x00, 62, 100, 0x60, 62, 0}) + endOfTrack()),
+         "repaired 1 error: running status from the track before",
+         eventsOf(smfHeader(1, 3, 0, 96) + smfTrack(conductor) + smfTrack(bytes({0x00, 0x90, 40, 100, 0x30, 40, 0}) + endOfTrack())
+                  + smfTrack(bytes({0x00, 0x90, 62, 100, 0x60, 62, 0}) + endOfTrack()))},
     };
     for (const auto& row : rows) {
         const ToolRun r = runTool("zaruvoz", row.input);
@@ -337,6 +345,62 @@ TEST(Tools, TrimMovesTheFirstNoteToZeroAndEndsWithTheLastNote)
     EXPECT_EQ(silent.exitCode, 1);
     EXPECT_EQ(silent.report, "temp1.mid: contains no notes; nothing to trim\r\n");
     EXPECT_FALSE(silent.output);
+}
+
+TEST(Tools, TrimKeepsTheTempoInEffectAtTheFirstNote)
+{
+    // 96 ticks per quarter; each track sets a tempo before the first note
+    // (tick 150), which lasts 96 ticks, a quarter note. Only the tempo (and
+    // time and key signature) in effect at the first note may stay, at
+    // tick 0 in the first track: the latest, or at equal times the one read
+    // last.
+    using State = std::vector<std::pair<uint8_t, std::string>>;   // meta type and data, in the first track
+    const std::string bpm60 = bytes({0x0F, 0x42, 0x40});
+    const std::string bpm240 = bytes({0x03, 0xD0, 0x90});
+    const std::string note = bytes({0x90, 60, 100, 0x60, 0x80, 60, 0});
+    const struct {
+        const char* label;
+        std::string first;    // the first track's events before its End of Track
+        std::string second;
+        State state;          // what the trimmed song keeps
+        int64_t ms;           // and so its length
+    } rows[] = {
+        {"first track's tempo later", meta(100, 0x51, bpm240), meta(50, 0x51, bpm60) + vlq(100) + note,
+         {{0x51, bpm240}}, 250},
+        {"second track's tempo later", meta(50, 0x51, bpm240), meta(100, 0x51, bpm60) + vlq(50) + note,
+         {{0x51, bpm60}}, 1000},
+        {"equal times: the second track's", meta(100, 0x51, bpm240), meta(100, 0x51, bpm60) + vlq(50) + note,
+         {{0x51, bpm60}}, 1000},
+        {"signatures too", meta(10, 0x58, bytes({3, 2, 24, 8})) + meta(90, 0x51, bpm240),
+         meta(50, 0x59, bytes({0xFD, 1})) + meta(10, 0x51, bpm60) + meta(10, 0x58, bytes({6, 3, 24, 8})) + vlq(80) + note,
+         {{0x51, bpm240}, {0x58, bytes({6, 3, 24, 8})}, {0x59, bytes({0xFD, 1})}}, 250},
+    };
+    for (const auto& row : rows) {
+        const std::string song = smfHeader(1, 2, 0, 96) + smfTrack(row.first + endOfTrack()) + smfTrack(row.second + endOfTrack());
+        const ToolRun r = runTool("dedurara", song);
+        ASSERT_EQ(r.exitCode, 0) << row.label << r.report;
+        ASSERT_TRUE(r.output) << row.label;
+        EXPECT_EQ(lengthMs(*r.output), row.ms) << row.label;
+        std::vector<State> state;   // per track
+        smf::SmfReader reader(*r.output);
+        smf::SmfHeader header;
+        std::string_view tag;
+        ASSERT_TRUE(reader.readHeader(header, tag));
+        uint8_t running = 0;
+        for (size_t t = 0; t < header.trackCount; ++t) {
+            smf::TrackChunk chunk;
+            ASSERT_EQ(reader.readTrack(chunk, tag), smf::SmfReader::ChunkStatus::Ok);
+            smf::EventReader er(chunk.data, running);
+            smf::Event ev;
+            state.emplace_back();
+            while (er.next(ev))
+                if (ev.isMeta() && (ev.metaType == 0x51 || ev.metaType == 0x58 || ev.metaType == 0x59)) {
+                    EXPECT_EQ(ev.delta, 0) << row.label;
+                    state.back().emplace_back(ev.metaType, std::string(ev.data));
+                }
+        }
+        EXPECT_EQ(state, (std::vector<State>{row.state, {}})) << row.label;
+    }
 }
 
 TEST(Tools, WrongArgumentsAndUnreadableInput)
