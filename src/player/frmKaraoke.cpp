@@ -7,6 +7,7 @@
 #include "shell/guiColorSwatch.h"
 #include "shell/guiMainParts.h"
 #include "shell/guiModal.h"
+#include "shell/guiScreenFit.h"
 #include "shell/guiSettingControls.h"
 #include "shell/guiTwips.h"
 #include "smf/guiTextDecoding.h"
@@ -192,8 +193,11 @@ FrmKaraoke::SongNow FrmKaraoke::playerNow(const QString& selectedPath)
     const bool gmReset = dev.fileName() == programFile(QStringLiteral("res-gm.mid"));
     SongNow now;
     now.file = (dev.isPlaying() || dev.isPaused()) && !gmReset ? dev.fileName() : selectedPath;
-    if (dev.isOpen() && !now.file.isEmpty() && dev.fileName() == now.file)
-        now.ms = dev.songPosition();
+    if (dev.isOpen() && !now.file.isEmpty() && dev.fileName() == now.file) {
+        const int64_t position = dev.songPosition();
+        if (dev.isPlaying() || dev.isPaused() || position > 0)
+            now.ms = position;
+    }
     return now;
 }
 
@@ -383,6 +387,8 @@ void FrmKaraoke::placeRestore()
         return;
     resize(twips::sizeToPixels(place->width, place->height));
     move(twips::toPixelsX(place->left), twips::toPixelsY(place->top));
+    if (isVisible())
+        keepOnScreen(this);   // a hidden window is kept on the screen when it shows
 }
 
 void FrmKaraoke::placeStore()

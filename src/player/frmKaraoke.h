@@ -46,9 +46,12 @@ class FrmKaraoke : public QWidget {
     Q_OBJECT
 public:
     // What the window follows.
+    // Position of a song that is not playing and has not played: before
+    // its first syllable, even one at time 0, so nothing shows as sung.
+    static constexpr int64_t kNotStarted = -1;
     struct SongNow {
-        QString file;      // the song whose lyrics are shown; empty: none
-        int64_t ms = 0;    // its position in the file's own time
+        QString file;                // the song whose lyrics are shown; empty: none
+        int64_t ms = kNotStarted;    // its position in the file's own time
     };
     using Clock = std::function<SongNow()>;
 
@@ -61,8 +64,8 @@ public:
 
     // The player's song: while a song plays or is paused, its file and
     // position; otherwise the selected file, at the device's position when
-    // the device holds that file (the end after the song ran out, the start
-    // after Stop or before Play).
+    // the device holds that file and has moved on from the start (the end
+    // after the song ran out), else kNotStarted (after Stop, before Play).
     static SongNow playerNow(const QString& selectedPath);
     // Replaces the clock (tests); an empty clock is the player again.
     void setClock(Clock clock);

@@ -58,7 +58,13 @@ PlayerPanel::PlayerPanel(const Controls& controls, AppSettings& settings, const 
 
     connect(m_c.cmdPlay, &QPushButton::clicked, this, &PlayerPanel::playFile);
     connect(m_c.cmdStop, &QPushButton::clicked, this, &PlayerPanel::stopPlay);
-    connect(m_c.cmdPause, &QPushButton::clicked, this, [] { player::device().pause(); });
+    // The Pause button stays down while the song is paused, so a paused
+    // song does not look stopped; it follows the device, not the clicks.
+    m_c.cmdPause->setCheckable(true);
+    connect(m_c.cmdPause, &QPushButton::clicked, this, [this] {
+        player::device().pause();
+        pauseShow();
+    });
     connect(m_c.cmdGMreset, &QPushButton::clicked, this, &PlayerPanel::gmReset);
     connect(m_c.Timer1, &QTimer::timeout, this, &PlayerPanel::playTimeShow);
     auto* toggle = new LabelClick(this, [this] { displayModeToggle(); });
@@ -169,6 +175,7 @@ void PlayerPanel::playNow(const QString& path)
     dev.setStartPosition(0);
     dev.play();
     m_c.Timer1->start();
+    pauseShow();
 }
 
 void PlayerPanel::stopPlay()
@@ -179,6 +186,7 @@ void PlayerPanel::stopPlay()
     dev.stop();
     closeDevice(dev);
     m_c.Timer1->stop();
+    pauseShow();
 }
 
 void PlayerPanel::openTempCopy()
@@ -204,9 +212,15 @@ void PlayerPanel::openTempCopy()
     m_info.infoAppend(player::withoutFirstWord(toCp1252(dev.errorMessage())) + "\r\n");
 }
 
+void PlayerPanel::pauseShow()
+{
+    m_c.cmdPause->setChecked(player::device().isPaused());
+}
+
 void PlayerPanel::playTimeShow()
 {
     player::SequencerDevice& dev = player::device();
+    pauseShow();
     if (dev.fileName().isEmpty())
         return;
     const player::PlayTimeTexts t = player::playTimeTexts(

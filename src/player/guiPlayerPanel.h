@@ -72,8 +72,10 @@ public:
     // well, the device's message goes to the information pane. A copy that
     // cannot be made is reported there too.
     void openTempCopy();
-    // Refreshes the counter, length and second counter from the device.
+    // Refreshes the counter, length and second counter from the device,
+    // and the Pause button (down while the song is paused).
     void playTimeShow();
+    void pauseShow();
     // Swaps the display mode "P" (elapsed time in the counter) and "R".
     void displayModeToggle();
     // Plays the GM reset file beside the program.

@@ -96,6 +96,7 @@ void SequencerDevice::close()
     command("Close");
     m_song.reset();
     m_from.reset();
+    m_anchorSongMs = m_anchorPlayMs = 0;
     if (m_engine)
         m_engine->load(nullptr);
 }
@@ -106,6 +107,7 @@ void SequencerDevice::open()
     // Opening replaces whatever was open, as Close would.
     m_song.reset();
     m_from.reset();
+    m_anchorSongMs = m_anchorPlayMs = 0;
     if (m_engine)
         m_engine->load(nullptr);
 
@@ -172,9 +174,15 @@ void SequencerDevice::play()
     }
     // The start position (playing time) is taken within the song (a length
     // is never negative), so the engine always gets a time it can seek to.
+    // A start position begins the count of playing time afresh, at the
+    // current tempo.
     std::optional<int64_t> fromUs;
-    if (m_from)
-        fromUs = std::clamp<int64_t>(*m_from * m_tempoPercent / 100, 0, m_song->lengthMs) * 1000;
+    if (m_from) {
+        const int64_t fromSongMs = std::clamp<int64_t>(*m_from * m_tempoPercent / 100, 0, m_song->lengthMs);
+        fromUs = fromSongMs * 1000;
+        m_anchorSongMs = fromSongMs;
+        m_anchorPlayMs = fromSongMs * 100 / m_tempoPercent;
+    }
     m_from.reset();
     m_engine->play(fromUs);
 }
@@ -206,6 +214,16 @@ void SequencerDevice::setTranspose(int semitones)
 
 void SequencerDevice::setTempoPercent(int percent)
 {
+    // While the song plays or is paused, the time played so far stays and
+    // the new tempo counts from here on. Otherwise the next Play starts
+    // afresh: the length is then the whole song at the new tempo.
+    if (isPlaying() || isPaused()) {
+        const int64_t songMs = songPosition();
+        m_anchorPlayMs = toPlayTime(songMs);
+        m_anchorSongMs = songMs;
+    } else {
+        m_anchorSongMs = m_anchorPlayMs = 0;
+    }
     m_tempoPercent = std::clamp(percent, kMinTempoPercent, kMaxTempoPercent);
     if (m_engine)
         m_engine->setTempoPercent(m_tempoPercent);
@@ -213,7 +231,11 @@ void SequencerDevice::setTempoPercent(int percent)
 
 int64_t SequencerDevice::toPlayTime(int64_t songMs) const
 {
-    return songMs * 100 / m_tempoPercent;
+    // Before the anchor (the engine went back to the start on its own)
+    // the song's time counts at the current tempo from the beginning.
+    if (songMs < m_anchorSongMs)
+        return songMs * 100 / m_tempoPercent;
+    return m_anchorPlayMs + (songMs - m_anchorSongMs) * 100 / m_tempoPercent;
 }
 
 int64_t SequencerDevice::songLength() const

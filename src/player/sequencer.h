@@ -16,9 +16,12 @@
 //
 // Beyond the control: key and tempo for singers. Both change what is sent
 // while the song plays, never the file. Length and position are playing
-// time at the current tempo (a 4:00 song at 200 % is 2:00 long), so the
-// time labels follow the tempo; songPosition() is the file's own time, the
-// clock that lyrics (smf/lyrics.h) are timed in.
+// time: the position is the time the song has played, at the tempos it
+// played at, and the length that plus the rest of the song at the current
+// tempo (a 4:00 song at 200 % is 2:00 long). So a tempo changed while
+// playing changes the length and the time still to come, never the time
+// already played: the elapsed time never runs backwards. songPosition() is
+// the file's own time, the clock that lyrics (smf/lyrics.h) are timed in.
 #pragma once
 
 #include "player/keyTransposer.h"
@@ -118,6 +121,7 @@ private:
     struct EngineLoad;
     void command(const char* name);
     void fail(Error code, const std::string& message);
+    // Playing time of `songMs` (file time), counted from the anchor.
     int64_t toPlayTime(int64_t songMs) const;
     // Takes the result of a finished load (waiting for it when `wait`).
     // False, with the reason in `error`, when the load failed.
@@ -131,6 +135,10 @@ private:
     std::optional<int64_t> m_from;
     int m_transpose = 0;
     int m_tempoPercent = 100;
+    // Where the current tempo took over: the song's own time and the
+    // playing time there (both 0 when the song starts from its beginning).
+    int64_t m_anchorSongMs = 0;
+    int64_t m_anchorPlayMs = 0;
     std::shared_ptr<const PlaySong> m_song;
     std::unique_ptr<SynthEngine> m_engine;
     std::shared_ptr<EngineLoad> m_load;   // a load on the worker thread, until its result is taken

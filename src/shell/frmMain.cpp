@@ -19,6 +19,7 @@
 #include "shell/frmPreferences.h"
 #include "shell/guiBrowser.h"
 #include "shell/guiElidedLabel.h"
+#include "shell/guiScreenFit.h"
 #include "shell/guiSettingControls.h"
 #include "shell/guiTwips.h"
 #include "shell/mainLayout.h"
@@ -356,7 +357,7 @@ void FrmMain::buildBrowser(QWidget* area)
     Dir3->setToolTip(tr("Indexing this directory..."));
     Dir3->hide();
     File1 = named(new FileListBox(area), "File1");
-    File1->setPattern(QStringLiteral("*.mid;*.kar"));
+    File1->setPattern(QStringLiteral("*.mid;*.midi;*.kar"));
 
     lblFileCount = label(area, "lblFileCount", tr("# files in directory"));
     lblFileCount->setToolTip(tr("Number of files in the selected directory"));
@@ -637,6 +638,8 @@ void FrmMain::settingsLoad()
         resize(size);
     if (this->pos() != pos)
         move(pos);
+    if (isVisible())
+        keepOnScreen(this);   // a hidden window is kept on the screen when it shows
     Slider1->setValue(m.windowSplit);
     settingsShow();
 
@@ -914,7 +917,7 @@ void FrmMain::File1_PathChange()
     const bool dirEmpty = listsEmpty
         && fsys::directoryEmpty(File1->path());
     menDirDelete->setEnabled(dirEmpty);
-    File1->setPattern(QStringLiteral("*.mid;*.kar"));
+    File1->setPattern(QStringLiteral("*.mid;*.midi;*.kar"));
     if (!Dir1->isHidden() || m_settings.values().index.displayRefresh == 1)
         countsShow(Dir3->isHidden() ? Dir1 : Dir3);
 }

@@ -15,6 +15,7 @@
 #include "shell/frmMain.h"
 #include "shell/frmPreferences.h"
 #include "shell/frmSplash.h"
+#include "shell/guiScreenFit.h"
 #include "shell/guiTwips.h"
 #include "viewer/frmTxtView.h"
 #include "common/fileSystem.h"
@@ -70,6 +71,10 @@ void Program::startUp()
     m_startingUp = true;
     m_running = true;
     m_saveFailedOnce = false;
+    // Before the first window shows: every window opens on the screen,
+    // wherever the settings file remembers it.
+    if (!m_onScreen)
+        m_onScreen = std::make_unique<WindowsOnScreen>();
 
     // The values start-up sets before the file is read: window positions
     // from the screen, the current directory.

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+class WindowsOnScreen;
+
 class AppSettings;
 class FrmAbout;
 class FrmDelete;
@@ -87,6 +89,7 @@ private:
 
     std::unique_ptr<AppSettings> m_settings;
     Forms m_forms;
+    std::unique_ptr<WindowsOnScreen> m_onScreen;   // fits every window shown into the screen
     bool m_startingUp = false;
     bool m_running = false;
     bool m_saveFailedOnce = false;

@@ -218,12 +218,19 @@ Lyrics readLyrics(std::string_view file)
             const std::string_view text = ev.data;
             const int64_t ms = timing.tempo.milliseconds(tick);
             if (ev.metaType == kTrackName && t == 0 && lyrics.trackName.empty()) {
-                lyrics.trackName.assign(text);
+                // Some files name the track as a title field: the tag is
+                // no part of the name.
+                lyrics.trackName.assign(text.substr(0, 2) == "@T" ? text.substr(2) : text);
             } else if (ev.metaType == kLyric) {
                 tracks[size_t(t)].lyricEvents.add(ms, text);
             } else if (ev.metaType == kText) {
                 if (!karaoke) {
                     karaoke = text.substr(0, kIdentifier.size()) == kIdentifier;
+                    // A title field before the identifier (some files put
+                    // the fields in another track first) is the title all
+                    // the same, never a word to sing.
+                    if (!karaoke && text.substr(0, 2) == "@T")
+                        lyrics.titles.emplace_back(text.substr(2));
                 } else if (!text.empty() && text.front() == '@') {
                     const std::string_view value = text.size() > 2 ? text.substr(2) : std::string_view();
                     if (text.substr(0, 2) == "@T") {

@@ -56,9 +56,9 @@ struct Lyrics {
     std::vector<Syllable> syllables;   // in time order
     std::vector<LyricLine> lines;
     size_t pageCount = 0;
-    std::vector<std::string> titles;   // the "@T" fields, in file order
+    std::vector<std::string> titles;   // the "@T" fields without the tag, in file order
     std::string language;              // the first "@L" field
-    std::string trackName;             // the name of the file's first track
+    std::string trackName;             // the name of the file's first track, without a leading "@T"
     int64_t lengthMs = 0;              // the song's play length
 
     bool empty() const { return syllables.empty(); }

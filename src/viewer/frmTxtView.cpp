@@ -5,6 +5,7 @@
 #include "shell/appSettings.h"
 #include "shell/guiColorSwatch.h"
 #include "shell/guiModal.h"
+#include "shell/guiScreenFit.h"
 #include "shell/guiSettingControls.h"
 #include "shell/guiTwips.h"
 #include "viewer/guiFontLists.h"
@@ -123,6 +124,10 @@ void FrmTxtView::settingsLoad()
             resize(size);
         if (this->pos() != pos)
             move(pos);
+        // A shown window is kept on the screen now; a hidden one when it
+        // shows (WindowsOnScreen).
+        if (isVisible())
+            keepOnScreen(this);
     }
     settingsShow();
     geometryStore();

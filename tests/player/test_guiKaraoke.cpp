@@ -177,6 +177,32 @@ TEST_F(Karaoke, LinesFollowThePositionAndSungSyllablesChangeColour)
     EXPECT_NE(std::find(shown.begin(), shown.end(), size_t(1)), shown.end());
 }
 
+TEST_F(Karaoke, NothingIsSungBeforePlayAndTheTitleLosesItsTag)
+{
+    // A plain text at time 0 after the identifier is a syllable sung at
+    // the start; the title is the first track's name, tagged "@T".
+    const std::string song0 = smfHeader(0, 1, 0, 96)
+        + smfTrack(meta(0, 0x03, "@TTwinkle, Twinkle, Little Star") + text(0, "@KMIDI KARAOKE FILE")
+                   + text(0, "DURATION: 46") + text(96, "\\Twin") + text(48, "kle") + vlq(0) + "\x90\x3C\x64"
+                   + vlq(96) + "\x80\x3C\x40" + endOfTrack());
+    now.file = song("duration.kar", song0);
+    // The player does not hold the song: it has not started.
+    now.ms = FrmKaraoke::playerNow(now.file).ms;
+    EXPECT_EQ(now.ms, FrmKaraoke::kNotStarted);
+    w->refresh();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Karaoke - Twinkle, Twinkle, Little Star"));
+    EXPECT_EQ(view->song().heading, QStringLiteral("Twinkle, Twinkle, Little Star"));
+    ASSERT_EQ(view->song().syllables.size(), 3);
+    EXPECT_EQ(view->sungSyllable(), -1);
+    const QColor red(255, 0, 0), blue(0, 0, 255);
+    QImage image = view->grab().toImage();
+    EXPECT_GT(pixelsOf(image, view->syllableRect(0), red), 0);
+    EXPECT_EQ(pixelsOf(image, view->syllableRect(0), blue), 0);
+    // Once the song plays, the text at time 0 is sung.
+    at(0);
+    EXPECT_EQ(view->sungSyllable(), 0);
+}
+
 TEST_F(Karaoke, SongsWithoutLyricsSayTheyHaveNone)
 {
     const std::string instrumental =
@@ -369,7 +395,7 @@ TEST_F(KaraokeProgram, TheWindowFollowsThePlayer)
     // Stop: back to the start of the selected song.
     child<QPushButton>(w, "cmdStop")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->sungSyllable() == -1; }, 2000));
-    EXPECT_EQ(view->position(), 0);
+    EXPECT_EQ(view->position(), FrmKaraoke::kNotStarted);
 
     // The end of the song: every word sung.
     selectSong();

@@ -115,10 +115,17 @@ TEST_F(GuiPlayer, PlayPauseStopAndTheTimeLabels)
     EXPECT_TRUE(child<QLabel>(w, "lblCount")->toolTip().startsWith("Elapsed time"));
     EXPECT_TRUE(child<QLabel>(w, "lblPlayRemain")->toolTip().startsWith("Remaining time"));
 
+    // The Pause button is down while the song is paused.
+    auto* cmdPause = child<QPushButton>(w, "cmdPause");
+    EXPECT_FALSE(cmdPause->isChecked());
     click("cmdPause");
     EXPECT_TRUE(dev.isPaused());
+    EXPECT_TRUE(cmdPause->isChecked());
+    panel.playTimeShow();
+    EXPECT_TRUE(cmdPause->isChecked());
     click("cmdPause");
     EXPECT_TRUE(dev.isPlaying());
+    EXPECT_FALSE(cmdPause->isChecked());
     // Timer1 keeps the labels current through the event loop.
     child<QLabel>(w, "lblPlayDuration")->clear();
     child<QLabel>(w, "lblPlayRemain")->clear();
@@ -126,10 +133,13 @@ TEST_F(GuiPlayer, PlayPauseStopAndTheTimeLabels)
     EXPECT_EQ(text("lblPlayDuration"), QStringLiteral("1:15"));
     EXPECT_FALSE(text("lblPlayRemain").isEmpty());
 
+    click("cmdPause");
+    ASSERT_TRUE(cmdPause->isChecked());
     click("cmdStop");
     EXPECT_FALSE(dev.isPlaying());
     EXPECT_FALSE(dev.isOpen());
     EXPECT_FALSE(timer1->isActive());
+    EXPECT_FALSE(cmdPause->isChecked()) << "a stopped song is not paused";
 }
 
 TEST_F(GuiPlayer, AFileThatCannotBePlayedIsReportedOnce)

@@ -319,12 +319,21 @@ TEST_F(Sequencer, TempoChangedWhilePlayingCountsFromThere)
     const int64_t songMs = dev.songPosition();
     const int64_t framesBefore = dev.playedFrames();
 
+    // The time played so far stays: the slower tempo lengthens the rest.
+    const int64_t played = dev.position();
+    EXPECT_NEAR(double(played), double(songMs), 1);
     dev.setTempoPercent(50);
     EXPECT_EQ(dev.songPosition(), songMs) << "a tempo change does not move the song";
-    EXPECT_EQ(dev.length(), 4000);
-    EXPECT_NEAR(double(dev.position()), double(songMs * 2), 2);
+    EXPECT_EQ(dev.position(), played) << "a tempo change does not move the elapsed time";
+    EXPECT_EQ(dev.length(), played + (2000 - songMs) * 2);
+    // Faster again: still not a millisecond back.
+    dev.setTempoPercent(150);
+    EXPECT_EQ(dev.position(), played);
+    EXPECT_EQ(dev.length(), played + (2000 - songMs) * 100 / 150);
+    dev.setTempoPercent(50);
     dev.pause();   // resumes at the new tempo
     ASSERT_TRUE(waitFor([&] { return !dev.isPlaying(); }, 15000));
+    EXPECT_EQ(dev.position(), dev.length());
     // The rest of the song took twice its own time: up to 2 x (0.52 + 1) ms
     // less than the position says, and up to two 64-frame blocks (2.9 ms)
     // more, for the last events are sent at the start of the block after

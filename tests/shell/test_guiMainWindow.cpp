@@ -249,15 +249,15 @@ TEST_F(MainWindow, CountsAndDeleteDirectoryFollowTheDirectory)
 
 TEST_F(MainWindow, FileListShowsMidiAndKaraokeFilesInAnyCase)
 {
-    for (const char* name : {"b.kar", "A.MID", "c.Mid", "d.txt", "e.midi", "F.KAR"})
+    for (const char* name : {"b.kar", "A.MID", "c.Mid", "d.txt", "e.midi", "F.KAR", "g.MIDI", "h.midis"})
         ASSERT_TRUE(writeFile(QDir(tmp.path()).filePath(name), "x"));
     ASSERT_TRUE(Dir1->setPath(tmp.path()));
     QStringList shown;
     for (int i = 0; i < File1->count(); ++i)
         shown << File1->item(i)->text();
-    EXPECT_EQ(shown, QStringList({"A.MID", "b.kar", "c.Mid", "F.KAR"}));
+    EXPECT_EQ(shown, QStringList({"A.MID", "b.kar", "c.Mid", "e.midi", "F.KAR", "g.MIDI"}));
     EXPECT_EQ(w->fileListIndex(), -1);
-    EXPECT_EQ(w->fileCount(), 4);
+    EXPECT_EQ(w->fileCount(), 6);
 }
 
 TEST_F(MainWindow, DirectoryChangeSwitchesFileCommandsOff)

@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -216,9 +217,13 @@ TEST_F(ProgramRun, ReadingRulesOnTheControls)
     FrmMain* m = forms().main;
     const QSizeF screen = screenTwips();
     const double width = twips::fromPixelsX(m->width());
-    // Too far right: centred; a negative top is kept.
+    // Too far right: centred. A negative top is read as it is, but the
+    // window opens on the screen, at its top.
     EXPECT_NEAR(m->x(), twips::toPixelsX(std::trunc((screen.width() - width) / 2)), 1);
-    EXPECT_EQ(m->y(), twips::toPixelsY(-60));
+    QCoreApplication::processEvents();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_GE(m->frameGeometry().top(), area.top());
+    EXPECT_LT(m->frameGeometry().top(), area.top() + 10);
     FrmToolSettings* tools = forms().toolSettings;
     for (const char* row : {"1", "3"}) {
         EXPECT_TRUE(child<QRadioButton>(tools, (std::string("optOverwrite_") + row).c_str())->isChecked()) << row;

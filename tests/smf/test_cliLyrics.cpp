@@ -36,6 +36,26 @@ TEST(CliLyrics, TimedLinesPagesAndHeading)
     r = cli({QStringLiteral("lyrics"), plain});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "Title: My Song\nNo lyrics in this file\n");
+
+    // A title given as a tagged track name, or as a field before the
+    // identifier, is shown without its tag.
+    const struct {
+        const char* label;
+        std::string events;
+        const char* out;
+    } titles[] = {
+        {"tagged track name", meta(0, 0x03, "@TTwinkle, Twinkle, Little Star") + text(0, "@KMIDI KARAOKE FILE"),
+         "Title: Twinkle, Twinkle, Little Star\nNo lyrics in this file\n"},
+        {"field before the identifier", text(0, "@TTwinkle") + text(0, "@KMIDI KARAOKE FILE") + text(0, "@TTraditional"),
+         "Title: Twinkle\nTitle: Traditional\nNo lyrics in this file\n"},
+    };
+    for (const auto& t : titles) {
+        const QString path = home.file(QStringLiteral("tagged.kar"));
+        ASSERT_TRUE(writeFile(path, smfHeader(0, 1, 0, 96) + smfTrack(t.events + endOfTrack())));
+        r = cli({QStringLiteral("lyrics"), path});
+        EXPECT_EQ(r.exitCode, 0) << t.label;
+        EXPECT_EQ(r.out, t.out) << t.label;
+    }
 }
 
 TEST(CliLyrics, CodePageFromTheOptionOrTheOptionsFile)

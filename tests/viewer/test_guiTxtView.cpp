@@ -16,6 +16,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
@@ -335,17 +336,26 @@ TEST_F(ViewerFixture, AppearanceAndPlaceAreSettingsBothWays)
     s.main.viewerFontSize = QStringLiteral("11");
     s.main.viewerFontBold = 0;
     s.main.viewerForeColor = 255;
-    s.main.viewerPositionX = 3000;
+    s.main.viewerPositionX = 1200;   // a place on the test's 800 x 600 screen
     s.main.viewerPositionY = 1500;
-    s.main.viewerSizeX = 12000;
+    s.main.viewerSizeX = 10500;
     s.main.viewerSizeY = 4500;
     settings.replace(s);
     EXPECT_EQ(find<QComboBox>("cmbFonts")->currentText(), "Times New Roman");
     EXPECT_EQ(size->currentText(), "11");
     EXPECT_FALSE(find<QCheckBox>("chkBold")->isChecked());
     EXPECT_EQ(find<ColorSwatch>("colorViewFore")->colorValue(), 255);
-    EXPECT_EQ(view.pos(), QPoint(twips::toPixelsX(3000), twips::toPixelsY(1500)));
-    EXPECT_EQ(view.size(), twips::sizeToPixels(12000, 4500));
+    EXPECT_EQ(view.pos(), QPoint(twips::toPixelsX(1200), twips::toPixelsY(1500)));
+    EXPECT_EQ(view.size(), twips::sizeToPixels(10500, 4500));
+
+    // A place off the screen, or a size larger than it, is not taken as it
+    // is: the viewer stays on the screen, whole.
+    s.main.viewerPositionX = 30000;
+    s.main.viewerSizeX = 30000;
+    settings.replace(s);
+    const QRect area = view.screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(view.frameGeometry()))
+        << view.frameGeometry().x() << " " << view.frameGeometry().width() << " in " << area.width();
 }
 
 TEST_F(ViewerFixture, SwatchOpensColourDialog)
