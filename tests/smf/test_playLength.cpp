@@ -110,7 +110,8 @@ TEST(PlayLength, UnplayableFilesAreErrorsWithAReason)
         {"zero ticks per frame", smfHeader(0, 1, 0xE7, 0) + track, "0 ticks per frame"},
         {"track longer than the file", smfHeader(0, 1, 0, 96) + "MTrk" + be32(1000) + "\x00\x90", "The file ends inside track 1 (shorter than its declared length)."},
         {"fewer tracks than announced", smfHeader(1, 2, 0, 96) + track, "The file ends before track 2 (the header announces 2)."},
-        {"damaged track tag", smfHeader(1, 2, 0, 96) + track + "XTrk" + be32(0), "The header of track 2 is damaged (no MTrk tag)."},
+        {"damaged track tag", smfHeader(1, 2, 0, 96) + track + std::string("\0Trk", 4) + be32(0), "The header of track 2 is damaged (no MTrk tag)."},
+        {"unknown chunk longer than the file", smfHeader(0, 1, 0, 96) + "Junk" + be32(100) + track, "track 1 is damaged"},
         // Tracks are counted from 1, as the listing numbers them.
         {"fourth of seven tracks missing", smfHeader(1, 7, 0, 96) + track + track + track,
          "The file ends before track 4 (the header announces 7)."},

@@ -1,4 +1,4 @@
-#include "shell/guiScreenFit.h"
+#include "widgets/guiScreenFit.h"
 
 #include <QApplication>
 #include <QEvent>
