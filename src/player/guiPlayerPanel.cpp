@@ -6,6 +6,7 @@
 #include "common/programFolder.h"
 #include "player/playTime.h"
 #include "player/playerDevice.h"
+#include "player/soundFont.h"
 #include "settings/appSettings.h"
 #include "widgets/guiMainParts.h"
 #include "widgets/guiSettingControls.h"
@@ -87,6 +88,8 @@ PlayerPanel::PlayerPanel(const Controls& controls, AppSettings& settings, const 
     connect(&m_settings, &AppSettings::changed, this, &PlayerPanel::settingsShow);
     connect(&m_settings, &AppSettings::loaded, this, &PlayerPanel::settingsShow);
     settingsShow();
+    m_playTip = m_c.cmdPlay->toolTip();
+    playableShow();
 }
 
 void PlayerPanel::settingsShow()
@@ -160,7 +163,9 @@ void PlayerPanel::playNow(const QString& path)
     closeDevice(dev);
     dev.setFileName(path);
     dev.open();
-    if (dev.error() != 0) {
+    // A copy of the file helps with a file the device cannot open; it
+    // cannot help when the synthesizer is missing.
+    if (dev.error() != 0 && dev.error() != player::SequencerDevice::ErrSynthesizer) {
         openTempCopy();
         if (dev.error() != 0)
             openTempCopy();   // reports the error
@@ -168,6 +173,11 @@ void PlayerPanel::playNow(const QString& path)
     dev.setTimeFormatMilliseconds();
     dev.setStartPosition(0);
     dev.play();
+    if (dev.error() == player::SequencerDevice::ErrSynthesizer) {
+        // No sound can come: say why once, and Play goes off.
+        m_info.infoAppend(toCp1252(unavailableReason()) + "\r\n");
+        playableShow();
+    }
     m_c.Timer1->start();
 }
 
@@ -207,10 +217,19 @@ void PlayerPanel::openTempCopy()
 void PlayerPanel::playTimeShow()
 {
     player::SequencerDevice& dev = player::device();
-    if (dev.fileName().isEmpty())
+    int64_t lengthMs = 0, positionMs = 0;
+    if (dev.isOpen() || (!dev.fileName().isEmpty() && !m_selectedLengthMs)) {
+        lengthMs = dev.length();
+        positionMs = dev.position();
+    } else if (m_selectedLengthMs) {
+        // The selected song, not loaded yet: its length at the tempo it
+        // would play at, from its start.
+        lengthMs = *m_selectedLengthMs * 100 / dev.tempoPercent();
+    } else {
         return;
+    }
     const player::PlayTimeTexts t = player::playTimeTexts(
-        dev.length(), dev.position(), m_settings.values().main.playerDisplayMode.toStdString(), dev.error() != 0);
+        lengthMs, positionMs, m_settings.values().main.playerDisplayMode.toStdString(), dev.error() != 0);
     if (t.count)
         m_c.lblCount->setText(QString::fromStdString(*t.count));
     m_c.lblPlayDuration->setText(QString::fromStdString(t.duration));
@@ -255,58 +274,51 @@ void PlayerPanel::gmReset()
     });
 }
 
+void PlayerPanel::playableShow()
+{
+    const QString reason = unavailableReason();
+    m_c.cmdPlay->setEnabled(reason.isEmpty());
+    m_c.cmdPlay->setToolTip(reason.isEmpty() ? m_playTip : tr("Play is off: %1").arg(reason));
+}
+
 // ---- For the selection summary -----------------------------------------------
 
-QString PlayerPanel::playState() const
+PlayerState PlayerPanel::playerState() const
 {
-    // A song that plays keeps playing, also one resumed with Pause (its
-    // last command is then "Pause").
-    const player::SequencerDevice& dev = player::device();
-    QString state = dev.lastCommand().toUpper();
-    if (dev.isPlaying())
-        state = QStringLiteral("PLAY");
-    if (dev.position() == dev.length())
-        state = QStringLiteral("STOP");
     if (autoPlay())
-        state = QStringLiteral("AUTOPLAY");
-    return state;
+        return PlayerState::AutoPlay;
+    // A song that plays keeps playing, also one resumed with Pause (its
+    // last command is then "Pause"); one that has run out does not.
+    const player::SequencerDevice& dev = player::device();
+    const bool started = dev.isPlaying() || dev.lastCommand() == QLatin1String("Play");
+    if (started && dev.position() != dev.length())
+        return PlayerState::Playing;
+    return PlayerState::Idle;
 }
 
-smf::PlayTime PlayerPanel::selectionLoad(const QString& path, bool playing)
+void PlayerPanel::songSelected(const QString& path, std::optional<int64_t> lengthMs)
 {
+    songStart(path);
     player::SequencerDevice& dev = player::device();
-    smf::PlayTime t;
-    t.playing = playing;
-    if (!playing) {
-        songStart(path);
-        closeDevice(dev);
-        dev.setFileName(path);
-        dev.open();
-        if (dev.error() != 0)
-            openTempCopy();
-        dev.setTimeFormatMilliseconds();
-        dev.setStartPosition(0);
-        // The file's own length, whatever tempo a singer has locked.
-        t.lengthMs = dev.songLength();
-    }
-    t.failed = dev.error() != 0;
-    return t;
+    closeDevice(dev);
+    m_c.Timer1->stop();
+    m_selectedLengthMs = lengthMs;
+    for (QPushButton* b : {m_c.cmdPlay, m_c.cmdStop, m_c.cmdPause})
+        b->setEnabled(true);
+    playableShow();
+    playTimeShow();
 }
 
-void PlayerPanel::devicePlay()
+void PlayerPanel::playHeldSong()
 {
     whenReady([] { player::device().play(); });
 }
 
-bool PlayerPanel::deviceError() const
+QString PlayerPanel::unavailableReason() const
 {
-    return player::device().error() != 0;
-}
-
-void PlayerPanel::buttonsEnable()
-{
-    for (QPushButton* b : {m_c.cmdPlay, m_c.cmdStop, m_c.cmdPause})
-        b->setEnabled(true);
+    if (player::findSoundFont().isEmpty())
+        return QString::fromStdString(player::noSoundFontText());
+    return QString::fromStdString(player::device().engineError());
 }
 
 bool PlayerPanel::autoPlay() const

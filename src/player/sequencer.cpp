@@ -54,6 +54,23 @@ bool SequencerDevice::engineReady() const
     return m_load->finished;
 }
 
+std::string SequencerDevice::engineError() const
+{
+    if (m_engine)
+        return {};
+    if (m_load) {
+        std::lock_guard<std::mutex> lock(m_load->mutex);
+        return m_load->finished && !m_load->engine ? m_load->error : std::string();
+    }
+    return m_engineError;
+}
+
+void SequencerDevice::engineFailed(const std::string& why)
+{
+    m_engineError = why;
+    fail(ErrSynthesizer, why);
+}
+
 bool SequencerDevice::engineTake(bool wait, std::string& error)
 {
     if (!m_load)
@@ -130,13 +147,13 @@ void SequencerDevice::open()
     // A load on the worker thread is not waited for; one that failed is
     // reported now. Without any, the synthesizer is loaded here.
     if (!engineTake(false, why)) {
-        fail(ErrSynthesizer, why);
+        engineFailed(why);
         return;
     }
     if (!m_engine && !m_load) {
         m_engine = SynthEngine::create(why);
         if (!m_engine) {
-            fail(ErrSynthesizer, why);
+            engineFailed(why);
             return;
         }
         m_engine->setTranspose(m_transpose);
@@ -156,14 +173,14 @@ void SequencerDevice::play()
     }
     std::string why;
     if (!engineTake(true, why)) {
-        fail(ErrSynthesizer, why);
+        engineFailed(why);
         return;
     }
     if (!m_engine) {
         // The load failed at an earlier command: try once more.
         m_engine = SynthEngine::create(why);
         if (!m_engine) {
-            fail(ErrSynthesizer, why);
+            engineFailed(why);
             return;
         }
         m_engine->setTranspose(m_transpose);

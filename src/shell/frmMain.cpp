@@ -1137,6 +1137,7 @@ void FrmMain::controlsOn()
         b->setEnabled(true);
     for (QWidget* c : std::initializer_list<QWidget*>{spnTranspose, spnTempo, chkKeyLock})
         c->setEnabled(true);
+    m_player->playableShow();   // Play stays off without a synthesizer
     repaint();
     if (m_action)
         m_action->hide();

@@ -371,8 +371,12 @@ TEST_F(KaraokeProgram, TheWindowFollowsThePlayer)
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->sungSyllable() == -1; }, 2000));
     EXPECT_EQ(view->position(), 0);
 
-    // The end of the song: every word sung.
+    // The end of the song: every word sung. (A selection does not load the
+    // song into the device; the test loads it to start near its end.)
     selectSong();
+    dev.setFileName(w->selection().selectedPath());
+    dev.open();
+    ASSERT_EQ(dev.error(), 0) << dev.errorMessage().toStdString();
     dev.setStartPosition(6800);
     dev.play();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dev.isPlaying() && dev.position() == dev.length(); }, 5000));

@@ -162,6 +162,10 @@ TEST_F(GuiPlayer, NoCopyOutlivesTheProgram)
 {
     ASSERT_TRUE(writeFile(song("words.mid"), "No music in here at all."));
     select("words.mid");
+    // Selecting a file makes no copy; only playing one that fails does.
+    EXPECT_FALSE(QFileInfo::exists(m_home.file(QStringLiteral("temp.mid"))));
+    click("cmdPlay");
+    ASSERT_TRUE(QTest::qWaitFor([] { return player::device().lastCommand() == QStringLiteral("Play"); }, 20000));
     ASSERT_TRUE(QFileInfo::exists(m_home.file(QStringLiteral("temp.mid"))));
     testProgramStop();
     EXPECT_FALSE(QFileInfo::exists(m_home.file(QStringLiteral("temp.mid"))));
