@@ -11,7 +11,7 @@ PACKAGES=(
   libfluidsynth-dev fluid-soundfont-gm timgm6mb-soundfont
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
-  python3-mido midicsv
+  python3 python3-mido midicsv
   locales
 )
 if [ "${CORVATUNE_FUZZ:-0}" = 1 ]; then
