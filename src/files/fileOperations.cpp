@@ -1,4 +1,4 @@
-#include "files/fileFunc.h"
+#include "files/fileOperations.h"
 
 #include "common/fileSystem.h"
 #include "common/fsPath.h"

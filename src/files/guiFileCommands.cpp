@@ -3,9 +3,9 @@
 #include "common/codePage.h"
 #include "common/fileSystem.h"
 #include "common/programFolder.h"
-#include "files/dirFunc.h"
+#include "files/folderOperations.h"
 #include "files/frmDelete.h"
-#include "files/frmDialog.h"
+#include "files/frmMoveRename.h"
 #include "files/frmDirNew.h"
 #include "player/guiPlayerPanel.h"
 #include "player/playerDevice.h"
@@ -32,7 +32,7 @@ FileCommands::FileCommands(const Controls& controls, const Parts& parts, QObject
         connect(m_c.cmdFile[i], &QPushButton::clicked, buttonActions[i], &QAction::trigger);
 }
 
-void FileCommands::setWindows(FrmDelete* del, FrmDialog* dialog, FrmDirNew* dirNew)
+void FileCommands::setWindows(FrmDelete* del, MoveRenameDialog* dialog, FrmDirNew* dirNew)
 {
     for (QObject* old : {static_cast<QObject*>(m_delete.data()), static_cast<QObject*>(m_dialog.data()),
                          static_cast<QObject*>(m_dirNew.data())})
@@ -46,7 +46,7 @@ void FileCommands::setWindows(FrmDelete* del, FrmDialog* dialog, FrmDirNew* dirN
         connect(m_delete, &FrmDelete::forgotten, this, &FileCommands::mainToFront);
     }
     if (m_dialog)
-        connect(m_dialog, &FrmDialog::moveRequested, this, &FileCommands::moveRename);
+        connect(m_dialog, &MoveRenameDialog::moveRequested, this, &FileCommands::moveRename);
     if (m_dirNew) {
         connect(m_dirNew, &FrmDirNew::nameChecked, this, [this] { m_p.info.infoClear(); });
         connect(m_dirNew, &FrmDirNew::createRequested, this, &FileCommands::dirCreate);

@@ -5,7 +5,7 @@
 // list's filter, and the selection in the main list afterwards.
 #pragma once
 
-#include "files/fileFunc.h"
+#include "files/fileOperations.h"
 
 #include <QString>
 

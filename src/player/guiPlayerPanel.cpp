@@ -61,7 +61,7 @@ PlayerPanel::PlayerPanel(const Controls& controls, AppSettings& settings, const 
     connect(m_c.cmdStop, &QPushButton::clicked, this, &PlayerPanel::stopPlay);
     connect(m_c.cmdPause, &QPushButton::clicked, this, [] { player::device().pause(); });
     connect(m_c.cmdGMreset, &QPushButton::clicked, this, &PlayerPanel::gmReset);
-    connect(m_c.Timer1, &QTimer::timeout, this, &PlayerPanel::playTimeShow);
+    connect(m_c.playerPoll, &QTimer::timeout, this, &PlayerPanel::playTimeShow);
     auto* toggle = new LabelClick(this, [this] { displayModeToggle(); });
     for (QLabel* l : {m_c.lblCount, m_c.lblDisplayMode, m_c.lblPlayDuration, m_c.lblPlayRemain})
         l->installEventFilter(toggle);
@@ -178,7 +178,7 @@ void PlayerPanel::playNow(const QString& path)
         m_info.infoAppend(toCp1252(unavailableReason()) + "\r\n");
         playableShow();
     }
-    m_c.Timer1->start();
+    m_c.playerPoll->start();
 }
 
 void PlayerPanel::stopPlay()
@@ -188,7 +188,7 @@ void PlayerPanel::stopPlay()
     player::SequencerDevice& dev = player::device();
     dev.stop();
     closeDevice(dev);
-    m_c.Timer1->stop();
+    m_c.playerPoll->stop();
 }
 
 void PlayerPanel::openTempCopy()
@@ -301,7 +301,7 @@ void PlayerPanel::songSelected(const QString& path, std::optional<int64_t> lengt
     songStart(path);
     player::SequencerDevice& dev = player::device();
     closeDevice(dev);
-    m_c.Timer1->stop();
+    m_c.playerPoll->stop();
     m_selectedLengthMs = lengthMs;
     for (QPushButton* b : {m_c.cmdPlay, m_c.cmdStop, m_c.cmdPause})
         b->setEnabled(true);

@@ -1,6 +1,6 @@
 // The player on the main window: the buttons Play, Pause, Stop and GM
 // reset, the auto-play check box, the time labels with their display mode,
-// and the position timer Timer1, on top of the program's sequencer device
+// and the position timer playerPoll ("Timer1"), on top of the program's sequencer device
 // (player/playerDevice.h).
 //
 // The main window builds the controls and hands them over; the panel wires
@@ -60,7 +60,7 @@ public:
         QLabel* lblPlayDuration = nullptr;   // the song's length
         QLabel* lblPlayRemain = nullptr;     // the second counter
         QLabel* lblDisplayMode = nullptr;    // "P" or "R"
-        QTimer* Timer1 = nullptr;            // 300 ms: playTimeShow
+        QTimer* playerPoll = nullptr;            // 300 ms: playTimeShow
         QSpinBox* spnTranspose = nullptr;    // key for singers, semitones
         QSpinBox* spnTempo = nullptr;        // tempo for singers, percent
         QCheckBox* chkKeyLock = nullptr;     // keep key and tempo for the next song

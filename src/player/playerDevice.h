@@ -1,4 +1,4 @@
-// The program's one sequencer device (the main window's MMControl1). It
+// The program's one sequencer device. It
 // lives from start-up to shutdown; the player and the selection summary
 // reach it here.
 #pragma once

@@ -96,7 +96,7 @@ struct SettingsStore {
         QString dateFormat = QStringLiteral("MM/dd/yy"); // combDate
         int fileTime = 0;                    // chkIdxTime
         int subDir = 1;                      // chkIdxSubDir
-        int separate = 0;                    // chkIdxSeperate
+        int separate = 0;                    // chkIdxSeparate
         int prefix = 0;                      // chkPrefix
         QString prefixData = QStringLiteral("_");        // txtPrefix
         QString indexExtension = QStringLiteral("lst");  // txtExtension

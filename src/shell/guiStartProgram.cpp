@@ -4,7 +4,7 @@
 
 #include "convert/frmToolSettings.h"
 #include "files/frmDelete.h"
-#include "files/frmDialog.h"
+#include "files/frmMoveRename.h"
 #include "files/frmDirNew.h"
 #include "index/frmIndexSettings.h"
 #include "player/frmKaraoke.h"
@@ -89,7 +89,7 @@ void Program::startUp()
     // Every secondary window, hidden. Each shows its settings from now on.
     f.about = new FrmAbout;
     f.del = new FrmDelete;
-    f.dialog = new FrmDialog(*m_settings);
+    f.moveRenameDialog = new MoveRenameDialog(*m_settings);
     f.dirNew = new FrmDirNew;
     f.indexSettings = new FrmIndexSettings(*m_settings, f.main);
     f.infSettings = new FrmInfSettings(*m_settings, f.main);
@@ -107,10 +107,10 @@ void Program::startUp()
     windows.toolSettings = f.toolSettings;
     windows.viewer = f.txtView;
     windows.del = f.del;
-    windows.dialog = f.dialog;
+    windows.moveRenameDialog = f.moveRenameDialog;
     windows.dirNew = f.dirNew;
     windows.karaoke = f.karaoke;
-    windows.hiddenOnActivate = {f.about, f.del, f.dialog, f.dirNew, f.indexSettings, f.infSettings, f.preferences,
+    windows.hiddenOnActivate = {f.about, f.del, f.moveRenameDialog, f.dirNew, f.indexSettings, f.infSettings, f.preferences,
                                 f.toolSettings};
     f.main->setWindows(windows);
     f.main->setCloseGuard([this] { return shutDown(); });
@@ -190,7 +190,7 @@ bool Program::shutDown(bool force)
         f.main->setWindows({});
     unload(f.about);
     unload(f.del);
-    unload(f.dialog);
+    unload(f.moveRenameDialog);
     unload(f.dirNew);
     unload(f.indexSettings);
     unload(f.infSettings);

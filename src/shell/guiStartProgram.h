@@ -1,4 +1,4 @@
-// Start-up and shutdown of the program (module startProgram).
+// Start-up and shutdown of the program.
 //
 // Program owns what lives from start-up to exit: the settings (AppSettings)
 // and every window, each created once and hidden when not in use.
@@ -18,7 +18,7 @@
 class AppSettings;
 class FrmAbout;
 class FrmDelete;
-class FrmDialog;
+class MoveRenameDialog;
 class FrmDirNew;
 class FrmIndexSettings;
 class FrmInfSettings;
@@ -36,7 +36,7 @@ struct Forms {
     FrmSplash* splash = nullptr;        // only during start-up
     FrmAbout* about = nullptr;
     FrmDelete* del = nullptr;
-    FrmDialog* dialog = nullptr;
+    MoveRenameDialog* moveRenameDialog = nullptr;
     FrmDirNew* dirNew = nullptr;
     FrmIndexSettings* indexSettings = nullptr;
     FrmInfSettings* infSettings = nullptr;

@@ -3,7 +3,7 @@
 // system, a source that cannot be deleted.
 #include "common/fileSystem.h"
 #include "common/fsPath.h"
-#include "files/fileFunc.h"
+#include "files/fileOperations.h"
 #include "files/moveRename.h"
 #include "support/testSupport.h"
 

@@ -2,7 +2,7 @@
 // and file buttons of the main window, the move/rename dialog, the delete
 // confirmation and the new-directory window, on real temporary folders.
 #include "files/frmDelete.h"
-#include "files/frmDialog.h"
+#include "files/frmMoveRename.h"
 #include "files/frmDirNew.h"
 #include "player/playerDevice.h"
 #include "settings/appSettings.h"
@@ -87,7 +87,7 @@ protected:
 
 // The move/rename dialog and its controls.
 struct Dialog {
-    FrmDialog* d = forms().dialog;
+    MoveRenameDialog* d = forms().moveRenameDialog;
     QLineEdit* txtFile = child<QLineEdit>(d, "txtFile");
     QCheckBox* chkExt = child<QCheckBox>(d, "chkExt");
     QCheckBox* chkFilter = child<QCheckBox>(d, "chkFilter");

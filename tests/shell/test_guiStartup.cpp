@@ -2,7 +2,7 @@
 // private program folder; the font lists; the small windows.
 #include "convert/frmToolSettings.h"
 #include "files/frmDelete.h"
-#include "files/frmDialog.h"
+#include "files/frmMoveRename.h"
 #include "files/frmDirNew.h"
 #include "index/frmIndexSettings.h"
 #include "settings/appSettings.h"
@@ -116,7 +116,7 @@ TEST_F(ProgramRun, FirstStartCreatesTheFileWithDefaults)
 
     EXPECT_TRUE(forms().main->isVisible());
     EXPECT_EQ(forms().splash, nullptr);
-    for (QWidget* w : std::initializer_list<QWidget*>{forms().about, forms().del, forms().dialog, forms().dirNew,
+    for (QWidget* w : std::initializer_list<QWidget*>{forms().about, forms().del, forms().moveRenameDialog, forms().dirNew,
                                                       forms().indexSettings, forms().infSettings,
                                                       forms().preferences, forms().toolSettings, forms().txtView}) {
         ASSERT_NE(w, nullptr);
@@ -139,7 +139,7 @@ TEST_F(ProgramRun, SecondStartRestoresWhatTheFirstLeft)
     child<QSlider>(m, "Slider1")->setValue(1100);
     child<QCheckBox>(forms().preferences, "chkBoldFile")->setChecked(true);
     m->move(twips::toPixelsX(300), twips::toPixelsY(450));
-    child<QCheckBox>(forms().dialog, "chkFilter")->setChecked(true);
+    child<QCheckBox>(forms().moveRenameDialog, "chkFilter")->setChecked(true);
     FrmIndexSettings* idx = forms().indexSettings;
     child<QCheckBox>(idx, "chkIdxDate")->setChecked(true);
     child<QComboBox>(idx, "combDate")->setEditText(QStringLiteral("MMMM d, yyyy"));
@@ -169,7 +169,7 @@ TEST_F(ProgramRun, SecondStartRestoresWhatTheFirstLeft)
     EXPECT_TRUE(child<QWidget>(m, "File1")->font().bold());
     EXPECT_TRUE(child<QCheckBox>(forms().preferences, "chkBoldFile")->isChecked());
     EXPECT_EQ(m->x(), twips::toPixelsX(300));
-    EXPECT_TRUE(child<QCheckBox>(forms().dialog, "chkFilter")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(forms().moveRenameDialog, "chkFilter")->isChecked());
     idx = forms().indexSettings;
     EXPECT_TRUE(child<QCheckBox>(idx, "chkIdxDate")->isChecked());
     EXPECT_EQ(child<QComboBox>(idx, "combDate")->currentText(), QStringLiteral("MMMM d, yyyy"));
