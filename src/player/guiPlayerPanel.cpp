@@ -301,7 +301,6 @@ void PlayerPanel::songSelected(const QString& path, std::optional<int64_t> lengt
     songStart(path);
     player::SequencerDevice& dev = player::device();
     closeDevice(dev);
-    m_c.playerPoll->stop();
     m_selectedLengthMs = lengthMs;
     for (QPushButton* b : {m_c.cmdPlay, m_c.cmdStop, m_c.cmdPause})
         b->setEnabled(true);
