@@ -4,6 +4,7 @@
 #include "common/optionsFile.h"
 #include "player/frmKaraoke.h"
 #include "player/guiKaraokeView.h"
+#include "player/playClock.h"
 #include "player/playerDevice.h"
 #include "shell/appSettings.h"
 #include "shell/frmMain.h"
@@ -311,10 +312,12 @@ protected:
             qputenv("CORVATUNE_SOUNDFONT", tim.toLocal8Bit());
         ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("songs")));
         ASSERT_TRUE(writeFile(home.file(QStringLiteral("songs/twinkle.kar")), twinkle()));
+        player::deviceUseClock(clock);
     }
     void TearDown() override
     {
         testProgramStop();
+        player::deviceUseClock(nullptr);
         qunsetenv("CORVATUNE_AUDIO_DRIVER");
         qunsetenv("CORVATUNE_SOUNDFONT");
     }
@@ -326,6 +329,8 @@ protected:
     }
 
     TempHome home;
+    // Songs move only when the test lets time pass.
+    std::shared_ptr<player::ManualPlayClock> clock = std::make_shared<player::ManualPlayClock>();
 };
 
 TEST_F(KaraokeProgram, TheWindowFollowsThePlayer)
@@ -355,16 +360,16 @@ TEST_F(KaraokeProgram, TheWindowFollowsThePlayer)
     player::SequencerDevice& dev = player::device();
     ASSERT_TRUE(QTest::qWaitFor([&] { return dev.isPlaying(); }, 20000)) << dev.errorMessage().toStdString();
     // The window's own timer follows the song's position.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->sungSyllable() >= 0; }, 5000));
-    EXPECT_GE(view->position(), 500);
+    clock->advance(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->position() == 1000; }, 5000)) << view->position();
+    EXPECT_GE(view->sungSyllable(), 0);
 
     child<QPushButton>(w, "cmdPause")->click();
     ASSERT_TRUE(dev.isPaused());
-    QTest::qWait(3 * FrmKaraoke::kPollMs);
-    const int64_t paused = view->position();
-    EXPECT_EQ(paused, dev.songPosition());
-    QTest::qWait(200);
-    EXPECT_EQ(view->position(), paused) << "the words go on while the song is paused";
+    clock->advance(std::chrono::milliseconds(500));
+    QTest::qWait(3 * FrmKaraoke::kPollMs);   // the window's own timer looks a few times
+    EXPECT_EQ(dev.songPosition(), 1000);
+    EXPECT_EQ(view->position(), 1000) << "the words go on while the song is paused";
 
     // Stop: back to the start of the selected song.
     child<QPushButton>(w, "cmdStop")->click();
@@ -375,7 +380,9 @@ TEST_F(KaraokeProgram, TheWindowFollowsThePlayer)
     selectSong();
     dev.setStartPosition(6800);
     dev.play();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dev.isPlaying() && dev.position() == dev.length(); }, 5000));
+    clock->advance(std::chrono::seconds(2));
+    ASSERT_FALSE(dev.isPlaying());
+    ASSERT_EQ(dev.position(), dev.length());
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->sungSyllable() == 10; }, 2000));
 }
 
