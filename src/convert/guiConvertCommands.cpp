@@ -1,9 +1,9 @@
 #include "convert/guiConvertCommands.h"
 
 #include "convert/convertFile.h"
-#include "files/guiReplaceAsk.h"
-#include "shell/appSettings.h"
-#include "shell/guiMainParts.h"
+#include "settings/appSettings.h"
+#include "widgets/guiMainParts.h"
+#include "widgets/guiReplaceAsk.h"
 
 #include <QAction>
 

@@ -18,7 +18,7 @@
 
 #include "common/progress.h"
 #include "common/replaceChoice.h"
-#include "shell/iniFile.h"
+#include "settings/iniFile.h"
 
 #include <QString>
 #include <QStringList>

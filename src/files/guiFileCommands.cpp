@@ -8,11 +8,11 @@
 #include "files/frmDelete.h"
 #include "files/frmDialog.h"
 #include "files/frmDirNew.h"
-#include "files/guiReplaceAsk.h"
+#include "widgets/guiReplaceAsk.h"
 #include "player/guiPlayerPanel.h"
 #include "player/playerDevice.h"
-#include "shell/appSettings.h"
-#include "shell/guiMainParts.h"
+#include "settings/appSettings.h"
+#include "widgets/guiMainParts.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -7,7 +7,7 @@
 
 #include "common/fsPath.h"
 #include "convert/frmToolSettings.h"
-#include "shell/appSettings.h"
+#include "settings/appSettings.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "files/guiReplaceAsk.h"
+#include "widgets/guiReplaceAsk.h"
 
 #include "common/fsPath.h"
 
