@@ -4,6 +4,9 @@
 #include "common/fileSystem.h"
 #include "common/fsPath.h"
 
+#include <csignal>
+#include <cstdio>
+
 QString shownPath(const QString& path)
 {
     return fsys::displayPath(path);
@@ -23,4 +26,67 @@ bool inputFileExists(const QString& path)
         return true;
     writeStderr(QStringLiteral("corvatune-cli: %1: %2").arg(shownPath(path), why));
     return false;
+}
+
+bool takeReplaceOption(QStringList& args)
+{
+    return args.removeAll(QStringLiteral("--replace")) > 0;
+}
+
+AskReplace cliAskReplace(bool replace, bool& refused)
+{
+    return [replace, &refused](const QString&, ReplaceReason) {
+        if (replace)
+            return ReplaceChoice::Replace;
+        refused = true;
+        return ReplaceChoice::Cancel;
+    };
+}
+
+QString replaceHint()
+{
+    return QStringLiteral(" Give --replace to replace it.");
+}
+
+namespace {
+
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void stopSignalCaught(int signal)
+{
+    g_stopSignal = signal;
+}
+
+// Cancelled once a stop signal came.
+class StopProgress : public Progress {
+public:
+    bool cancelled() const override { return g_stopSignal != 0; }
+};
+
+} // namespace
+
+void stopSignalsCatch()
+{
+    struct sigaction action {};
+    action.sa_handler = stopSignalCaught;
+    ::sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+}
+
+Progress& stopProgress()
+{
+    static StopProgress progress;
+    return progress;
+}
+
+void endIfStopped()
+{
+    const int signal = g_stopSignal;
+    if (signal == 0)
+        return;
+    std::fflush(stdout);
+    writeStderr(QStringLiteral("corvatune-cli: stopped by a signal; the conversion's temporary files were removed."));
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
 }

@@ -3,14 +3,19 @@
 // conversion". Each listing goes into the program folder (or DIR) under the
 // file's name with ".mtx", and its path is printed; with "--out -" the
 // listings themselves go to standard output. A file that cannot be read is
-// reported on standard error and the others are still listed.
+// reported on standard error and the others are still listed. Files of the
+// same name from different folders would have the same listing: the first
+// is listed, each later one is skipped with a message (exit status 1).
 #include "cli/commands.h"
 
 #include "common/fileSystem.h"
 #include "common/fsPath.h"
 #include "miditext/midiToText.h"
 
+#include "common/programFolder.h"
+
 #include <QDir>
+#include <QHash>
 
 #include <atomic>
 #include <condition_variable>
@@ -46,12 +51,34 @@ int listIntoFolder(const QStringList& files, const QString& folder)
     const size_t count = size_t(files.size());
     std::vector<miditext::MidiTextResult> results(count);
     std::vector<bool> done(count, false);
+
+    // A listing is never replaced by the listing of another file of the
+    // same run: the later file is skipped.
+    std::vector<QString> clash(count);
+    {
+        QHash<QString, QString> listedBy;
+        const QString target = folder.isEmpty() ? programFolder() : folder;
+        for (size_t i = 0; i < count; ++i) {
+            const QString source = fullPath(files[qsizetype(i)]);
+            const QString listing = miditext::listingPathFor(source, target);
+            const auto first = listedBy.constFind(listing);
+            if (first == listedBy.constEnd()) {
+                listedBy.insert(listing, source);
+                continue;
+            }
+            clash[i] = QStringLiteral("%1: skipped: its listing %2 is the listing of %3, listed before it.")
+                           .arg(fsys::displayPath(source), fsys::displayPath(listing), fsys::displayPath(*first));
+            done[i] = true;
+        }
+    }
     std::mutex mutex;
     std::condition_variable finished;
     std::atomic<size_t> next = 0;
 
     const auto work = [&] {
         for (size_t i; (i = next++) < count;) {
+            if (!clash[i].isEmpty())
+                continue;
             miditext::MidiTextResult r = miditext::midiToText(fullPath(files[qsizetype(i)]), silentProgress(), folder);
             const std::lock_guard lock(mutex);
             results[i] = std::move(r);
@@ -65,6 +92,12 @@ int listIntoFolder(const QStringList& files, const QString& folder)
 
     int status = 0;
     for (size_t i = 0; i < count; ++i) {
+        if (!clash[i].isEmpty()) {
+            std::fflush(stdout);
+            writeStderr(QStringLiteral("corvatune-cli: ") + clash[i]);
+            status = 1;
+            continue;
+        }
         miditext::MidiTextResult r;
         {
             std::unique_lock lock(mutex);

@@ -150,6 +150,8 @@ void PlayerPanel::playFile()
     // The file selected at the click is the one played, also when the
     // synthesizer is still loading and another file is selected meanwhile.
     const QString path = m_selection.selectedPath();
+    if (path.isEmpty())
+        return;   // nothing selected (the file was moved or deleted)
     whenReady([this, path] { playNow(path); });
 }
 
@@ -307,6 +309,12 @@ void PlayerPanel::buttonsEnable()
 {
     for (QPushButton* b : {m_c.cmdPlay, m_c.cmdStop, m_c.cmdPause})
         b->setEnabled(true);
+}
+
+void PlayerPanel::fileGone()
+{
+    for (QPushButton* b : {m_c.cmdPlay, m_c.cmdPause})
+        b->setEnabled(false);
 }
 
 bool PlayerPanel::autoPlay() const

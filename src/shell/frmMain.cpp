@@ -539,7 +539,7 @@ void FrmMain::buildAreas()
     m_infoArea->setTextDecoding(m_textDecoding);
     connect(m_textDecoding, &TextDecodingChoice::changed, this, &FrmMain::infoRedecode);
     m_convertCommands = new ConvertCommands({menConvertRepair, menConvertType, menConvertTrim, menConvertTracksToMidi},
-                                            {m_settings, m_selection, *this, *this, *this}, this);
+                                            {m_settings, m_selection, *this, *this, *this, this}, this);
 
     m_midiText = new MidiTextCommand({menConvertMidiToText, lblFile}, {m_selection, *this, *this, *this}, this);
     m_indexCommand = new IndexCommand(
@@ -979,6 +979,11 @@ int FrmMain::fileListIndex() const
 void FrmMain::fileListSelect(int row)
 {
     File1->setListIndex(row);
+}
+
+int FrmMain::fileListRow(const QString& fileName) const
+{
+    return File1->rowOf(fileName);
 }
 
 void FrmMain::fileListRefresh()
