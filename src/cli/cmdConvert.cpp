@@ -6,9 +6,13 @@
 #include "common/fsPath.h"
 #include "convert/convertFile.h"
 
-int cmdConvert(const QStringList& args)
+int cmdConvert(const QStringList& arguments)
 {
     static const QStringList kOperations = {QStringLiteral("repair"), QStringLiteral("trim"), QStringLiteral("type")};
+    // The file name may follow "--", as in every other command.
+    QStringList args = arguments;
+    if (args.size() == 3 && args.at(1) == QLatin1String("--"))
+        args.removeAt(1);
     if (args.size() != 2 || !kOperations.contains(args.first())) {
         writeStderr(QStringLiteral("Usage: corvatune-cli convert repair|trim|type FILE"));
         return kExitUsage;
@@ -17,7 +21,7 @@ int cmdConvert(const QStringList& args)
     if (!inputFileExists(path))
         return kExitFailed;
     const convert::ConvertResult r =
-        convert::convertFile(args.first(), path, loadSettingsReadOnly().tools, silentProgress());
+        convert::convertFile(args.first(), path, cliSettings().tools, silentProgress());
     writeStdout(r.pane.empty() || r.pane.back() == '\n' ? r.pane : r.pane + "\r\n");
     if (!r.ok()) {
         writeStderr(QStringLiteral("corvatune-cli: %1: %2").arg(fsys::displayPath(path), r.failure));

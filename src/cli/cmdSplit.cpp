@@ -7,9 +7,11 @@
 #include "common/fsPath.h"
 #include "convert/convertFile.h"
 
-int cmdSplit(const QStringList& args)
+int cmdSplit(const QStringList& arguments)
 {
-    if (args.size() != 1 || args.first().startsWith(QLatin1Char('-'))) {
+    QStringList options = arguments;
+    QStringList args;
+    if (!splitOperands(options, args) || args.size() != 1) {
         writeStderr(QStringLiteral("Usage: corvatune-cli split FILE"));
         return kExitUsage;
     }
@@ -17,7 +19,7 @@ int cmdSplit(const QStringList& args)
     if (!inputFileExists(path))
         return kExitFailed;
     const convert::ConvertResult r =
-        convert::convertFile(QStringLiteral("Tracks"), path, loadSettingsReadOnly().tools, silentProgress());
+        convert::convertFile(QStringLiteral("Tracks"), path, cliSettings().tools, silentProgress());
     std::string out;
     for (const QString& file : r.newFiles)
         out += fsys::toNativePath(file) + '\n';

@@ -1,5 +1,7 @@
 #include "smf/infoScan.h"
 
+#include "common/optionsFile.h"
+
 #include "common/codePage.h"
 #include "common/fsPath.h"
 #include "common/numberText.h"
@@ -228,7 +230,7 @@ InfoResult infoScanBytes(std::string_view file, const InfoSettings& settings, Pr
 {
     InfoResult result;
     std::string& out = result.report;
-    CopyrightCheck copyright(keysPath);
+    CopyrightCheck copyright(keysPath, loadTextDecoding());
     TrackBuffers b;
     SmfReader reader(file);
     progress.setRange(int64_t(file.size()));
