@@ -3,7 +3,7 @@
 
 #include "common/fileSystem.h"
 #include "common/fsPath.h"
-#include "shell/iniFile.h"
+#include "settings/iniFile.h"
 
 #include <cerrno>
 #include <sys/stat.h>

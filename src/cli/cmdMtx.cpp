@@ -74,7 +74,7 @@ int listIntoFolder(const QStringList& files, const QString& folder)
         }
         if (r.written) {
             writeStdout(fsys::toNativePath(r.listingPath) + '\n');
-            if (!r.message.isEmpty()) {   // a listing of a damaged file
+            if (r.endedEarly) {   // a listing of a file cut short
                 std::fflush(stdout);
                 writeStderr(QStringLiteral("corvatune-cli: %1: %2").arg(fsys::displayPath(files[qsizetype(i)]), r.message));
                 status = std::max(status, int(kExitDamaged));

@@ -1,10 +1,9 @@
 #include "smf/infoScan.h"
 
-#include "common/optionsFile.h"
-
 #include "common/codePage.h"
 #include "common/fsPath.h"
 #include "common/numberText.h"
+#include "settings/optionsFile.h"
 #include "smf/karaoke.h"
 #include "smf/smfReader.h"
 
@@ -179,17 +178,6 @@ bool dispatchMeta(const MetaEvent& ev, int track, const InfoSettings& s, TrackBu
 }
 
 } // namespace
-
-InfoSettings InfoSettings::allOn()
-{
-    return InfoSettings{true, true, true, true, true, true, true, true, true, true, true, true, true};
-}
-
-InfoSettings InfoSettings::allOff()
-{
-    return InfoSettings{false, false, false, false, false, false, false,
-                        false, false, false, false, false, false};
-}
 
 bool tempoLine(std::string& buffer, std::string_view data)
 {
