@@ -3,6 +3,10 @@
 
 #include "common/fileSystem.h"
 #include "common/fsPath.h"
+#include "settings/iniFile.h"
+
+#include <cerrno>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdio>
@@ -16,8 +20,13 @@ bool inputFileExists(const QString& path)
 {
     const fsys::FileInfo info = fsys::fileInfo(path);
     QString why;
-    if (!info.exists)
-        why = QStringLiteral("no such file");
+    if (!info.exists) {
+        // stat() said why: a loop of links or a folder that may not be
+        // searched is not a missing file (length gives the same reason).
+        struct stat st {};
+        const int err = ::stat(fsys::toNativePath(path).c_str(), &st) == 0 ? 0 : errno;
+        why = err == 0 || err == ENOENT ? QStringLiteral("no such file") : fsys::errnoText(err);
+    }
     else if (info.isDir)
         why = QStringLiteral("is a directory");
     else if (!info.isFile)
@@ -89,4 +98,40 @@ void endIfStopped()
     writeStderr(QStringLiteral("corvatune-cli: stopped by a signal; the conversion's temporary files were removed."));
     ::signal(signal, SIG_DFL);
     ::raise(signal);
+}
+
+bool splitOperands(QStringList& args, QStringList& operands)
+{
+    operands.clear();
+    const qsizetype dashes = args.indexOf(QStringLiteral("--"));
+    QStringList afterDashes;
+    if (dashes >= 0) {
+        afterDashes = args.mid(dashes + 1);
+        args = args.mid(0, dashes);
+    }
+    QStringList options;
+    bool ok = true;
+    for (const QString& a : std::as_const(args)) {
+        if (a.startsWith(QLatin1Char('-')) && a != QLatin1String("-")) {
+            options << a;
+            ok = false;
+        } else {
+            operands << a;
+        }
+    }
+    operands << afterDashes;
+    args = options;
+    return ok;
+}
+
+SettingsStore cliSettings()
+{
+    static bool told = false;
+    SettingsReadResult read;
+    SettingsStore s = loadSettingsReadOnly(&read);
+    if (!read.complete && !told) {
+        told = true;
+        writeStderr(QStringLiteral("corvatune-cli: ") + settingsProblemsText(read));
+    }
+    return s;
 }

@@ -14,6 +14,9 @@ int cmdConvert(const QStringList& arguments)
     static const QStringList kOperations = {QStringLiteral("repair"), QStringLiteral("trim"), QStringLiteral("type")};
     QStringList args = arguments;
     const bool replace = takeReplaceOption(args);
+    // The file name may follow "--", as in every other command.
+    if (args.size() == 3 && args.at(1) == QLatin1String("--"))
+        args.removeAt(1);
     if (args.size() != 2 || !kOperations.contains(args.first())) {
         writeStderr(QStringLiteral("Usage: corvatune-cli convert [--replace] repair|trim|type FILE"));
         return kExitUsage;
@@ -26,7 +29,7 @@ int cmdConvert(const QStringList& arguments)
     options.askReplace = cliAskReplace(replace, refused);
     stopSignalsCatch();
     const convert::ConvertResult r =
-        convert::convertFile(args.first(), path, loadSettingsReadOnly().tools, stopProgress(), options);
+        convert::convertFile(args.first(), path, cliSettings().tools, stopProgress(), options);
     endIfStopped();
     writeStdout(r.pane.empty() || r.pane.back() == '\n' ? r.pane : r.pane + "\r\n");
     if (!r.ok()) {

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QHash>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -106,6 +107,11 @@ int listIntoFolder(const QStringList& files, const QString& folder)
         }
         if (r.written) {
             writeStdout(fsys::toNativePath(r.listingPath) + '\n');
+            if (r.endedEarly) {   // a listing of a file cut short
+                std::fflush(stdout);
+                writeStderr(QStringLiteral("corvatune-cli: %1: %2").arg(fsys::displayPath(files[qsizetype(i)]), r.message));
+                status = std::max(status, int(kExitDamaged));
+            }
         } else {
             std::fflush(stdout);
             writeStderr(QStringLiteral("corvatune-cli: ") + r.message);
@@ -130,6 +136,10 @@ int cmdMtx(const QStringList& args)
     bool outGiven = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
+        if (a == QLatin1String("--")) {
+            files << args.mid(i + 1);   // names, even those beginning with "-"
+            break;
+        }
         if (a == QLatin1String("--out")) {
             if (outGiven || i + 1 >= args.size())
                 return usage();
@@ -157,6 +167,12 @@ int cmdMtx(const QStringList& args)
         const miditext::FileListing l = miditext::midiTextOfFile(path, silentProgress());
         if (l.read) {
             writeStdout(l.listing.text);
+            if (!l.listing.endedEarly.empty()) {
+                std::fflush(stdout);
+                writeStderr(QStringLiteral("corvatune-cli: %1: %2")
+                                .arg(fsys::displayPath(path), QString::fromStdString(l.listing.endedEarly)));
+                status = std::max(status, int(kExitDamaged));
+            }
         } else {
             std::fflush(stdout);
             writeStderr(QStringLiteral("corvatune-cli: Cannot list %1: %2.").arg(fsys::displayPath(path), l.message));

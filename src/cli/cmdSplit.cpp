@@ -10,9 +10,10 @@
 
 int cmdSplit(const QStringList& arguments)
 {
-    QStringList args = arguments;
-    const bool replace = takeReplaceOption(args);
-    if (args.size() != 1 || args.first().startsWith(QLatin1Char('-'))) {
+    QStringList options = arguments;
+    const bool replace = takeReplaceOption(options);
+    QStringList args;
+    if (!splitOperands(options, args) || args.size() != 1) {
         writeStderr(QStringLiteral("Usage: corvatune-cli split [--replace] FILE"));
         return kExitUsage;
     }
@@ -20,10 +21,10 @@ int cmdSplit(const QStringList& arguments)
     if (!inputFileExists(path))
         return kExitFailed;
     bool refused = false;
-    convert::PlugInOptions options;
-    options.askReplace = cliAskReplace(replace, refused);
+    convert::PlugInOptions plugInOptions;
+    plugInOptions.askReplace = cliAskReplace(replace, refused);
     const convert::ConvertResult r = convert::convertFile(QStringLiteral("Tracks"), path,
-                                                          loadSettingsReadOnly().tools, silentProgress(), options);
+                                                          cliSettings().tools, silentProgress(), plugInOptions);
     std::string out;
     for (const QString& file : r.newFiles)
         out += fsys::toNativePath(file) + '\n';

@@ -35,6 +35,19 @@ void writeStdoutNow(std::string_view bytes);
 // Writes a line (plus "\n") to standard error.
 void writeStderr(const QString& line);
 
+struct SettingsStore;
+// The settings of Corvatune.ini (loadSettingsReadOnly); lines that could
+// not be read are named on standard error, once per run.
+SettingsStore cliSettings();
+
+// Separates the names a command works on from its options, the same way in
+// every command: what follows "--" is a name even when it begins with "-".
+// Before "--", "-" alone is a name (standard input where a command takes
+// it) and anything else beginning with "-" is left in `args` as an option
+// the command did not know; false then. Call it after the command has
+// taken its own options out of `args`.
+bool splitOperands(QStringList& args, QStringList& operands);
+
 // True when `path` names an existing regular file; otherwise says why on
 // standard error.
 bool inputFileExists(const QString& path);

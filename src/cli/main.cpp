@@ -69,7 +69,7 @@ void printHelp()
         "  0  success: every file was read and is sound\n"
         "  1  a file could not be opened or read (length: or could not be measured)\n"
         "  2  usage error\n"
-        "  3  info, summary: the file was read but is damaged (the report is still printed)\n")
+        "  3  info, summary, mtx: the file was read but is damaged (the report is still printed)\n")
                 .arg(fsys::kMaxReadBytes / (1024 * 1024));
     writeStdout(text.toStdString());
 }

@@ -246,11 +246,17 @@ void PlayerPanel::displayModeToggle()
 
 void PlayerPanel::gmReset()
 {
-    whenReady([] {
+    whenReady([this] {
         player::SequencerDevice& dev = player::device();
         closeDevice(dev);
-        dev.setFileName(programFile(QStringLiteral("res-gm.mid")));
+        dev.setFileName(documentFile(QStringLiteral("res-gm.mid")));
         dev.open();
+        // The display then says "error": the pane says what is wrong.
+        if (dev.error() != 0)
+            m_info.infoAppend(toCp1252(QStringLiteral("The GM reset song %1 cannot be played: %2")
+                                           .arg(fsys::displayPath(dev.fileName()),
+                                                dev.errorMessage().section(QLatin1Char(' '), 1)))
+                              + "\r\n");
         dev.setTimeFormatMilliseconds();
         dev.setStartPosition(0);
         dev.play();

@@ -1065,6 +1065,7 @@ void FrmMain::infoAppend(std::string_view bytes)
         return;
     }
     m_infoPage = int(page);
+    Text1->setToolTip(textcodec::pageNote(m_textDecoding->value(), page));
     QString text = textcodec::decode(shown, page);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace('\r', '\n');
@@ -1084,6 +1085,7 @@ void FrmMain::infoRedecode()
 {
     const textcodec::CodePage page = textcodec::settledPage(m_textDecoding->value(), m_infoBytes);
     m_infoPage = int(page);
+    Text1->setToolTip(textcodec::pageNote(m_textDecoding->value(), page));
     QString text = textcodec::decode(m_infoBytes, page);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace('\r', '\n');

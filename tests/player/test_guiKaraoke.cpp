@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -224,6 +225,38 @@ TEST_F(Karaoke, TheCodePageChoiceDecodesTheWords)
     EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Karaoke - Песня"));
     EXPECT_EQ(view->sungSyllable(), 1);   // the position stays
     EXPECT_EQ(view->song().lyrics.syllables[0].text, "\xCF\xF0\xE8");   // the bytes too
+}
+
+TEST_F(Karaoke, AutomaticFindsThePageOfEachSongAndSaysWhichItUsed)
+{
+    // Lyric events a quarter apart, in the page named.
+    const auto lyricSong = [](const std::vector<std::string>& words) {
+        std::string events;
+        for (const std::string& w : words)
+            events += meta(96, 0x05, w);
+        return smfHeader(0, 1, 0, 96) + smfTrack(events + endOfTrack());
+    };
+    const struct {
+        const char* label;   // also the song's name
+        std::vector<std::string> words;
+        QString shown;
+        textcodec::CodePage page;
+    } cases[] = {
+        {"Windows-1251", {"\xCF\xF0\xE8\xE2\xE5\xF2, ", "\xEC\xE8\xF0! ", "\xCA\xE0\xEA ", "\xE4\xE5\xEB\xE0?"},
+         QString::fromUtf8("Привет, "), textcodec::CodePage::Cyrillic},
+        {"Shift-JIS", {"\x82\xb1\x82\xf1\x82\xc9", "\x82\xbf\x82\xcd", "\x90\xa2\x8a\x45"}, QString::fromUtf8("こんに"),
+         textcodec::CodePage::Japanese},
+    };
+    decoding.choose({true, textcodec::CodePage::Western});
+    QLabel* note = child<QLabel>(w.get(), "lblCodePage");
+    for (const auto& c : cases) {
+        now.file = song(c.label, lyricSong(c.words));
+        at(0);
+        EXPECT_EQ(view->song().syllables.value(0), c.shown) << c.label;
+        EXPECT_EQ(note->text(), QStringLiteral("Code page: ") + textcodec::codePageLabel(c.page)
+                                    + QStringLiteral(", found by Automatic"))
+            << c.label;
+    }
 }
 
 TEST_F(Karaoke, LookFollowsTheViewerUntilChosenHereAndIsStoredApart)
