@@ -99,6 +99,12 @@ public:
     void songSelected(const QString& path, std::optional<int64_t> lengthMs) override;
     void playHeldSong() override;
     QString unavailableReason() const override;
+    // A file is being selected: Play, Pause and Stop on (Play only when
+    // the player can play).
+    void buttonsEnable() override;
+    // The file the panel was showing was moved, renamed or deleted and no
+    // other file is selected: Play and Pause go off until a file is.
+    void fileGone();
     bool autoPlay() const;
 
     // ---- Key and tempo for singers --------------------------------------------

@@ -39,6 +39,7 @@ void SelectionSummary::File1_Click()
     // The alert and the report belong to the file selected before.
     m_p.infoArea.alertReset();
     m_p.info.infoClear();
+    m_p.player.buttonsEnable();
 
     // Whether a song plays is asked before anything else: a playing song
     // goes on playing while other files are browsed.

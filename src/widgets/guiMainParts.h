@@ -152,6 +152,9 @@ public:
     // Selects a row (-1: none); selecting a file runs its summary as a
     // click would.
     virtual void fileListSelect(int row) = 0;
+    // The row of the file named `fileName` (as the file system spells it),
+    // -1 when the list does not show it.
+    virtual int fileListRow(const QString& fileName) const = 0;
     // Reads the directory again (after files were written, moved or
     // deleted); the selected file stays selected when it is still there.
     virtual void fileListRefresh() = 0;
@@ -194,6 +197,9 @@ enum class PlayerState {
 class SongPlayer {
 public:
     virtual PlayerState playerState() const = 0;
+    // A file is being selected: the player's buttons go on (Play only when
+    // the player can play).
+    virtual void buttonsEnable() = 0;
     // A file was selected while no song plays: the player lets go of the
     // song it held and shows the selected one's length (`lengthMs`, the
     // file's own time; nothing when it cannot be measured). Key and tempo
