@@ -1,6 +1,6 @@
 #include "files/frmDirNew.h"
 
-#include "files/dirFunc.h"
+#include "files/folderOperations.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -14,8 +14,8 @@ FrmDirNew::FrmDirNew(QWidget* parent)
 
     Label1 = new QLabel(QStringLiteral("New directory:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
+    nameEdit = new QLineEdit(this);
+    nameEdit->setObjectName(QStringLiteral("Text1"));
     lblExist = new QLabel(QStringLiteral("This directory name already exists!"), this);
     lblExist->setObjectName(QStringLiteral("lblExist"));
     lblExist->hide();
@@ -28,7 +28,7 @@ FrmDirNew::FrmDirNew(QWidget* parent)
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(Label1, 0, 0);
-    grid->addWidget(Text1, 0, 1);
+    grid->addWidget(nameEdit, 0, 1);
     grid->addWidget(lblExist, 1, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -37,7 +37,7 @@ FrmDirNew::FrmDirNew(QWidget* parent)
     grid->addLayout(buttons, 2, 0, 1, 2);
     setMinimumWidth(360);
 
-    connect(Text1, &QLineEdit::textChanged, this, &FrmDirNew::Text1_Change);
+    connect(nameEdit, &QLineEdit::textChanged, this, &FrmDirNew::Text1_Change);
     connect(cmdOk, &QPushButton::clicked, this, &FrmDirNew::cmdOk_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -51,25 +51,25 @@ void FrmDirNew::showFor(const QString& folder, const QWidget* anchor)
     show();
     raise();
     activateWindow();
-    Text1->setFocus(Qt::OtherFocusReason);
-    Text1->selectAll();
+    nameEdit->setFocus(Qt::OtherFocusReason);
+    nameEdit->selectAll();
 }
 
 void FrmDirNew::Text1_Change()
 {
-    const files::CleanedName cleaned = files::dirNameClean(Text1->text(), Text1->cursorPosition());
-    if (cleaned.text != Text1->text()) {
-        const QSignalBlocker block(Text1);
-        Text1->setText(cleaned.text);
+    const files::CleanedName cleaned = files::dirNameClean(nameEdit->text(), nameEdit->cursorPosition());
+    if (cleaned.text != nameEdit->text()) {
+        const QSignalBlocker block(nameEdit);
+        nameEdit->setText(cleaned.text);
     }
     dirCheck();
-    Text1->setCursorPosition(cleaned.caret);
+    nameEdit->setCursorPosition(cleaned.caret);
 }
 
 void FrmDirNew::dirCheck()
 {
     emit nameChecked();
-    const files::DirCheck check = files::dirCheck(m_folder, Text1->text());
+    const files::DirCheck check = files::dirCheck(m_folder, nameEdit->text());
     lblExist->setVisible(check.exists);
     cmdOk->setEnabled(check.createEnabled);
     (check.exists ? cmdCancel : cmdOk)->setDefault(true);
@@ -82,5 +82,5 @@ void FrmDirNew::cmdOk_Click()
     if (!cmdOk->isEnabled())
         return;
     hide();
-    emit createRequested(m_folder, Text1->text().trimmed());
+    emit createRequested(m_folder, nameEdit->text().trimmed());
 }

@@ -32,7 +32,7 @@ public:
     void cmdOk_Click();
 
     QLabel* Label1 = nullptr;
-    QLineEdit* Text1 = nullptr;
+    QLineEdit* nameEdit = nullptr;   // objectName Text1
     QLabel* lblExist = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;

@@ -7,7 +7,7 @@
 // removal are carried out here; delete goes through the confirmation window
 // when the delete warning is on, move and rename through the move/rename
 // dialog, and a new directory through its window. The file system work is
-// files/fileFunc.h, moveRename.h and dirFunc.h; every failure they report
+// files/fileOperations.h, moveRename.h and folderOperations.h; every failure they report
 // is shown in the information pane.
 //
 // A file that the player holds (playing it, or its temporary copy) is
@@ -28,7 +28,7 @@ class FileListView;
 class FileSelection;
 class FolderListView;
 class FrmDelete;
-class FrmDialog;
+class MoveRenameDialog;
 class FrmDirNew;
 class InfoPane;
 class MainCommands;
@@ -65,7 +65,7 @@ public:
 
     // The windows of the commands, once they exist (the commands that need
     // one do nothing before).
-    void setWindows(FrmDelete* del, FrmDialog* dialog, FrmDirNew* dirNew);
+    void setWindows(FrmDelete* del, MoveRenameDialog* dialog, FrmDirNew* dirNew);
 
     // ---- The commands (the menu items' handlers) ---------------------------
     void fileCopy();
@@ -103,6 +103,6 @@ private:
     Controls m_c;
     Parts m_p;
     QPointer<FrmDelete> m_delete;
-    QPointer<FrmDialog> m_dialog;
+    QPointer<MoveRenameDialog> m_dialog;
     QPointer<FrmDirNew> m_dirNew;
 };

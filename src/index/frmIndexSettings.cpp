@@ -56,7 +56,7 @@ void FrmIndexSettings::forEachSetting(Visit&& visit)
     visit(combDate, &Index::dateFormat);
     visit(chkIdxTime, &Index::fileTime);
     visit(chkIdxSubDir, &Index::subDir);
-    visit(chkIdxSeperate, &Index::separate);
+    visit(chkIdxSeparate, &Index::separate);
     visit(chkPrefix, &Index::prefix);
     visit(txtPrefix, &Index::prefixData);
     visit(txtExtension, &Index::indexExtension);
@@ -88,7 +88,7 @@ FrmIndexSettings::FrmIndexSettings(AppSettings& settings, QWidget* mainWindow, Q
     txtPrefix->setEnabled(false);
     chkStandardFile = check(this, "chkStandardFile", QStringLiteral("Use &main index name for separate indexes"));
     chkIdxSubDir = check(this, "chkIdxSubDir", QStringLiteral("Include sub-&directories"));
-    chkIdxSeperate = check(this, "chkIdxSeperate", QStringLiteral("Separate inde&x for every directory"));
+    chkIdxSeparate = check(this, "chkIdxSeperate", QStringLiteral("Separate inde&x for every directory"));
     chkIdxNormalize = check(this, "chkIdxNormalize", QStringLiteral("&Normalize file name"));
     chkIdxMid = check(this, "chkIdxMid", QStringLiteral("&Exclude extension"));
     chkIdxExt[0] = check(this, "chkIdxExt_0", QStringLiteral("mid"), true);
@@ -104,7 +104,7 @@ FrmIndexSettings::FrmIndexSettings(AppSettings& settings, QWidget* mainWindow, Q
                         QStringLiteral("dd-MM-yy"), QStringLiteral("dd-MMM-yy"), QStringLiteral("dd-MMM-yyyy"),
                         QStringLiteral("MMMM d, yyyy"), QStringLiteral("d MMMM, yyyy")});
     combDate->setEnabled(false);
-    chkIdxRefresh = check(this, "chkIdxRefresh", QStringLiteral("Continuos display &refresh"));
+    chkIdxRefresh = check(this, "chkIdxRefresh", QStringLiteral("Continuous display &refresh"));
     chkIdxStatus = check(this, "chkIdxStatus", QStringLiteral("Show indexed &file in statusbar"));
     cmdAllOn = new QPushButton(QStringLiteral("All on"), this);
     cmdAllOn->setObjectName(QStringLiteral("cmdAllOn"));
@@ -134,7 +134,7 @@ FrmIndexSettings::FrmIndexSettings(AppSettings& settings, QWidget* mainWindow, Q
     box->addLayout(names);
     box->addWidget(chkStandardFile);
     box->addWidget(chkIdxSubDir);
-    box->addWidget(chkIdxSeperate);
+    box->addWidget(chkIdxSeparate);
     box->addWidget(lblIndexFile);
     box->addWidget(lblDirFile);
 
@@ -194,7 +194,7 @@ FrmIndexSettings::FrmIndexSettings(AppSettings& settings, QWidget* mainWindow, Q
     connect(chkPrefix, &QCheckBox::stateChanged, this, &FrmIndexSettings::chkPrefix_Click);
     connect(chkStandardFile, &QCheckBox::stateChanged, this, &FrmIndexSettings::indexFileLabel);
     connect(chkIdxSubDir, &QCheckBox::stateChanged, this, &FrmIndexSettings::chkIdxSubDir_Click);
-    connect(chkIdxSeperate, &QCheckBox::stateChanged, this, &FrmIndexSettings::chkIdxSeperate_Click);
+    connect(chkIdxSeparate, &QCheckBox::stateChanged, this, &FrmIndexSettings::chkIdxSeparate_Click);
     connect(chkIdxMid, &QCheckBox::stateChanged, this, &FrmIndexSettings::chkIdxMid_Click);
     for (int i = 0; i < 2; ++i)
         connect(chkIdxExt[size_t(i)], &QCheckBox::stateChanged, this, [this, i] { chkIdxExt_Click(i); });
@@ -207,7 +207,7 @@ FrmIndexSettings::FrmIndexSettings(AppSettings& settings, QWidget* mainWindow, Q
     connect(&m_settings, &AppSettings::loaded, this, &FrmIndexSettings::settingsShow);
     settingsShow();
     // The rules for the boxes that showing the settings left as designed.
-    chkIdxSeperate_Click();
+    chkIdxSeparate_Click();
     chkIdxSubDir_Click();
     chkIdxMid_Click();
     indexFileLabel();
@@ -244,16 +244,16 @@ void FrmIndexSettings::chkPrefix_Click()
 void FrmIndexSettings::chkIdxSubDir_Click()
 {
     // A separate index needs the sub-directories; the box keeps its value.
-    chkIdxSeperate->setEnabled(chkIdxSubDir->isChecked());
-    const bool subIndexes = chkIdxSubDir->isChecked() && chkIdxSeperate->isChecked();
+    chkIdxSeparate->setEnabled(chkIdxSubDir->isChecked());
+    const bool subIndexes = chkIdxSubDir->isChecked() && chkIdxSeparate->isChecked();
     chkStandardFile->setEnabled(subIndexes);
     lblDirFile->setVisible(subIndexes);
 }
 
-void FrmIndexSettings::chkIdxSeperate_Click()
+void FrmIndexSettings::chkIdxSeparate_Click()
 {
-    chkStandardFile->setEnabled(chkIdxSeperate->isChecked());
-    lblDirFile->setVisible(chkIdxSeperate->isChecked());
+    chkStandardFile->setEnabled(chkIdxSeparate->isChecked());
+    lblDirFile->setVisible(chkIdxSeparate->isChecked());
 }
 
 void FrmIndexSettings::chkIdxMid_Click()
@@ -278,7 +278,7 @@ void FrmIndexSettings::chkIdxTime_Click()
 void FrmIndexSettings::setAll(bool on)
 {
     // Each box runs its own handler as it changes.
-    for (QCheckBox* c : {chkIdxNormalize, chkIdxMid, chkIdxSize, chkIdxDate, chkIdxTime, chkIdxSubDir, chkIdxSeperate,
+    for (QCheckBox* c : {chkIdxNormalize, chkIdxMid, chkIdxSize, chkIdxDate, chkIdxTime, chkIdxSubDir, chkIdxSeparate,
                          chkPrefix, chkStandardFile, chkIdxRefresh, chkIdxStatus})
         c->setChecked(on);
 }
@@ -362,7 +362,7 @@ void FrmIndexSettings::formActivate()
         const QPoint at = m_main->frameGeometry().topLeft();
         move(at.x() + twips::toPixelsX(750), at.y() + twips::toPixelsY(750));
     }
-    chkIdxSeperate_Click();
+    chkIdxSeparate_Click();
     chkIdxSubDir_Click();
     chkIdxDate_Click();
     chkPrefix_Click();

@@ -3,7 +3,7 @@
 // back at once, where the index builder reads them.
 //
 // Controls (objectName): txtStandardFile, txtExtension, chkPrefix +
-// txtPrefix, chkStandardFile, chkIdxSubDir, chkIdxSeperate,
+// txtPrefix, chkStandardFile, chkIdxSubDir, chkIdxSeparate,
 // chkIdxNormalize, chkIdxMid, chkIdxExt_0 "mid", chkIdxExt_1 "kar",
 // chkIdxSize, chkIdxTime, chkIdxDate + combDate, chkIdxRefresh,
 // chkIdxStatus, cmdAllOn, cmdAllOff, cmdOK, lblIndexFile, lblDirFile.
@@ -47,7 +47,7 @@ public:
     void chkIdxDate_Click();
     void chkPrefix_Click();
     void chkIdxSubDir_Click();
-    void chkIdxSeperate_Click();
+    void chkIdxSeparate_Click();
     void chkIdxMid_Click();
     void chkIdxExt_Click(int index);
     void chkIdxTime_Click();
@@ -86,7 +86,7 @@ private:
     QLineEdit* txtPrefix = nullptr;
     QCheckBox* chkStandardFile = nullptr;
     QCheckBox* chkIdxSubDir = nullptr;
-    QCheckBox* chkIdxSeperate = nullptr;
+    QCheckBox* chkIdxSeparate = nullptr;
     QCheckBox* chkIdxNormalize = nullptr;
     QCheckBox* chkIdxMid = nullptr;
     std::array<QCheckBox*, 2> chkIdxExt{};

@@ -51,9 +51,9 @@ void IndexCommand::indexCreate()
         if (label)
             label->clear();
     // Their handlers must not run in the build's yields.
-    const bool timer1 = m_c.Timer1->isActive();
+    const bool timer1 = m_c.playerPoll->isActive();
     const bool timer2 = m_c.Timer2->isActive();
-    m_c.Timer1->stop();
+    m_c.playerPoll->stop();
     m_c.Timer2->stop();
 
     const QString start = m_c.Dir1->path();
@@ -64,10 +64,10 @@ void IndexCommand::indexCreate()
 
     {
         m_c.Drive1->hide();
-        m_c.Dir3->setPath(start);
+        m_c.indexDirList->setPath(start);
         const BusyScope job(m_p.busy);
         m_c.Dir1->hide();
-        m_c.Dir3->show();
+        m_c.indexDirList->show();
         m_c.cmdIndexCancel->show();
         m_p.mainWindow.repaint();
 
@@ -78,7 +78,7 @@ void IndexCommand::indexCreate()
 
         m_c.Dir1->show();
         m_c.Drive1->show();
-        m_c.Dir3->hide();
+        m_c.indexDirList->hide();
         m_p.busy.progressBarShow(false);
         m_c.Dir1->refresh();
         m_c.File1->setPath(start);
@@ -92,7 +92,7 @@ void IndexCommand::indexCreate()
         m_c.cmdIndexCancel->setText(tr("Cancel Indexing"));
     }
     if (timer1)
-        m_c.Timer1->start();
+        m_c.playerPoll->start();
     if (timer2)
         m_c.Timer2->start();
 }
@@ -115,11 +115,11 @@ void IndexCommand::directoryShowSoon()
     if (now - m_dirShown < kDirShowInterval)
         return;
     m_dirShown = now;
-    // The file list and the counts follow Dir3 (the main window's Dir3_Change).
-    m_c.Dir3->setPath(m_pendingDir);
+    // The file list and the counts follow indexDirList (the main window's indexDirList_Change).
+    m_c.indexDirList->setPath(m_pendingDir);
     m_pendingDir.clear();
     if (m_p.settings.values().index.displayRefresh == 1)
-        for (QWidget* w : {static_cast<QWidget*>(m_c.File1), static_cast<QWidget*>(m_c.Dir3),
+        for (QWidget* w : {static_cast<QWidget*>(m_c.File1), static_cast<QWidget*>(m_c.indexDirList),
                            static_cast<QWidget*>(m_c.lblFileCount), static_cast<QWidget*>(m_c.lblDirCount)})
             w->repaint();
 }

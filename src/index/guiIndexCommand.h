@@ -5,8 +5,8 @@
 //
 // While the build runs the window's commands are off and its two timers
 // stand still; the drive and directory lists make way for the second
-// directory list Dir3, which follows the directory being indexed (with the
-// file list and, when "Continuos display refresh" is on, the count labels
+// directory list indexDirList, which follows the directory being indexed (with the
+// file list and, when "Continuous display refresh" is on, the count labels
 // repainted as it goes); the cancel button "Cancel Indexing" is shown and
 // reads "Wait..." once pressed, until the build has stopped. At the end
 // the lists come back on the start directory, the file caption tells how
@@ -46,12 +46,12 @@ public:
         QAction* menIndexCreate = nullptr;
         DriveListBox* Drive1 = nullptr;
         DirListBox* Dir1 = nullptr;
-        DirListBox* Dir3 = nullptr;        // shown in Dir1's place during a build
+        DirListBox* indexDirList = nullptr;        // shown in Dir1's place during a build
         FileListBox* File1 = nullptr;
         QLabel* lblFileCount = nullptr;
         QLabel* lblDirCount = nullptr;
         QPushButton* cmdIndexCancel = nullptr;
-        QTimer* Timer1 = nullptr;
+        QTimer* playerPoll = nullptr;
         QTimer* Timer2 = nullptr;
         std::array<QLabel*, 7> summaryLabels{};   // the selected file's summary, cleared for the build
     };
@@ -71,10 +71,10 @@ public:
 
 private:
     void indexCreate();
-    // IndexObserver: the directory being indexed, shown in Dir3.
+    // IndexObserver: the directory being indexed, shown in indexDirList.
     void directoryEntered(const QString& path, int level, int files, int subDirectories) override;
     void fileIndexed(int64_t filesDone) override;
-    // Shows the pending directory in Dir3 unless one was shown a moment ago.
+    // Shows the pending directory in indexDirList unless one was shown a moment ago.
     void directoryShowSoon();
 
     Controls m_c;

@@ -6,6 +6,7 @@
 #include "common/programFolder.h"
 #include "player/playTime.h"
 #include "player/playerDevice.h"
+#include "player/soundFont.h"
 #include "settings/appSettings.h"
 #include "widgets/guiMainParts.h"
 #include "widgets/guiSettingControls.h"
@@ -66,7 +67,7 @@ PlayerPanel::PlayerPanel(const Controls& controls, AppSettings& settings, const 
         pauseShow();
     });
     connect(m_c.cmdGMreset, &QPushButton::clicked, this, &PlayerPanel::gmReset);
-    connect(m_c.Timer1, &QTimer::timeout, this, &PlayerPanel::playTimeShow);
+    connect(m_c.playerPoll, &QTimer::timeout, this, &PlayerPanel::playTimeShow);
     auto* toggle = new LabelClick(this, [this] { displayModeToggle(); });
     for (QLabel* l : {m_c.lblCount, m_c.lblDisplayMode, m_c.lblPlayDuration, m_c.lblPlayRemain})
         l->installEventFilter(toggle);
@@ -93,6 +94,8 @@ PlayerPanel::PlayerPanel(const Controls& controls, AppSettings& settings, const 
     connect(&m_settings, &AppSettings::changed, this, &PlayerPanel::settingsShow);
     connect(&m_settings, &AppSettings::loaded, this, &PlayerPanel::settingsShow);
     settingsShow();
+    m_playTip = m_c.cmdPlay->toolTip();
+    playableShow();
 }
 
 void PlayerPanel::settingsShow()
@@ -156,6 +159,8 @@ void PlayerPanel::playFile()
     // The file selected at the click is the one played, also when the
     // synthesizer is still loading and another file is selected meanwhile.
     const QString path = m_selection.selectedPath();
+    if (path.isEmpty())
+        return;   // nothing selected (the file was moved or deleted)
     whenReady([this, path] { playNow(path); });
 }
 
@@ -166,7 +171,9 @@ void PlayerPanel::playNow(const QString& path)
     closeDevice(dev);
     dev.setFileName(path);
     dev.open();
-    if (dev.error() != 0) {
+    // A copy of the file helps with a file the device cannot open; it
+    // cannot help when the synthesizer is missing.
+    if (dev.error() != 0 && dev.error() != player::SequencerDevice::ErrSynthesizer) {
         openTempCopy();
         if (dev.error() != 0)
             openTempCopy();   // reports the error
@@ -174,7 +181,12 @@ void PlayerPanel::playNow(const QString& path)
     dev.setTimeFormatMilliseconds();
     dev.setStartPosition(0);
     dev.play();
-    m_c.Timer1->start();
+    if (dev.error() == player::SequencerDevice::ErrSynthesizer) {
+        // No sound can come: say why once, and Play goes off.
+        m_info.infoAppend(toCp1252(unavailableReason()) + "\r\n");
+        playableShow();
+    }
+    m_c.playerPoll->start();
     pauseShow();
 }
 
@@ -185,7 +197,7 @@ void PlayerPanel::stopPlay()
     player::SequencerDevice& dev = player::device();
     dev.stop();
     closeDevice(dev);
-    m_c.Timer1->stop();
+    m_c.playerPoll->stop();
     pauseShow();
 }
 
@@ -221,10 +233,19 @@ void PlayerPanel::playTimeShow()
 {
     player::SequencerDevice& dev = player::device();
     pauseShow();
-    if (dev.fileName().isEmpty())
+    int64_t lengthMs = 0, positionMs = 0;
+    if (dev.isOpen() || (!dev.fileName().isEmpty() && !m_selectedLengthMs)) {
+        lengthMs = dev.length();
+        positionMs = dev.position();
+    } else if (m_selectedLengthMs) {
+        // The selected song, not loaded yet: its length at the tempo it
+        // would play at, from its start.
+        lengthMs = *m_selectedLengthMs * 100 / dev.tempoPercent();
+    } else {
         return;
+    }
     const player::PlayTimeTexts t = player::playTimeTexts(
-        dev.length(), dev.position(), m_settings.values().main.playerDisplayMode.toStdString(), dev.error() != 0);
+        lengthMs, positionMs, m_settings.values().main.playerDisplayMode.toStdString(), dev.error() != 0);
     if (t.count)
         m_c.lblCount->setText(QString::fromStdString(*t.count));
     m_c.lblPlayDuration->setText(QString::fromStdString(t.duration));
@@ -258,69 +279,77 @@ void PlayerPanel::displayModeToggle()
 
 void PlayerPanel::gmReset()
 {
-    whenReady([] {
+    whenReady([this] {
         player::SequencerDevice& dev = player::device();
         closeDevice(dev);
-        dev.setFileName(programFile(QStringLiteral("res-gm.mid")));
+        dev.setFileName(documentFile(QStringLiteral("res-gm.mid")));
         dev.open();
+        // The display then says "error": the pane says what is wrong.
+        if (dev.error() != 0)
+            m_info.infoAppend(toCp1252(QStringLiteral("The GM reset song %1 cannot be played: %2")
+                                           .arg(fsys::displayPath(dev.fileName()),
+                                                dev.errorMessage().section(QLatin1Char(' '), 1)))
+                              + "\r\n");
         dev.setTimeFormatMilliseconds();
         dev.setStartPosition(0);
         dev.play();
     });
 }
 
+void PlayerPanel::playableShow()
+{
+    const QString reason = unavailableReason();
+    m_c.cmdPlay->setEnabled(reason.isEmpty());
+    m_c.cmdPlay->setToolTip(reason.isEmpty() ? m_playTip : tr("Play is off: %1").arg(reason));
+}
+
 // ---- For the selection summary -----------------------------------------------
 
-QString PlayerPanel::playState() const
+PlayerState PlayerPanel::playerState() const
 {
-    // A song that plays keeps playing, also one resumed with Pause (its
-    // last command is then "Pause").
-    const player::SequencerDevice& dev = player::device();
-    QString state = dev.lastCommand().toUpper();
-    if (dev.isPlaying())
-        state = QStringLiteral("PLAY");
-    if (dev.position() == dev.length())
-        state = QStringLiteral("STOP");
     if (autoPlay())
-        state = QStringLiteral("AUTOPLAY");
-    return state;
+        return PlayerState::AutoPlay;
+    // A song that plays keeps playing, also one resumed with Pause (its
+    // last command is then "Pause"); one that has run out does not.
+    const player::SequencerDevice& dev = player::device();
+    const bool started = dev.isPlaying() || dev.lastCommand() == QLatin1String("Play");
+    if (started && dev.position() != dev.length())
+        return PlayerState::Playing;
+    return PlayerState::Idle;
 }
 
-smf::PlayTime PlayerPanel::selectionLoad(const QString& path, bool playing)
+void PlayerPanel::songSelected(const QString& path, std::optional<int64_t> lengthMs)
 {
+    songStart(path);
     player::SequencerDevice& dev = player::device();
-    smf::PlayTime t;
-    t.playing = playing;
-    if (!playing) {
-        songStart(path);
-        closeDevice(dev);
-        dev.setFileName(path);
-        dev.open();
-        if (dev.error() != 0)
-            openTempCopy();
-        dev.setTimeFormatMilliseconds();
-        dev.setStartPosition(0);
-        // The file's own length, whatever tempo a singer has locked.
-        t.lengthMs = dev.songLength();
-    }
-    t.failed = dev.error() != 0;
-    return t;
+    closeDevice(dev);
+    m_selectedLengthMs = lengthMs;
+    playTimeShow();
 }
 
-void PlayerPanel::devicePlay()
+void PlayerPanel::playHeldSong()
 {
     whenReady([] { player::device().play(); });
 }
 
-bool PlayerPanel::deviceError() const
+QString PlayerPanel::unavailableReason() const
 {
-    return player::device().error() != 0;
+    if (player::findSoundFont().isEmpty())
+        return QString::fromStdString(player::noSoundFontText());
+    return QString::fromStdString(player::device().engineError());
 }
 
 void PlayerPanel::buttonsEnable()
 {
     for (QPushButton* b : {m_c.cmdPlay, m_c.cmdStop, m_c.cmdPause})
         b->setEnabled(true);
+    playableShow();
+}
+
+void PlayerPanel::fileGone()
+{
+    for (QPushButton* b : {m_c.cmdPlay, m_c.cmdPause})
+        b->setEnabled(false);
 }
 
 bool PlayerPanel::autoPlay() const

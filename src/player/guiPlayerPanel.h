@@ -1,7 +1,7 @@
-// The player on the main window (module midiSub): the buttons Play, Pause,
-// Stop and GM reset, the auto-play check box, the time labels with their
-// display mode, and the position timer Timer1, on top of the program's
-// sequencer device (player/playerDevice.h).
+// The player on the main window: the buttons Play, Pause, Stop and GM
+// reset, the auto-play check box, the time labels with their display mode,
+// and the position timer playerPoll ("Timer1"), on top of the program's sequencer device
+// (player/playerDevice.h).
 //
 // The main window builds the controls and hands them over; the panel wires
 // their handlers. It plays the selected file (FileSelection) and reports a
@@ -17,15 +17,22 @@
 // The synthesizer loads in the background after start-up. A command that
 // needs it (Play, GM reset, auto-play) waits for it without blocking the
 // window: it runs as soon as the synthesizer is ready. Stop drops a command
-// that is still waiting.
+// that is still waiting. Without a usable SoundFont, Play is off and the
+// reason is told with each selection; everything else keeps working.
+//
+// Selecting a file never loads it into the device: the selection summary
+// measures the play time, and the panel only shows that length until the
+// song is played.
 #pragma once
 
-#include "smf/fileSummary.h"
+#include "widgets/guiMainParts.h"
 
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 class AppSettings;
 class FileSelection;
@@ -40,7 +47,7 @@ namespace player {
 class SequencerDevice;
 }
 
-class PlayerPanel : public QObject {
+class PlayerPanel : public QObject, public SongPlayer {
     Q_OBJECT
 public:
     struct Controls {
@@ -53,7 +60,7 @@ public:
         QLabel* lblPlayDuration = nullptr;   // the song's length
         QLabel* lblPlayRemain = nullptr;     // the second counter
         QLabel* lblDisplayMode = nullptr;    // "P" or "R"
-        QTimer* Timer1 = nullptr;            // 300 ms: playTimeShow
+        QTimer* playerPoll = nullptr;            // 300 ms: playTimeShow
         QSpinBox* spnTranspose = nullptr;    // key for singers, semitones
         QSpinBox* spnTempo = nullptr;        // tempo for singers, percent
         QCheckBox* chkKeyLock = nullptr;     // keep key and tempo for the next song
@@ -64,16 +71,17 @@ public:
 
     // ---- The player's operations -------------------------------------------
     // Plays the selected file from its start (once the synthesizer is ready).
-    void playFile();
+    void playFile() override;
     // Stops playing, releases the file and stops the time display's timer.
     void stopPlay();
-    // Fallback after a failed Open: the device gets a copy of its file named
-    // "temp.mid" in the program folder; when that copy failed to open as
-    // well, the device's message goes to the information pane. A copy that
-    // cannot be made is reported there too.
+    // Fallback after a failed Open of a file to play: the device gets a
+    // copy of its file named "temp.mid" in the program folder; when that
+    // copy failed to open as well, the device's message goes to the
+    // information pane. A copy that cannot be made is reported there too.
     void openTempCopy();
-    // Refreshes the counter, length and second counter from the device,
-    // and the Pause button (down while the song is paused).
+    // Refreshes the counter, length and second counter: from the device
+    // while it holds a song, otherwise the selected song's length; and the
+    // Pause button (down while the song is paused).
     void playTimeShow();
     void pauseShow();
     // Swaps the display mode "P" (elapsed time in the counter) and "R".
@@ -83,24 +91,22 @@ public:
     // Removes the player's copy "temp.mid" (closing the song it holds), so
     // no copy of a user's file outlives its song.
     void releaseTempCopy();
+    // Play is on unless the player cannot play (the other buttons stay on).
+    void playableShow();
 
-    // ---- What the selection summary asks of the player --------------------
-    // The play state before a newly selected file is loaded: "PLAY" while a
-    // song plays (a selection then leaves it playing), "STOP" when the song
-    // has run out or nothing is loaded, "AUTOPLAY" with auto-play on,
-    // otherwise the device's last command in capitals.
-    QString playState() const;
-    // Loads a newly selected file into the device, unless a song plays
-    // (`playing`): Close, Open (with the copy as fallback), positioned at
-    // the start. Says what the summary shows as play time.
-    smf::PlayTime selectionLoad(const QString& path, bool playing);
-    // Play sent to the device as it is (auto-play for a file too short to
-    // be loaded: the device plays what it still holds).
-    void devicePlay();
-    // The device's last command failed.
-    bool deviceError() const;
-    // Play, Pause and Stop on.
-    void buttonsEnable();
+    // ---- What the selection summary asks of the player (SongPlayer) --------
+    // Playing while a song plays (also one resumed with Pause), Idle when
+    // it has run out or nothing plays, AutoPlay with auto-play on.
+    PlayerState playerState() const override;
+    void songSelected(const QString& path, std::optional<int64_t> lengthMs) override;
+    void playHeldSong() override;
+    QString unavailableReason() const override;
+    // A file is being selected: Play, Pause and Stop on (Play only when
+    // the player can play).
+    void buttonsEnable() override;
+    // The file the panel was showing was moved, renamed or deleted and no
+    // other file is selected: Play and Pause go off until a file is.
+    void fileGone();
     bool autoPlay() const;
 
     // ---- Key and tempo for singers --------------------------------------------
@@ -129,4 +135,7 @@ private:
     std::function<void()> m_waiting;
     bool m_showing = false;
     QString m_songPath;   // the song that key and tempo were set for
+    // The selected song's own length, shown while the device holds no song.
+    std::optional<int64_t> m_selectedLengthMs;
+    QString m_playTip;    // Play's own tooltip, shown while it can play
 };

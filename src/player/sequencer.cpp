@@ -57,6 +57,23 @@ bool SequencerDevice::engineReady() const
     return m_load->finished;
 }
 
+std::string SequencerDevice::engineError() const
+{
+    if (m_engine)
+        return {};
+    if (m_load) {
+        std::lock_guard<std::mutex> lock(m_load->mutex);
+        return m_load->finished && !m_load->engine ? m_load->error : std::string();
+    }
+    return m_engineError;
+}
+
+void SequencerDevice::engineFailed(const std::string& why)
+{
+    m_engineError = why;
+    fail(ErrSynthesizer, why);
+}
+
 bool SequencerDevice::engineTake(bool wait, std::string& error)
 {
     if (!m_load)
@@ -145,11 +162,11 @@ void SequencerDevice::open()
     // A load on the worker thread is not waited for; one that failed is
     // reported now. Without any, the synthesizer is loaded here.
     if (!engineTake(false, why)) {
-        fail(ErrSynthesizer, why);
+        engineFailed(why);
         return;
     }
     if (!m_engine && !m_load && !engineCreate(why)) {
-        fail(ErrSynthesizer, why);
+        engineFailed(why);
         return;
     }
     m_song = song;
@@ -166,13 +183,13 @@ void SequencerDevice::play()
     }
     std::string why;
     if (!engineTake(true, why)) {
-        fail(ErrSynthesizer, why);
+        engineFailed(why);
         return;
     }
     if (!m_engine) {
         // The load failed at an earlier command: try once more.
         if (!engineCreate(why)) {
-            fail(ErrSynthesizer, why);
+            engineFailed(why);
             return;
         }
         m_engine->load(m_song);

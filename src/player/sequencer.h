@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 
 namespace player {
@@ -73,6 +74,10 @@ public:
     void startEngineLoad();
     // True unless a load is still running: Play will not wait.
     bool engineReady() const;
+    // Why the synthesizer could not be loaded, by the last load that ended
+    // (no SoundFont, a broken one); empty while it is loaded, still
+    // loading, or not tried yet.
+    std::string engineError() const;
 
     // Commands.
     void close();   // releases the file; harmless when nothing is open
@@ -125,6 +130,7 @@ private:
     struct EngineLoad;
     void command(const char* name);
     void fail(Error code, const std::string& message);
+    void engineFailed(const std::string& why);
     // Playing time of `songMs` (file time), counted from the anchor.
     int64_t toPlayTime(int64_t songMs) const;
     // Takes the result of a finished load (waiting for it when `wait`).
@@ -148,6 +154,7 @@ private:
     std::shared_ptr<const PlaySong> m_song;
     std::shared_ptr<PlayClock> m_clock;
     std::unique_ptr<SynthEngine> m_engine;
+    std::string m_engineError;            // why the last load failed
     std::shared_ptr<EngineLoad> m_load;   // a load on the worker thread, until its result is taken
     std::thread m_loader;
 };

@@ -28,4 +28,12 @@ QString findSoundFont()
     return {};
 }
 
+std::string noSoundFontText()
+{
+    return "No General MIDI SoundFont was found (looked for "
+        + soundFontCandidates().join(QStringLiteral(", ")).toStdString()
+        + "). Install the package fluid-soundfont-gm, or name a SoundFont file in "
+          "the environment variable CORVATUNE_SOUNDFONT.";
+}
+
 } // namespace player

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 namespace player {
 
 // The files tried, in order: the system's default General MIDI SoundFont
@@ -13,5 +15,8 @@ QStringList soundFontCandidates();
 
 // The first candidate that exists; empty when none does.
 QString findSoundFont();
+
+// Why there is no SoundFont to load: the files tried and what to do.
+std::string noSoundFontText();
 
 } // namespace player

@@ -80,10 +80,7 @@ std::unique_ptr<SynthEngine> SynthEngine::create(std::string& error, std::shared
 
     e->m_soundFont = findSoundFont();
     if (e->m_soundFont.isEmpty()) {
-        error = "No General MIDI SoundFont was found (looked for "
-            + soundFontCandidates().join(QStringLiteral(", ")).toStdString()
-            + "). Install the package fluid-soundfont-gm, or name a SoundFont file in "
-              "the environment variable CORVATUNE_SOUNDFONT.";
+        error = noSoundFontText();
         return nullptr;
     }
 

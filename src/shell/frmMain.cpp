@@ -7,15 +7,15 @@
 #include "player/frmKaraoke.h"
 #include "player/guiKaraokeCommands.h"
 #include "convert/guiConvertCommands.h"
-#include "files/guiMenuSub.h"
+#include "files/guiPopupMenu.h"
 #include "index/frmIndexSettings.h"
 #include "index/guiIndexCommand.h"
 #include "miditext/guiMidiTextCommand.h"
 #include "player/guiPlayerPanel.h"
 #include "player/guiSignedSpinBox.h"
 #include "settings/appSettings.h"
-#include "shell/formSub.h"
-#include "shell/frmAction.h"
+#include "shell/windowTitle.h"
+#include "shell/frmPleaseWait.h"
 #include "shell/frmPreferences.h"
 #include "widgets/guiBrowser.h"
 #include "widgets/guiElidedLabel.h"
@@ -225,9 +225,9 @@ FrmMain::FrmMain(AppSettings& settings, QWidget* parent)
     buildSummaryPanel(m_area);
     buildInfoPanel(m_area);
 
-    Timer1 = named(new QTimer(this), "Timer1");
-    Timer1->setInterval(300);
-    Timer1->start();
+    playerPoll = named(new QTimer(this), "Timer1");
+    playerPoll->setInterval(300);
+    playerPoll->start();
     Timer2 = named(new QTimer(this), "Timer2");
     Timer2->setInterval(500);
 
@@ -255,7 +255,7 @@ void FrmMain::setWindows(const Windows& windows)
 {
     m_windows = windows;
     m_viewCommands->setViewer(windows.viewer);
-    m_fileCommands->setWindows(windows.del, windows.dialog, windows.dirNew);
+    m_fileCommands->setWindows(windows.del, windows.moveRenameDialog, windows.dirNew);
     m_karaokeCommands->setWindow(windows.karaoke);
     m_midiText->setViewer(windows.viewer);
 }
@@ -353,9 +353,9 @@ void FrmMain::buildBrowser(QWidget* area)
     Drive1 = named(new DriveListBox(area), "Drive1");
     place(Drive1, d.drive1);
     Dir1 = named(new DirListBox(area), "Dir1");
-    Dir3 = named(new DirListBox(area), "Dir3");
-    Dir3->setToolTip(tr("Indexing this directory..."));
-    Dir3->hide();
+    indexDirList = named(new DirListBox(area), "Dir3");
+    indexDirList->setToolTip(tr("Indexing this directory..."));
+    indexDirList->hide();
     File1 = named(new FileListBox(area), "File1");
     File1->setPattern(QStringLiteral("*.mid;*.midi;*.kar"));
 
@@ -402,14 +402,14 @@ void FrmMain::buildBrowser(QWidget* area)
 
 void FrmMain::buildSummaryPanel(QWidget* area)
 {
-    Picture1 = panel(area, "Picture1");
-    lblMidiFormat = label(Picture1, "lblMidiFormat");
-    lblTracks = label(Picture1, "lblTracks");
-    lblTimeFormat = label(Picture1, "lblTimeFormat");
-    lblResolution = label(Picture1, "lblResolution");
+    summaryPanel = panel(area, "Picture1");
+    lblMidiFormat = label(summaryPanel, "lblMidiFormat");
+    lblTracks = label(summaryPanel, "lblTracks");
+    lblTimeFormat = label(summaryPanel, "lblTimeFormat");
+    lblResolution = label(summaryPanel, "lblResolution");
 
-    Picture3 = panel(Picture1, "Picture3");
-    QWidget* p = Picture3;
+    playerBox = panel(summaryPanel, "Picture3");
+    QWidget* p = playerBox;
     lblFileSize = label(p, "lblFileSize");
     place(lblFileSize, 60, 0, 1200, 195);
     lblMidiTime = label(p, "lblMidiTime", kNoTime);
@@ -481,9 +481,9 @@ void FrmMain::buildSummaryPanel(QWidget* area)
 
 void FrmMain::buildInfoPanel(QWidget* area)
 {
-    Text1 = named(new QPlainTextEdit(area), "Text1");
-    Text1->setReadOnly(true);
-    Text1->setUndoRedoEnabled(false);
+    infoPane = named(new QPlainTextEdit(area), "Text1");
+    infoPane->setReadOnly(true);
+    infoPane->setUndoRedoEnabled(false);
 
     lblCopyright = named(new ElidedLabel(tr("Copyright"), area), "lblCopyright");
     lblCopyright->setAlignment(Qt::AlignCenter);
@@ -492,19 +492,19 @@ void FrmMain::buildInfoPanel(QWidget* area)
     // back when it hides.
     lblCopyright->installEventFilter(this);
 
-    Picture2 = panel(area, "Picture2");
-    chkMoreInfo = named(new QCheckBox(tr("Info lock"), Picture2), "chkMoreInfo");
+    infoButtons = panel(area, "Picture2");
+    chkMoreInfo = named(new QCheckBox(tr("Info lock"), infoButtons), "chkMoreInfo");
     chkMoreInfo->setToolTip(tr("Start scanning a file for information when it is selected"));
     place(chkMoreInfo, 60, 0, 1215, 300);
-    cmdMoreInfo = button(Picture2, "cmdMoreInfo", tr("More info"),
+    cmdMoreInfo = button(infoButtons, "cmdMoreInfo", tr("More info"),
                          tr("Show embedded MIDI information. Use 'Info settings' to select the "
                             "information that you want to see"));
     place(cmdMoreInfo, 60, 360, 1215, 330);
-    cmdInfoSettings = button(Picture2, "cmdInfoSettings", tr("Info settings"));
+    cmdInfoSettings = button(infoButtons, "cmdInfoSettings", tr("Info settings"));
     place(cmdInfoSettings, 60, 750, 1215, 330);
-    cmdCopyText = button(Picture2, "cmdCopyText", tr("Copy"), tr("Copy (selected) information to the Clipboard"));
+    cmdCopyText = button(infoButtons, "cmdCopyText", tr("Copy"), tr("Copy (selected) information to the Clipboard"));
     place(cmdCopyText, 60, 1140, 1215, 330);
-    cmdInfoFont = button(Picture2, "cmdInfoFont", tr("Bold font"));
+    cmdInfoFont = button(infoButtons, "cmdInfoFont", tr("Bold font"));
     place(cmdInfoFont, 60, 1530, 1215, 330);
 }
 
@@ -513,7 +513,7 @@ void FrmMain::buildAreas()
     m_infoArea = new InfoArea({chkMoreInfo, cmdMoreInfo, cmdCopyText, lblCopyright, Timer2}, m_settings,
                               m_selection, *this, *this, *this, this);
     m_player = new PlayerPanel({cmdPlay, cmdPause, cmdStop, cmdGMreset, chkAutoPlay, lblCount, lblPlayDuration,
-                                lblPlayRemain, lblDisplayMode, Timer1, spnTranspose, spnTempo, chkKeyLock},
+                                lblPlayRemain, lblDisplayMode, playerPoll, spnTranspose, spnTempo, chkKeyLock},
                                m_settings, m_selection, *this, this);
     m_summary = new SelectionSummary(
         {lblFileSize, lblFileDate, lblMidiTime, lblMidiFormat, lblTracks, lblTimeFormat, lblResolution},
@@ -540,11 +540,11 @@ void FrmMain::buildAreas()
     m_infoArea->setTextDecoding(m_textDecoding);
     connect(m_textDecoding, &TextDecodingChoice::changed, this, &FrmMain::infoRedecode);
     m_convertCommands = new ConvertCommands({menConvertRepair, menConvertType, menConvertTrim, menConvertTracksToMidi},
-                                            {m_settings, m_selection, *this, *this, *this}, this);
+                                            {m_settings, m_selection, *this, *this, *this, this}, this);
 
     m_midiText = new MidiTextCommand({menConvertMidiToText, lblFile}, {m_selection, *this, *this, *this}, this);
     m_indexCommand = new IndexCommand(
-        {menIndexCreate, Drive1, Dir1, Dir3, File1, lblFileCount, lblDirCount, cmdIndexCancel, Timer1, Timer2,
+        {menIndexCreate, Drive1, Dir1, indexDirList, File1, lblFileCount, lblDirCount, cmdIndexCancel, playerPoll, Timer2,
          {lblFileSize, lblFileDate, lblMidiTime, lblMidiFormat, lblTracks, lblTimeFormat, lblResolution}},
         {m_settings, *this, *this, *this}, this);
 
@@ -573,7 +573,7 @@ void FrmMain::wireShellHandlers()
     connect(Dir1, &DirListBox::keyPressed, this, &FrmMain::Dir1_KeyPress);
     connect(Dir1, &DirListBox::mouseUp, this, [this](Qt::MouseButton b, const QPoint&) { Dir1_MouseUp(b); });
     connect(Dir1, &DirListBox::dblClick, this, [this] { Dir1->openHighlighted(); });
-    connect(Dir3, &DirListBox::pathChanged, this, &FrmMain::Dir3_Change);
+    connect(indexDirList, &DirListBox::pathChanged, this, &FrmMain::indexDirList_Change);
     connect(File1, &FileListBox::pathChanged, this, &FrmMain::File1_PathChange);
     connect(File1, &FileListBox::clicked, this, &FrmMain::File1_Click);
     connect(File1, &FileListBox::dblClick, m_infoArea, &InfoArea::cmdMoreInfo_Click);
@@ -581,7 +581,7 @@ void FrmMain::wireShellHandlers()
     connect(cmdCopyText, &QPushButton::clicked, this, &FrmMain::cmdCopyText_Click);
     connect(cmdInfoFont, &QPushButton::clicked, this, &FrmMain::cmdInfoFont_Click);
     connect(cmdInfoSettings, &QPushButton::clicked, this, &FrmMain::cmdInfoSettings_Click);
-    connect(Text1, &QPlainTextEdit::textChanged, this, [this] {
+    connect(infoPane, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_infoWriting)
             infoResyncFromPane();
     });
@@ -657,7 +657,7 @@ void FrmMain::settingsShow()
     boldShow(Dir1, p.dirBold);
     boldShow(Drive1, p.dirBold);
     boldShow(File1, p.fileBold);
-    boldShow(Text1, p.infoBold);
+    boldShow(infoPane, p.infoBold);
     listColorsShow();
 }
 
@@ -674,8 +674,8 @@ void FrmMain::listColorsShow()
         int32_t fore, back;
     } lists[] = {
         {Drive1, p.colorDirF, p.colorDirB}, {Dir1, p.colorDirF, p.colorDirB},
-        {Dir3, p.colorFileF, p.colorFileB}, {File1, p.colorFileF, p.colorFileB},
-        {Text1, p.colorInfoF, p.colorInfoB},
+        {indexDirList, p.colorFileF, p.colorFileB}, {File1, p.colorFileF, p.colorFileB},
+        {infoPane, p.colorInfoF, p.colorInfoB},
     };
     for (const auto& l : lists) {
         const QColor fore = windows ? windowText : colorFromValue(uint32_t(l.fore));
@@ -772,18 +772,18 @@ void FrmMain::layoutControls()
         }
         splitStore();
         place(Slider1, r.slider);
-        place(Picture1, r.picture1);
+        place(summaryPanel, r.summaryPanel);
         place(File1, r.file1);
-        place(Dir3, r.dir3);
+        place(indexDirList, r.indexDirList);
         place(Dir1, r.dir1);
-        place(Picture3, r.picture3);
+        place(playerBox, r.playerBox);
         QLabel* summary[] = {lblMidiFormat, lblTracks, lblTimeFormat, lblResolution};
         for (size_t i = 0; i < 4; ++i)
             place(summary[i], r.summaryLabels[i]);
         place(lblFile, r.lblFile);
         place(Progress1, r.progress1);
-        place(Picture2, r.picture2);
-        place(Text1, r.text1);
+        place(infoButtons, r.infoButtons);
+        place(infoPane, r.infoPane);
         place(lblFileCount, r.lblFileCount);
         place(lblDirCount, r.lblDirCount);
         place(lblCopyright, r.lblCopyright);
@@ -902,7 +902,7 @@ void FrmMain::Dir1_KeyPress(int keyAscii)
         Dir1->openHighlighted();
 }
 
-// (The right button opens the lists' pop-up menu: files/guiMenuSub.h.)
+// (The right button opens the lists' pop-up menu: files/guiPopupMenu.h.)
 void FrmMain::Dir1_MouseUp(Qt::MouseButton button)
 {
     if (button == Qt::LeftButton && m_settings.values().preferences.singleClick == 1)
@@ -919,14 +919,14 @@ void FrmMain::File1_PathChange()
     menDirDelete->setEnabled(dirEmpty);
     File1->setPattern(QStringLiteral("*.mid;*.midi;*.kar"));
     if (!Dir1->isHidden() || m_settings.values().index.displayRefresh == 1)
-        countsShow(Dir3->isHidden() ? Dir1 : Dir3);
+        countsShow(indexDirList->isHidden() ? Dir1 : indexDirList);
 }
 
-void FrmMain::Dir3_Change()
+void FrmMain::indexDirList_Change()
 {
-    File1->setPath(Dir3->path());
+    File1->setPath(indexDirList->path());
     if (m_settings.values().index.displayRefresh == 1)
-        countsShow(Dir3);
+        countsShow(indexDirList);
 }
 
 void FrmMain::countsShow(const DirListBox* dirs)
@@ -984,6 +984,11 @@ void FrmMain::fileListSelect(int row)
     File1->setListIndex(row);
 }
 
+int FrmMain::fileListRow(const QString& fileName) const
+{
+    return File1->rowOf(fileName);
+}
+
 void FrmMain::fileListRefresh()
 {
     File1->refresh();
@@ -1016,8 +1021,8 @@ void FrmMain::dirListRefresh()
 
 void FrmMain::cmdCopyText_Click()
 {
-    const QTextCursor c = Text1->textCursor();
-    QString text = c.hasSelection() ? c.selectedText() : Text1->toPlainText();
+    const QTextCursor c = infoPane->textCursor();
+    QString text = c.hasSelection() ? c.selectedText() : infoPane->toPlainText();
     text.replace(QChar::ParagraphSeparator, '\n');
     text.replace(QChar::LineSeparator, '\n');
     QGuiApplication::clipboard()->setText(text);
@@ -1040,7 +1045,7 @@ void FrmMain::infoClear()
     m_infoWriting = true;
     m_infoBytes.clear();
     m_infoPage = -1;
-    Text1->clear();
+    infoPane->clear();
     m_infoWriting = false;
 }
 
@@ -1063,11 +1068,12 @@ void FrmMain::infoAppend(std::string_view bytes)
         return;
     }
     m_infoPage = int(page);
+    infoPane->setToolTip(textcodec::pageNote(m_textDecoding->value(), page));
     QString text = textcodec::decode(shown, page);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace('\r', '\n');
     m_infoWriting = true;
-    QTextCursor c(Text1->document());
+    QTextCursor c(infoPane->document());
     c.movePosition(QTextCursor::End);
     c.insertText(text);
     m_infoWriting = false;
@@ -1082,18 +1088,19 @@ void FrmMain::infoRedecode()
 {
     const textcodec::CodePage page = textcodec::settledPage(m_textDecoding->value(), m_infoBytes);
     m_infoPage = int(page);
+    infoPane->setToolTip(textcodec::pageNote(m_textDecoding->value(), page));
     QString text = textcodec::decode(m_infoBytes, page);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace('\r', '\n');
     m_infoWriting = true;
-    Text1->setPlainText(text);
+    infoPane->setPlainText(text);
     m_infoWriting = false;
 }
 
 void FrmMain::infoResyncFromPane()
 {
     // Someone changed the pane directly: its text is the report now.
-    QString text = Text1->toPlainText();
+    QString text = infoPane->toPlainText();
     text.replace('\n', QStringLiteral("\r\n"));
     m_infoBytes = toCp1252(text);
 }
@@ -1123,10 +1130,10 @@ void FrmMain::controlsOff()
     for (QWidget* c : std::initializer_list<QWidget*>{spnTranspose, spnTempo, chkKeyLock})
         c->setEnabled(false);
     repaint();
-    if (!m_action)
-        m_action = std::make_unique<FrmAction>(this);
-    m_action->show();
-    m_action->repaint();
+    if (!m_pleaseWaitWindow)
+        m_pleaseWaitWindow = std::make_unique<PleaseWaitWindow>(this);
+    m_pleaseWaitWindow->show();
+    m_pleaseWaitWindow->repaint();
 }
 
 void FrmMain::controlsOn()
@@ -1140,9 +1147,10 @@ void FrmMain::controlsOn()
         b->setEnabled(true);
     for (QWidget* c : std::initializer_list<QWidget*>{spnTranspose, spnTempo, chkKeyLock})
         c->setEnabled(true);
+    m_player->playableShow();   // Play stays off without a synthesizer
     repaint();
-    if (m_action)
-        m_action->hide();
+    if (m_pleaseWaitWindow)
+        m_pleaseWaitWindow->hide();
     m_busy = false;
     if (m_closePending) {
         // Closed while the job ran: close now that it is over (after the

@@ -13,7 +13,7 @@
 // (convert/guiConvertCommands.h), the MIDI-to-text command
 // (miditext/guiMidiTextCommand.h), the index command
 // (index/guiIndexCommand.h) and the lists' pop-up menu
-// (files/guiMenuSub.h). The areas reach the rest of the window through
+// (files/guiPopupMenu.h). The areas reach the rest of the window through
 // the interfaces of widgets/guiMainParts.h, which the window implements.
 //
 // The settings the window shows (directory, information lock, auto-play,
@@ -44,9 +44,9 @@ class DriveListBox;
 class ElidedLabel;
 class FileCommands;
 class FileListBox;
-class FrmAction;
+class PleaseWaitWindow;
 class FrmDelete;
-class FrmDialog;
+class MoveRenameDialog;
 class FrmDirNew;
 class FrmKaraoke;
 class FrmTxtView;
@@ -95,7 +95,7 @@ public:
         QWidget* toolSettings = nullptr;
         FrmTxtView* viewer = nullptr;
         FrmDelete* del = nullptr;        // the file and directory commands' windows
-        FrmDialog* dialog = nullptr;
+        MoveRenameDialog* moveRenameDialog = nullptr;
         FrmDirNew* dirNew = nullptr;
         FrmKaraoke* karaoke = nullptr;
         QList<QWidget*> hiddenOnActivate;
@@ -136,6 +136,7 @@ public:
     int fileCount() const override;
     int fileListIndex() const override;
     void fileListSelect(int row) override;
+    int fileListRow(const QString& fileName) const override;
     void fileListRefresh() override;
     // ---- FolderListView ------------------------------------------------------
     QString dirListFolder() const override;
@@ -152,7 +153,7 @@ public:
     void Dir1_Change();
     void Dir1_KeyPress(int keyAscii);
     void Dir1_MouseUp(Qt::MouseButton button);
-    void Dir3_Change();
+    void indexDirList_Change();
     void File1_PathChange();
     void File1_Click();
     void cmdCopyText_Click();
@@ -198,7 +199,7 @@ private:
     AppSettings& m_settings;
     FileSelection m_selection;
     std::unique_ptr<MainProgress> m_progress;
-    std::unique_ptr<FrmAction> m_action;   // the please-wait window, made on first use
+    std::unique_ptr<PleaseWaitWindow> m_pleaseWaitWindow;   // the please-wait window, made on first use
     Windows m_windows;
     std::function<bool()> m_closeGuard;
 
@@ -206,7 +207,7 @@ private:
     QWidget* m_area = nullptr;             // central widget holding every control
     DriveListBox* Drive1 = nullptr;
     DirListBox* Dir1 = nullptr;
-    DirListBox* Dir3 = nullptr;            // hidden except while indexing
+    DirListBox* indexDirList = nullptr;    // "Dir3": in Dir1's place while indexing
     FileListBox* File1 = nullptr;          // pattern "*.mid;*.midi;*.kar"
     QLabel* lblFileCount = nullptr;        // "N files in directory"
     QLabel* lblDirCount = nullptr;         // "N sub-directories"
@@ -217,8 +218,8 @@ private:
     QPushButton* cmdIndexCancel = nullptr;
     StatusBarText* StatusBar1 = nullptr;
 
-    QPlainTextEdit* Text1 = nullptr;       // the information pane
-    QFrame* Picture2 = nullptr;
+    QPlainTextEdit* infoPane = nullptr;    // "Text1": the information pane
+    QFrame* infoButtons = nullptr;         // "Picture2": the information pane's buttons
     QCheckBox* chkMoreInfo = nullptr;
     QPushButton* cmdMoreInfo = nullptr;
     QPushButton* cmdInfoSettings = nullptr;
@@ -226,8 +227,8 @@ private:
     QPushButton* cmdInfoFont = nullptr;
     ElidedLabel* lblCopyright = nullptr;        // copyright alert, hidden until a signature is found
 
-    QFrame* Picture1 = nullptr;
-    QFrame* Picture3 = nullptr;            // inner panel of Picture1
+    QFrame* summaryPanel = nullptr;        // "Picture1": the file summary and the player
+    QFrame* playerBox = nullptr;           // "Picture3": the player, inside summaryPanel
     QLabel* lblMidiFormat = nullptr;
     QLabel* lblTracks = nullptr;
     QLabel* lblTimeFormat = nullptr;
@@ -250,7 +251,7 @@ private:
     QLabel* lblPlayRemain = nullptr;
     QLabel* lblDisplayMode = nullptr;
     QLabel* lblCount = nullptr;
-    QTimer* Timer1 = nullptr;              // 300 ms, running from the start: player poll
+    QTimer* playerPoll = nullptr;          // "Timer1", 300 ms: the player's time labels
     QTimer* Timer2 = nullptr;              // 500 ms, off: copyright alert blink
 
     QMenu* menFile = nullptr;

@@ -4,7 +4,7 @@
 
 #include "convert/frmToolSettings.h"
 #include "files/frmDelete.h"
-#include "files/frmDialog.h"
+#include "files/frmMoveRename.h"
 #include "files/frmDirNew.h"
 #include "index/frmIndexSettings.h"
 #include "player/frmKaraoke.h"
@@ -94,7 +94,7 @@ void Program::startUp()
     // Every secondary window, hidden. Each shows its settings from now on.
     f.about = new FrmAbout;
     f.del = new FrmDelete;
-    f.dialog = new FrmDialog(*m_settings);
+    f.moveRenameDialog = new MoveRenameDialog(*m_settings);
     f.dirNew = new FrmDirNew;
     f.indexSettings = new FrmIndexSettings(*m_settings, f.main);
     f.infSettings = new FrmInfSettings(*m_settings, f.main);
@@ -112,10 +112,10 @@ void Program::startUp()
     windows.toolSettings = f.toolSettings;
     windows.viewer = f.txtView;
     windows.del = f.del;
-    windows.dialog = f.dialog;
+    windows.moveRenameDialog = f.moveRenameDialog;
     windows.dirNew = f.dirNew;
     windows.karaoke = f.karaoke;
-    windows.hiddenOnActivate = {f.about, f.del, f.dialog, f.dirNew, f.indexSettings, f.infSettings, f.preferences,
+    windows.hiddenOnActivate = {f.about, f.del, f.moveRenameDialog, f.dirNew, f.indexSettings, f.infSettings, f.preferences,
                                 f.toolSettings};
     f.main->setWindows(windows);
     f.main->setCloseGuard([this] { return shutDown(); });
@@ -128,6 +128,7 @@ void Program::startUp()
     const SettingsLoad load = settingsRead(values, scr, m_dirCheck);
     m_readResult = load.read;
     m_settings->replace(values);
+    m_startedWith = values;
 
     // The player's device, its synthesizer loading in the background.
     player::deviceStartUp();
@@ -148,6 +149,9 @@ void Program::startUp()
     // looks; the program goes on with the defaults.
     if (!load.writeError.isEmpty())
         f.main->statusShow(load.writeError);
+    // So are lines of the settings file that could not be read.
+    else if (!load.read.complete)
+        f.main->statusShow(settingsProblemsText(load.read));
 }
 
 void Program::endSplash(FrmSplash* splash)
@@ -174,7 +178,7 @@ bool Program::shutDown(bool force)
     QString unsaved;
     if (f.txtView && !f.txtView->saveKeys())
         unsaved = f.txtView->keysSaveError();
-    const QString error = settingsWrite(m_settings->values(), screen(), m_dirCheck);
+    const QString error = settingsWrite(m_settings->values(), m_startedWith, screen(), m_dirCheck);
     if (!error.isEmpty())
         unsaved = unsaved.isEmpty() ? error : unsaved + QLatin1Char(' ') + error;
     if (!unsaved.isEmpty()) {
@@ -195,7 +199,7 @@ bool Program::shutDown(bool force)
         f.main->setWindows({});
     unload(f.about);
     unload(f.del);
-    unload(f.dialog);
+    unload(f.moveRenameDialog);
     unload(f.dirNew);
     unload(f.indexSettings);
     unload(f.infSettings);

@@ -1,4 +1,4 @@
-// Start-up and shutdown of the program (module startProgram).
+// Start-up and shutdown of the program.
 //
 // Program owns what lives from start-up to exit: the settings (AppSettings)
 // and every window, each created once and hidden when not in use.
@@ -20,7 +20,7 @@ class WindowsOnScreen;
 class AppSettings;
 class FrmAbout;
 class FrmDelete;
-class FrmDialog;
+class MoveRenameDialog;
 class FrmDirNew;
 class FrmIndexSettings;
 class FrmInfSettings;
@@ -38,7 +38,7 @@ struct Forms {
     FrmSplash* splash = nullptr;        // only during start-up
     FrmAbout* about = nullptr;
     FrmDelete* del = nullptr;
-    FrmDialog* dialog = nullptr;
+    MoveRenameDialog* moveRenameDialog = nullptr;
     FrmDirNew* dirNew = nullptr;
     FrmIndexSettings* indexSettings = nullptr;
     FrmInfSettings* infSettings = nullptr;
@@ -94,6 +94,9 @@ private:
     bool m_running = false;
     bool m_saveFailedOnce = false;
     SettingsReadResult m_readResult;
+    // The values right after the start-up reading: at exit only what
+    // differs from them is written over the file.
+    SettingsStore m_startedWith;
     DirExistsCheck m_dirCheck = browsableDir;
 };
 

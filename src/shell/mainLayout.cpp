@@ -21,12 +21,12 @@ double splitScale(double statusBarTop)
 double topGap(const Design& d)
 {
     // The player panel and the four summary labels under it, whole.
-    return d.picture3Height + kLabelsHeight + 45;
+    return d.playerBoxHeight + kLabelsHeight + 45;
 }
 
 double bottomGap(const Design& d)
 {
-    return kBottomGap + d.picture2Height;
+    return kBottomGap + d.infoButtonsHeight;
 }
 
 int clampSplit(int value, double statusBarTop, const Design& d)
@@ -82,22 +82,22 @@ Result compute(const Input& in)
     r.slider = {in.clientWidth - 250, d.file1Top - 135, d.sliderWidth, sbTop + 200};
 
     // Above the split.
-    r.picture1 = {r.slider.left - d.picture1Width, d.picture1Top, d.picture1Width, y - 15};
+    r.summaryPanel = {r.slider.left - d.summaryPanelWidth, d.summaryPanelTop, d.summaryPanelWidth, y - 15};
     // The file list leaves room under it for its row of buttons.
     const double buttonsExtra = std::max(0.0, d.cmdFileHeight - 195);
-    r.file1 = {d.file1Left, d.file1Top, std::max(0.0, r.picture1.left - d.file1Left - 40),
+    r.file1 = {d.file1Left, d.file1Top, std::max(0.0, r.summaryPanel.left - d.file1Left - 40),
                std::max(0.0, y - kFileListGap - buttonsExtra)};
-    r.dir3 = {d.dir3.left, d.dir3.top, d.dir3.width, std::max(0.0, y - 1050)};
+    r.indexDirList = {d.indexDirList.left, d.indexDirList.top, d.indexDirList.width, std::max(0.0, y - 1050)};
     r.dir1 = {d.dir1.left, d.dir1.top, d.dir1.width, y - 345};
     // The player panel is centred in the summary panel, but moves up when
     // that would leave no room for the summary labels under it.
-    const double centred = (r.picture1.height - d.picture3Height) / 2;
-    const double highest = r.picture1.height - d.picture3Height - kLabelsHeight - 15;
-    r.picture3 = {0, std::max(0.0, std::min(centred, highest)), d.picture1Width, d.picture3Height};
-    const double belowInner = r.picture3.bottom();
-    const double blockTop = belowInner + std::max(0.0, (r.picture1.height - belowInner - kLabelsHeight) / 2);
+    const double centred = (r.summaryPanel.height - d.playerBoxHeight) / 2;
+    const double highest = r.summaryPanel.height - d.playerBoxHeight - kLabelsHeight - 15;
+    r.playerBox = {0, std::max(0.0, std::min(centred, highest)), d.summaryPanelWidth, d.playerBoxHeight};
+    const double belowInner = r.playerBox.bottom();
+    const double blockTop = belowInner + std::max(0.0, (r.summaryPanel.height - belowInner - kLabelsHeight) / 2);
     for (int i = 0; i < 4; ++i)
-        r.summaryLabels[size_t(i)] = {30, blockTop + i * kLabelStep, d.picture1Width - 60, kLabelStep};
+        r.summaryLabels[size_t(i)] = {30, blockTop + i * kLabelStep, d.summaryPanelWidth - 60, kLabelStep};
 
     // The split line: file caption with the progress bar laid over it.
     r.lblFile = {d.lblFileLeft, y, r.slider.left, d.lblFileHeight};
@@ -106,18 +106,18 @@ Result compute(const Input& in)
     // Below the split.
     const double paneTop = y + kBottomGap;
     // Both end at the status bar, so that no frame line is hidden under it.
-    r.picture2 = {r.slider.left - d.picture2Width, paneTop, d.picture2Width, sbTop - paneTop};
-    r.text1 = {d.text1Left, paneTop, r.picture2.left - d.text1Left + 30, sbTop - paneTop};
+    r.infoButtons = {r.slider.left - d.infoButtonsWidth, paneTop, d.infoButtonsWidth, sbTop - paneTop};
+    r.infoPane = {d.infoPaneLeft, paneTop, r.infoButtons.left - d.infoPaneLeft + 30, sbTop - paneTop};
     const double countsTop = y + d.lblFileHeight + kCountsGap;
     const double countsWidth = 2700;
-    r.lblFileCount = {d.text1Left, countsTop, countsWidth, d.countsHeight};
-    r.lblDirCount = {d.text1Left + countsWidth + 60, countsTop, countsWidth, d.countsHeight};
+    r.lblFileCount = {d.infoPaneLeft, countsTop, countsWidth, d.countsHeight};
+    r.lblDirCount = {d.infoPaneLeft + countsWidth + 60, countsTop, countsWidth, d.countsHeight};
     // The alert stands over the button panel and grows to the left as far
     // as its text needs, down to what the sub-directory count needs.
-    const double alertRight = r.picture2.right();
+    const double alertRight = r.infoButtons.right();
     const double countEnd = r.lblDirCount.left + std::min(countsWidth, in.dirCountNeeded) + 60;
-    const double alertLeft = std::max(countEnd, alertRight - std::max(d.picture2Width, in.copyrightNeeded));
-    r.lblCopyright = {std::min(alertLeft, r.picture2.left), countsTop, alertRight - std::min(alertLeft, r.picture2.left),
+    const double alertLeft = std::max(countEnd, alertRight - std::max(d.infoButtonsWidth, in.copyrightNeeded));
+    r.lblCopyright = {std::min(alertLeft, r.infoButtons.left), countsTop, alertRight - std::min(alertLeft, r.infoButtons.left),
                       d.countsHeight};
     if (in.copyrightNeeded > 0)
         r.lblDirCount.width = std::max(0.0, std::min(countsWidth, r.lblCopyright.left - 60 - r.lblDirCount.left));
@@ -126,7 +126,7 @@ Result compute(const Input& in)
     // directory list's right edge and the summary panel.
     const double rowLeft = d.dir1.right();
     const double buttonTop = r.file1.bottom() + 30;
-    const double buttonWidth = std::max(0.0, std::floor((r.picture1.left - rowLeft) / 4 / 15) * 15);
+    const double buttonWidth = std::max(0.0, std::floor((r.summaryPanel.left - rowLeft) / 4 / 15) * 15);
     for (int i = 0; i < 4; ++i)
         r.cmdFile[size_t(i)] = {rowLeft + i * buttonWidth, buttonTop, buttonWidth, d.cmdFileHeight};
     r.cmdIndexCancel = {rowLeft, buttonTop, 4 * buttonWidth, d.cmdFileHeight};

@@ -39,13 +39,13 @@ struct Rect {
 struct Design {
     Rect drive1{30, 0, 2415, 315};
     Rect dir1{30, 345, 2415, 0};          // height follows the split
-    Rect dir3{30, 345, 2415, 0};
+    Rect indexDirList{30, 345, 2415, 0};
     double file1Left = 2475, file1Top = 0;
-    double picture1Width = 2895, picture1Top = 0;
-    double picture3Height = 2010;         // the player, with a row for key and tempo
-    double picture2Width = 1335;
-    double picture2Height = 1890;         // the information pane's buttons
-    double text1Left = 30;
+    double summaryPanelWidth = 2895, summaryPanelTop = 0;
+    double playerBoxHeight = 2010;         // the player, with a row for key and tempo
+    double infoButtonsWidth = 1335;
+    double infoButtonsHeight = 1890;         // the information pane's buttons
+    double infoPaneLeft = 30;
     double sliderWidth = 240;
     double lblFileLeft = 0, lblFileHeight = 255;
     double cmdFileHeight = 345;           // a tool button's height
@@ -75,9 +75,9 @@ struct Result {
     int sliderValue = 0;       // splitter value after clamping
     double splitY = 0;         // the split line (top of lblFile)
 
-    Rect slider, picture1, file1, lblFile, progress1, dir1, dir3, picture3;
+    Rect slider, summaryPanel, file1, lblFile, progress1, dir1, indexDirList, playerBox;
     std::array<Rect, 4> summaryLabels{};   // lblMidiFormat, lblTracks, lblTimeFormat, lblResolution (in Picture1)
-    Rect picture2, text1;
+    Rect infoButtons, infoPane;
     std::array<Rect, 4> cmdFile{};
     Rect cmdIndexCancel;
     Rect lblFileCount, lblDirCount, lblCopyright;

@@ -136,6 +136,22 @@ void playerFailed(FileSummary& summary)
     summary.toolsDisable();
 }
 
+FileSummary summarizeBytes(const QString& path, uint64_t size, const std::optional<std::string>& bytes,
+                           const ShownBefore& before)
+{
+    FileSummary out = summarizeHead(path, size, bytes, before);
+    if (out.tooShort)
+        return out;
+    const SongTiming timing = bytes ? readSongTiming(*bytes) : SongTiming{};
+    const bool measured = bytes && timing.ok;
+    applyPlayTime(out, PlayTime{measured ? timing.lengthMs : 0, false, !measured});
+    if (measured)
+        out.lengthMs = timing.lengthMs;
+    else
+        playerFailed(out);
+    return out;
+}
+
 FileSummary summarizeFile(const QString& path, const std::string& previousMidiTime)
 {
     std::string bytes, why;
@@ -145,14 +161,8 @@ FileSummary summarizeFile(const QString& path, const std::string& previousMidiTi
         out.text = why;
         return out;
     }
-    FileSummary out = summarizeHead(path, bytes.size(), bytes, ShownBefore{previousMidiTime});
-    if (out.tooShort)
-        return out;
-    const SongTiming timing = readSongTiming(bytes);
-    applyPlayTime(out, PlayTime{timing.ok ? timing.lengthMs : 0, false, !timing.ok});
-    if (!timing.ok)
-        playerFailed(out);
-    return out;
+    const uint64_t size = bytes.size();
+    return summarizeBytes(path, size, std::move(bytes), ShownBefore{previousMidiTime});
 }
 
 } // namespace smf

@@ -20,7 +20,7 @@ std::string fileSizeText(uint64_t bytes);
 // toward zero; hours only when there are any).
 std::string playTimeText(int64_t lengthMs);
 inline constexpr const char* kPlayingTimeText = "-:--";   // a song is playing: no length shown
-inline constexpr const char* kErrorTimeText = "ERROR!";   // the sequencer cannot open the file
+inline constexpr const char* kErrorTimeText = "ERROR!";   // the length cannot be measured
 
 // Information pane text for a file shorter than 16 bytes, which is not read.
 inline constexpr const char* kTooShortText = "This file is too short to be a MIDI file!";
@@ -65,6 +65,7 @@ struct FileSummary {
     bool convertTypeEnabled = false;    // menConvertType
     std::string text;              // the information pane
     bool tooShort = false;         // under 16 bytes: not read, the player is not given it
+    std::optional<int64_t> lengthMs;    // the measured play length (none: too short or not measured)
     bool readable = true;          // false when the file could not be read at all
 
     // The file fails a check (header, player, information scan): the four
@@ -85,22 +86,29 @@ struct ShownBefore {
 FileSummary summarizeHead(const QString& path, uint64_t size, const std::optional<std::string>& head,
                           const ShownBefore& before = {});
 
-// What the player made of the file: its length, whether another song is
-// playing (then no length is shown), whether it failed.
+// The play time to show: the length, whether another song is playing (then
+// no length is shown), whether the length could not be measured.
 struct PlayTime {
     int64_t lengthMs = 0;
     bool playing = false;
     bool failed = false;
 };
-// The play time label from the player's answer: the length, "-:--" while
-// another song plays, "ERROR!" when the player failed.
+// The play time label: the length, "-:--" while another song plays,
+// "ERROR!" when the length could not be measured.
 void applyPlayTime(FileSummary& summary, const PlayTime& player);
-// The player failed for the file: "ERROR!" and the conversions go off.
+// The file's length could not be measured: "ERROR!" and the conversions go off.
 void playerFailed(FileSummary& summary);
 
+// The whole summary from a file's size and bytes (nothing when the file
+// could not be read): summarizeHead, then the play time measured from the
+// file's own timing. A file whose length cannot be measured (or that
+// cannot be read) shows "ERROR!" and its conversions go off. The window's
+// selection summary and the batch tool both end here.
+FileSummary summarizeBytes(const QString& path, uint64_t size, const std::optional<std::string>& bytes,
+                           const ShownBefore& before = {});
+
 // The summary of a file on disk as a window where no song plays and
-// auto-play is off shows it, with the play time from the file's own
-// timing instead of a sequencer (the batch tool). `readable` is false, with
+// auto-play is off shows it (the batch tool). `readable` is false, with
 // the reason in `text`, when the file cannot be read.
 FileSummary summarizeFile(const QString& path, const std::string& previousMidiTime = {});
 

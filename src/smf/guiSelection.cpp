@@ -1,7 +1,7 @@
 #include "smf/guiSelection.h"
 
+#include "common/codePage.h"
 #include "common/fileSystem.h"
-#include "player/guiPlayerPanel.h"
 #include "widgets/guiMainParts.h"
 #include "smf/fileSummary.h"
 #include "smf/guiInfoArea.h"
@@ -10,13 +10,6 @@
 #include <QLocale>
 
 #include <optional>
-
-namespace {
-
-// The header chunk and more: what the summary reads of a file.
-constexpr size_t kHeadBytes = 64;
-
-} // namespace
 
 SelectionSummary::SelectionSummary(const Labels& labels, const Parts& parts, QObject* parent)
     : QObject(parent), m_l(labels), m_p(parts), m_typeCaption(smf::kConvertTypeMenuCaption)
@@ -48,10 +41,9 @@ void SelectionSummary::File1_Click()
     m_p.info.infoClear();
     m_p.player.buttonsEnable();
 
-    // Whether a song plays is asked before anything is loaded: a playing
-    // song goes on playing while other files are browsed.
-    QString playState = m_p.player.playState();
-    const bool playing = playState == QLatin1String("PLAY");
+    // Whether a song plays is asked before anything else: a playing song
+    // goes on playing while other files are browsed.
+    const PlayerState playerState = m_p.player.playerState();
 
     m_p.host.captionSet();
     m_p.host.fileCountShow(true);
@@ -60,47 +52,49 @@ void SelectionSummary::File1_Click()
     m_p.selection.select(path);
 
     const fsys::FileInfo file = fsys::fileInfo(path);
-    std::optional<std::string> head;
-    if (fsys::ReadResult r = fsys::readFileHead(path, kHeadBytes); r.ok())
-        head = std::move(r.bytes);
-    smf::FileSummary summary = smf::summarizeHead(
-        path, file.size, head, smf::ShownBefore{m_l.lblMidiTime->text().toStdString(), m_typeCaption});
+    std::optional<std::string> bytes;
+    if (fsys::ReadResult r = fsys::readFile(path); r.ok())
+        bytes = std::move(r.bytes);
+    smf::FileSummary summary = smf::summarizeBytes(
+        path, file.size, bytes, smf::ShownBefore{m_l.lblMidiTime->text().toStdString(), m_typeCaption});
     labelShow(m_l.lblFileSize, summary.fileSize);
     m_l.lblFileDate->setText(QLocale::system().toString(file.modified, QLocale::ShortFormat));
     m_l.lblFileDate->repaint();
 
     // A file too short to be read is not given to the player, and the play
-    // time keeps its caption.
-    if (!summary.tooShort) {
-        smf::applyPlayTime(summary, m_p.player.selectionLoad(path, playing));
+    // time keeps its caption. While a song plays, the time is not shown.
+    const bool measured = summary.midiTime != smf::kErrorTimeText;
+    if (!summary.tooShort && playerState == PlayerState::Playing && measured)
+        summary.midiTime = smf::kPlayingTimeText;
+    if (!summary.tooShort)
         labelShow(m_l.lblMidiTime, summary.midiTime);
-        if (playState == QLatin1String("AUTOPLAY")) {
-            m_p.player.playFile();
-            playState = QStringLiteral("PLAY");
-        }
-        m_p.player.playTimeShow();
-    }
 
     m_p.info.infoAppend(summary.text);
     m_p.commands.convertCommandsShow(summary);
     m_typeCaption = summary.convertTypeCaption;
     headerShow(summary);
 
-    // Auto-play for a file too short to read: the device plays what it holds.
-    if (playState != QLatin1String("PLAY") && m_p.player.autoPlay())
-        m_p.player.devicePlay();
+    if (!summary.tooShort && playerState != PlayerState::Playing)
+        m_p.player.songSelected(path, summary.lengthMs);
+    const QString noPlay = m_p.player.unavailableReason();
+    if (noPlay.isEmpty() && playerState == PlayerState::AutoPlay) {
+        if (summary.tooShort)
+            m_p.player.playHeldSong();   // the player plays what it still holds
+        else
+            m_p.player.playFile();
+    }
 
     if (m_p.infoArea.infoLocked())
         m_p.infoArea.infoScan(path);
+    // Without a synthesizer nothing plays (Play is off); every other
+    // command still works. The pane says why.
+    if (!noPlay.isEmpty()) {
+        const std::string before = m_p.info.infoBytes();
+        const bool lineOpen = !before.empty() && before.back() != '\n';
+        m_p.info.infoAppend(std::string(lineOpen ? "\r\n" : "") + "Play is off: " + toCp1252(noPlay) + "\r\n");
+    }
 
     m_p.infoArea.moreInfoEnable();
     m_p.host.fileCountShow(false);
     m_p.commands.fileCommandsEnable(true);
-
-    // The player failed for this file: nothing to convert either.
-    if (m_p.player.deviceError()) {
-        smf::playerFailed(summary);
-        m_p.commands.toolsDisable();
-        labelShow(m_l.lblMidiTime, summary.midiTime);
-    }
 }

@@ -1,7 +1,8 @@
 // The selection summary (File1_Click): what the main window shows when a
-// file is selected in its file list, and how the player is prepared for
-// it. The labels and command states come from smf::summarizeHead, the same
-// summary the batch tool prints; the play time from the player.
+// file is selected in its file list, and what the player is told of it.
+// The labels, the play time and the command states come from
+// smf::summarizeBytes, the same summary the batch tool prints; the player
+// is only told the selected song and asked to play it.
 //
 // The main window builds the summary labels and hands them over, and
 // answers the few questions of SelectionHost.
@@ -17,8 +18,8 @@ class FileSelection;
 class InfoArea;
 class InfoPane;
 class MainCommands;
-class PlayerPanel;
 class QLabel;
+class SongPlayer;
 
 namespace smf {
 struct FileSummary;
@@ -61,7 +62,7 @@ public:
         InfoPane& info;
         MainCommands& commands;
         InfoArea& infoArea;
-        PlayerPanel& player;
+        SongPlayer& player;
     };
 
     SelectionSummary(const Labels& labels, const Parts& parts, QObject* parent = nullptr);

@@ -13,7 +13,8 @@
 //                  progress bar Progress1, status bar, cancel);
 //   MainCommands   the enabled state of the file and conversion commands;
 //   FileListView   the file list File1;
-//   FolderListView the directory list Dir1.
+//   FolderListView the directory list Dir1;
+//   SongPlayer     the player, as the selection summary tells it of a file.
 #pragma once
 
 #include "common/progress.h"
@@ -21,6 +22,8 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -149,6 +152,9 @@ public:
     // Selects a row (-1: none); selecting a file runs its summary as a
     // click would.
     virtual void fileListSelect(int row) = 0;
+    // The row of the file named `fileName` (as the file system spells it),
+    // -1 when the list does not show it.
+    virtual int fileListRow(const QString& fileName) const = 0;
     // Reads the directory again (after files were written, moved or
     // deleted); the selected file stays selected when it is still there.
     virtual void fileListRefresh() = 0;
@@ -176,4 +182,39 @@ public:
 
 protected:
     ~FolderListView() = default;
+};
+
+// What a newly selected file means to the player.
+enum class PlayerState {
+    Idle,      // nothing plays (stopped, paused, run out, or nothing loaded)
+    Playing,   // a song plays: it plays on while other files are browsed
+    AutoPlay,  // auto-play is on: the selected file is played at once
+};
+
+// The player as the selection summary sees it. The summary measures the
+// play time itself (the same core length as the batch tool); the player is
+// only told which song is selected and asked to play it.
+class SongPlayer {
+public:
+    virtual PlayerState playerState() const = 0;
+    // A file is being selected: the player's buttons go on (Play only when
+    // the player can play).
+    virtual void buttonsEnable() = 0;
+    // A file was selected while no song plays: the player lets go of the
+    // song it held and shows the selected one's length (`lengthMs`, the
+    // file's own time; nothing when it cannot be measured). Key and tempo
+    // go back to the song's own unless locked.
+    virtual void songSelected(const QString& path, std::optional<int64_t> lengthMs) = 0;
+    // Plays the selected file from its start.
+    virtual void playFile() = 0;
+    // Auto-play for a file too short to be read: the player plays the song
+    // it still holds, if any.
+    virtual void playHeldSong() = 0;
+    // Why nothing can be played (no usable SoundFont); empty when the
+    // player can play, or cannot tell yet. Play is off while there is a
+    // reason.
+    virtual QString unavailableReason() const = 0;
+
+protected:
+    ~SongPlayer() = default;
 };

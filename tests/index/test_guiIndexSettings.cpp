@@ -49,6 +49,7 @@ TEST_F(IndexSettings, CaptionsDateFormatsAndTheDesignedState)
     EXPECT_EQ(dates->currentText(), QStringLiteral("MM/dd/yy"));
     EXPECT_FALSE(dates->isEnabled());   // the date is off
     EXPECT_EQ(box("chkIdxTime")->text(), QStringLiteral("Play &time"));
+    EXPECT_EQ(box("chkIdxRefresh")->text(), QStringLiteral("Continuous display &refresh"));
     EXPECT_EQ(label("lblIndexFile"), QStringLiteral(" Main-index file: index.lst"));
     // Sub-directories on, separate indexes off: no sub-index to name.
     EXPECT_TRUE(box("chkIdxSeperate")->isEnabled());

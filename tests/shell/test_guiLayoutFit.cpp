@@ -4,7 +4,7 @@
 // away by its panel, and every caption fits its control.
 #include "convert/frmToolSettings.h"
 #include "files/frmDelete.h"
-#include "files/frmDialog.h"
+#include "files/frmMoveRename.h"
 #include "files/frmDirNew.h"
 #include "index/frmIndexSettings.h"
 #include "player/frmKaraoke.h"
@@ -220,7 +220,7 @@ TEST_F(LayoutFit, OtherWindowsAtTheirSmallestSize)
 {
     const Forms& f = forms();
     std::vector<std::string> faults;
-    const std::vector<QWidget*> windows{f.about,        f.del,         f.dialog,   f.dirNew,  f.indexSettings,
+    const std::vector<QWidget*> windows{f.about,        f.del,         f.moveRenameDialog,   f.dirNew,  f.indexSettings,
                                         f.infSettings, f.preferences, f.toolSettings, f.txtView, f.karaoke};
     for (QWidget* window : windows) {
         if (!window)

@@ -1,7 +1,7 @@
 // The main window: layout, browser events, information pane, caption and
 // busy handling, on a real FrmMain (headless).
 #include "settings/appSettings.h"
-#include "shell/formSub.h"
+#include "shell/windowTitle.h"
 #include "shell/frmMain.h"
 #include "widgets/guiBrowser.h"
 #include "widgets/guiTwips.h"
@@ -100,20 +100,20 @@ TEST(MainLayout, PanelsFollowTheSplitAndTheSplitter)
     const auto r = mainlayout::compute(layoutInput(6525, 1200));
     const double y = r.splitY;
     EXPECT_EQ(r.slider.left, 9600 - 250);
-    EXPECT_EQ(r.picture1.right(), r.slider.left);
-    EXPECT_EQ(r.file1.width, r.picture1.left - r.file1.left - 40);
+    EXPECT_EQ(r.summaryPanel.right(), r.slider.left);
+    EXPECT_EQ(r.file1.width, r.summaryPanel.left - r.file1.left - 40);
     EXPECT_EQ(r.lblFile.top, y);
     EXPECT_EQ(r.lblFile.width, r.slider.left);
     EXPECT_EQ(r.dir1.height, y - 345);
     EXPECT_EQ(r.file1.height, y - 240 - (345 - 195));   // room for the file buttons under it
-    EXPECT_EQ(r.picture1.height, y - 15);
-    EXPECT_EQ(r.text1.top, y + 570);
-    EXPECT_EQ(r.text1.bottom(), 6525);
-    EXPECT_EQ(r.text1.right(), r.picture2.left + 30);
-    EXPECT_EQ(r.picture2.right(), r.slider.left);
+    EXPECT_EQ(r.summaryPanel.height, y - 15);
+    EXPECT_EQ(r.infoPane.top, y + 570);
+    EXPECT_EQ(r.infoPane.bottom(), 6525);
+    EXPECT_EQ(r.infoPane.right(), r.infoButtons.left + 30);
+    EXPECT_EQ(r.infoButtons.right(), r.slider.left);
     // The summary labels' block sits in the middle of the room under the inner panel.
-    EXPECT_DOUBLE_EQ(r.summaryLabels[0].top - r.picture3.bottom(),
-                     r.picture1.height - r.summaryLabels[3].bottom());
+    EXPECT_DOUBLE_EQ(r.summaryLabels[0].top - r.playerBox.bottom(),
+                     r.summaryPanel.height - r.summaryLabels[3].bottom());
     // The file buttons: one row under the file list, equal widths in whole 15s.
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(r.cmdFile[i].top, r.file1.bottom() + 30);
@@ -123,8 +123,8 @@ TEST(MainLayout, PanelsFollowTheSplitAndTheSplitter)
             EXPECT_EQ(r.cmdFile[i].left, r.cmdFile[i - 1].right());
         }
     }
-    EXPECT_LE(r.cmdFile[3].right(), r.picture1.left);
-    EXPECT_GT(r.cmdFile[3].right() + 60, r.picture1.left);
+    EXPECT_LE(r.cmdFile[3].right(), r.summaryPanel.left);
+    EXPECT_GT(r.cmdFile[3].right() + 60, r.summaryPanel.left);
 }
 
 // ---- Real window ---------------------------------------------------------------
@@ -139,7 +139,7 @@ protected:
         QApplication::processEvents();
         Dir1 = child<DirListBox>(w.get(), "Dir1");
         File1 = child<FileListBox>(w.get(), "File1");
-        Text1 = child<QPlainTextEdit>(w.get(), "Text1");
+        infoPane = child<QPlainTextEdit>(w.get(), "Text1");
         lblFile = child<QLabel>(w.get(), "lblFile");
     }
     void TearDown() override { w.reset(); }
@@ -153,7 +153,7 @@ protected:
     std::unique_ptr<FrmMain> w;
     DirListBox* Dir1 = nullptr;
     FileListBox* File1 = nullptr;
-    QPlainTextEdit* Text1 = nullptr;
+    QPlainTextEdit* infoPane = nullptr;
     QLabel* lblFile = nullptr;
 };
 
@@ -215,7 +215,7 @@ TEST_F(MainWindow, SplitterEndsKeepTheSplitAwayFromTopAndStatusBar)
         EXPECT_NE(v, requested);
         const double y = v * (sbTop - 75) / 2000;
         EXPECT_EQ(lblFile->y(), twips::toPixelsY(y));
-        EXPECT_EQ(Text1->y(), twips::toPixelsY(y + 570));
+        EXPECT_EQ(infoPane->y(), twips::toPixelsY(y + 570));
         EXPECT_EQ(settings.values().main.windowSplit, v);   // the setting holds what the splitter shows
     }
 }
@@ -412,10 +412,10 @@ TEST_F(MainWindow, CopyTakesTheSelectionOrTheWholePane)
     w->cmdCopyText_Click();
     EXPECT_EQ(clip->text(), "first line\nsecond line\n");
 
-    QTextCursor c = Text1->textCursor();
+    QTextCursor c = infoPane->textCursor();
     c.setPosition(6);
     c.setPosition(15, QTextCursor::KeepAnchor);
-    Text1->setTextCursor(c);
+    infoPane->setTextCursor(c);
     w->cmdCopyText_Click();
     EXPECT_EQ(clip->text(), "line\nseco");
 }
@@ -425,7 +425,7 @@ TEST_F(MainWindow, InformationPaneKeepsBytesAndShowsText)
     w->infoAppend("Caf\xe9\r");
     w->infoAppend("\n\x80 two\r\n");
     EXPECT_EQ(w->infoBytes(), "Caf\xe9\r\n\x80 two\r\n");
-    EXPECT_EQ(Text1->toPlainText(), QString::fromUtf8("Café\n€ two\n"));
+    EXPECT_EQ(infoPane->toPlainText(), QString::fromUtf8("Café\n€ two\n"));
 
     auto* lock = child<QCheckBox>(w.get(), "chkMoreInfo");
     lock->setChecked(true);
@@ -434,20 +434,20 @@ TEST_F(MainWindow, InformationPaneKeepsBytesAndShowsText)
     lock->setChecked(false);   // unchecking empties the pane at once
     EXPECT_EQ(settings.values().main.infoLock, 0);
     EXPECT_TRUE(w->infoBytes().empty());
-    EXPECT_TRUE(Text1->toPlainText().isEmpty());
+    EXPECT_TRUE(infoPane->toPlainText().isEmpty());
 
-    Text1->setPlainText("direct\nchange");   // changed behind the helpers' back
+    infoPane->setPlainText("direct\nchange");   // changed behind the helpers' back
     EXPECT_EQ(w->infoBytes(), "direct\r\nchange");
 }
 
 TEST_F(MainWindow, InfoFontToggleAndFileLabelBlinkComeBack)
 {
-    const bool bold = Text1->font().bold();
+    const bool bold = infoPane->font().bold();
     w->cmdInfoFont_Click();
-    EXPECT_NE(Text1->font().bold(), bold);
+    EXPECT_NE(infoPane->font().bold(), bold);
     EXPECT_NE(settings.values().preferences.infoBold, bold);   // stored as InfoBold
     w->cmdInfoFont_Click();
-    EXPECT_EQ(Text1->font().bold(), bold);
+    EXPECT_EQ(infoPane->font().bold(), bold);
 
     const bool opaque = lblFile->autoFillBackground();
     const QColor text = lblFile->palette().color(QPalette::WindowText);

@@ -2,7 +2,7 @@
 // private program folder; the font lists; the small windows.
 #include "convert/frmToolSettings.h"
 #include "files/frmDelete.h"
-#include "files/frmDialog.h"
+#include "files/frmMoveRename.h"
 #include "files/frmDirNew.h"
 #include "index/frmIndexSettings.h"
 #include "settings/appSettings.h"
@@ -93,7 +93,7 @@ TEST_F(ProgramRun, FirstStartCreatesTheFileWithDefaults)
     EXPECT_EQ(text.rfind(" ;This file contains all settings for Corvatune version 2.0\r\n\r\n[Main]\r\n", 0), 0u);
     SettingsStore readable;
     const SettingsReadResult r = applySettingsText(readable, text, defaultDirExists);
-    EXPECT_TRUE(r.complete) << r.reason.toStdString();
+    EXPECT_TRUE(r.complete) << settingsProblemsText(r).toStdString();
 
     const SettingsStore s = fileSettings();
     const SettingsStore designed;
@@ -117,7 +117,7 @@ TEST_F(ProgramRun, FirstStartCreatesTheFileWithDefaults)
 
     EXPECT_TRUE(forms().main->isVisible());
     EXPECT_EQ(forms().splash, nullptr);
-    for (QWidget* w : std::initializer_list<QWidget*>{forms().about, forms().del, forms().dialog, forms().dirNew,
+    for (QWidget* w : std::initializer_list<QWidget*>{forms().about, forms().del, forms().moveRenameDialog, forms().dirNew,
                                                       forms().indexSettings, forms().infSettings,
                                                       forms().preferences, forms().toolSettings, forms().txtView}) {
         ASSERT_NE(w, nullptr);
@@ -140,7 +140,7 @@ TEST_F(ProgramRun, SecondStartRestoresWhatTheFirstLeft)
     child<QSlider>(m, "Slider1")->setValue(1100);
     child<QCheckBox>(forms().preferences, "chkBoldFile")->setChecked(true);
     m->move(twips::toPixelsX(300), twips::toPixelsY(450));
-    child<QCheckBox>(forms().dialog, "chkFilter")->setChecked(true);
+    child<QCheckBox>(forms().moveRenameDialog, "chkFilter")->setChecked(true);
     FrmIndexSettings* idx = forms().indexSettings;
     child<QCheckBox>(idx, "chkIdxDate")->setChecked(true);
     child<QComboBox>(idx, "combDate")->setEditText(QStringLiteral("MMMM d, yyyy"));
@@ -170,7 +170,7 @@ TEST_F(ProgramRun, SecondStartRestoresWhatTheFirstLeft)
     EXPECT_TRUE(child<QWidget>(m, "File1")->font().bold());
     EXPECT_TRUE(child<QCheckBox>(forms().preferences, "chkBoldFile")->isChecked());
     EXPECT_EQ(m->x(), twips::toPixelsX(300));
-    EXPECT_TRUE(child<QCheckBox>(forms().dialog, "chkFilter")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(forms().moveRenameDialog, "chkFilter")->isChecked());
     idx = forms().indexSettings;
     EXPECT_TRUE(child<QCheckBox>(idx, "chkIdxDate")->isChecked());
     EXPECT_EQ(child<QComboBox>(idx, "combDate")->currentText(), QStringLiteral("MMMM d, yyyy"));
@@ -255,6 +255,21 @@ TEST_F(ProgramRun, VanishedDirectoryKeepsEveryLaterPreference)
     const std::string file = readFile(ini());
     for (const char* line : {"\r\n ColorDirF = 255 \r\n", "\r\n Header = 1 \r\n", "\r\n FileDate = 1 \r\n",
                              "\r\n TrimExpand = Short\r\n", "\r\n InfoLock = 1 \r\n"})
+        EXPECT_NE(file.find(line), std::string::npos) << line;
+}
+
+TEST_F(ProgramRun, ABadLineIsNamedInTheStatusBarAndCostsNothingElse)
+{
+    ASSERT_TRUE(writeFile(ini(), "[Main]\r\nAutoPlay = yes\r\nInfoLock = 1\r\n[Index]\r\nFileDate = 1 \r\n"));
+    testProgramStart();
+    EXPECT_FALSE(testProgram().settingsReadResult().complete);
+    const QString said = child<StatusBarText>(forms().main, "StatusBar1")->text();
+    EXPECT_TRUE(said.contains(QStringLiteral("Corvatune.ini, line 2"))) << said.toStdString();
+    EXPECT_TRUE(child<QCheckBox>(forms().main, "chkMoreInfo")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(forms().indexSettings, "chkIdxDate")->isChecked());
+    testProgramStop();
+    const std::string file = readFile(ini());
+    for (const char* line : {"\r\n AutoPlay = 0 \r\n", "\r\n InfoLock = 1 \r\n", "\r\n FileDate = 1 \r\n"})
         EXPECT_NE(file.find(line), std::string::npos) << line;
 }
 

@@ -183,14 +183,69 @@ TEST_F(GuiSelect, APlayingSongKeepsPlayingWhileBrowsing)
     EXPECT_EQ(dev.length(), 207000);
     EXPECT_TRUE(child<QTimer>(w, "Timer1")->isActive());
 
-    // Stopped: the next selection loads the new file.
+    // Stopped: the next selection becomes the player's song. Its length
+    // shows; nothing is loaded until it is played.
     child<QCheckBox>(w, "chkAutoPlay")->setChecked(false);
     child<QPushButton>(w, "cmdStop")->click();
     EXPECT_FALSE(child<QTimer>(w, "Timer1")->isActive());
     ASSERT_TRUE(select(w, QStringLiteral("f0.mid")));
-    EXPECT_TRUE(dev.fileName().endsWith(QStringLiteral("f0.mid")));
+    EXPECT_FALSE(dev.isOpen());
     EXPECT_FALSE(dev.isPlaying());
     EXPECT_EQ(text("lblMidiTime"), QStringLiteral("1:00"));
+    EXPECT_EQ(text("lblPlayDuration"), QStringLiteral("1:00"));
+    child<QPushButton>(w, "cmdPlay")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dev.isPlaying(); }, 20000));
+    EXPECT_TRUE(dev.fileName().endsWith(QStringLiteral("f0.mid")));
+}
+
+// Without a SoundFont the window shows the same summary as the batch tool:
+// the play time is measured from the file, not by the player. Play is off
+// and the pane says why; every other command works, and no copy of the
+// file is made.
+TEST(GuiSelectWithoutSoundFont, SummaryAsTheBatchToolPlayOffWithTheReason)
+{
+    qputenv("CORVATUNE_AUDIO_DRIVER", "none");
+    qputenv("CORVATUNE_SOUNDFONT", "/nonexistent");
+    TempHome home;
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("songs")));
+    const QString songs = home.file(QStringLiteral("songs"));
+    ASSERT_TRUE(writeFile(songs + QStringLiteral("/f0.mid"), song(0, 1, 120)));   // 60 s
+    ASSERT_TRUE(writeFile(songs + QStringLiteral("/f1.mid"), song(1, 4, 414)));   // 207 s
+    testProgramStart();
+    FrmMain* w = forms().main;
+    ASSERT_NE(w, nullptr);
+    child<QCheckBox>(w, "chkMoreInfo")->setChecked(false);
+    child<QCheckBox>(w, "chkAutoPlay")->setChecked(false);
+    ASSERT_TRUE(child<FileListBox>(w, "File1")->setPath(songs));
+    auto* play = child<QPushButton>(w, "cmdPlay");
+    EXPECT_FALSE(play->isEnabled());   // known from the start
+
+    for (const char* name : {"f0.mid", "f1.mid"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(select(w, QString::fromLatin1(name)));
+        const QString path = songs + '/' + QLatin1String(name);
+        const CliRun batch = cli({QStringLiteral("summary"), path}, {QStringLiteral("CORVATUNE_SOUNDFONT=/nonexistent")});
+        ASSERT_EQ(batch.exitCode, 0) << batch.err;
+        const std::string shown = "lblMidiTime: " + child<QLabel>(w, "lblMidiTime")->text().toStdString() + "\n";
+        EXPECT_NE(batch.out.find(shown), std::string::npos) << batch.out << " / " << shown;
+        EXPECT_NE(batch.out.find("tools: enabled"), std::string::npos);
+        for (const char* command : {"menConvertType", "menConvertMidiToText", "menConvertTrim", "menConvertRepair",
+                                    "menFileCopy"})
+            EXPECT_TRUE(child<QAction>(w, command)->isEnabled()) << command;
+        EXPECT_FALSE(play->isEnabled());
+        const std::string pane = w->infoBytes();
+        EXPECT_EQ(pane.rfind("Play is off: No General MIDI SoundFont was found (looked for /nonexistent)", 0), 0u)
+            << pane;
+    }
+    EXPECT_EQ(child<QLabel>(w, "lblMidiTime")->text(), QStringLiteral("3:27"));
+
+    // A long job switches the commands off and on again: Play stays off.
+    child<QPushButton>(w, "cmdMoreInfo")->click();
+    EXPECT_FALSE(play->isEnabled());
+    EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("temp.mid"))));
+    testProgramStop();
+    qunsetenv("CORVATUNE_AUDIO_DRIVER");
+    qunsetenv("CORVATUNE_SOUNDFONT");
 }
 
 // The user's own ways of choosing a file: a mouse click on a row, and the

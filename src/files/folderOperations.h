@@ -3,7 +3,7 @@
 // folder when it is empty.
 #pragma once
 
-#include "files/fileFunc.h"
+#include "files/fileOperations.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "files/dirFunc.h"
+#include "files/folderOperations.h"
 
 #include "common/fileNames.h"
 #include "common/fileSystem.h"

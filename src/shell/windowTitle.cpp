@@ -1,4 +1,4 @@
-#include "shell/formSub.h"
+#include "shell/windowTitle.h"
 
 #include "common/appInfo.h"
 #include "common/fileNames.h"

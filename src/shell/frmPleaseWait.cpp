@@ -1,4 +1,4 @@
-#include "shell/frmAction.h"
+#include "shell/frmPleaseWait.h"
 
 #include "widgets/guiTwips.h"
 
@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QStyle>
 
-FrmAction::FrmAction(QWidget* over)
+PleaseWaitWindow::PleaseWaitWindow(QWidget* over)
     // A tool window owned by the main window: window managers keep it above
     // its owner (and only above its owner), and it never takes the focus.
     : QWidget(over, Qt::Tool | Qt::FramelessWindowHint), m_over(over)
@@ -18,7 +18,7 @@ FrmAction::FrmAction(QWidget* over)
     placeOverMain();
 }
 
-void FrmAction::placeOverMain()
+void PleaseWaitWindow::placeOverMain()
 {
     if (!m_over)
         return;
@@ -27,7 +27,7 @@ void FrmAction::placeOverMain()
     move(mg.left() + (mg.width() - frameGeometry().width()) / 2, mg.top() + twips::toPixelsY(400));
 }
 
-bool FrmAction::event(QEvent* e)
+bool PleaseWaitWindow::event(QEvent* e)
 {
     switch (e->type()) {
     case QEvent::Show:
@@ -41,7 +41,7 @@ bool FrmAction::event(QEvent* e)
     return QWidget::event(e);
 }
 
-void FrmAction::paintEvent(QPaintEvent*)
+void PleaseWaitWindow::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), QColor(0xFF, 0xFF, 0xE0));

@@ -6,12 +6,12 @@
 
 #include <QWidget>
 
-class FrmAction : public QWidget {
+class PleaseWaitWindow : public QWidget {
     Q_OBJECT
 public:
     // `over`: the window it places itself over and stays above (the main
     // window), which owns it.
-    explicit FrmAction(QWidget* over);
+    explicit PleaseWaitWindow(QWidget* over);
 
     // Applies the placement rule now.
     void placeOverMain();

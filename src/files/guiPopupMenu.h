@@ -21,7 +21,7 @@
 // states before every display.
 //
 // To offer another command: give its main menu item to Items, add a row
-// for it to the element table in guiMenuSub.cpp (a free element number in
+// for it to the element table in guiPopupMenu.cpp (a free element number in
 // the range of its group, or a new group with its own popup...Items()).
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "files/frmDialog.h"
+#include "files/frmMoveRename.h"
 
 #include "common/fileNames.h"
 #include "common/fileSystem.h"
@@ -19,7 +19,7 @@
 
 using files::DialogMode;
 
-FrmDialog::FrmDialog(AppSettings& settings, QWidget* parent)
+MoveRenameDialog::MoveRenameDialog(AppSettings& settings, QWidget* parent)
     : QDialog(parent), m_settings(settings)
 {
     setObjectName(QStringLiteral("frmDialog"));
@@ -93,23 +93,23 @@ FrmDialog::FrmDialog(AppSettings& settings, QWidget* parent)
     box->addLayout(buttons);
     setMinimumSize(480, 320);
 
-    connect(Drive1, &DriveListBox::pathChanged, this, &FrmDialog::Drive1_Change);
-    connect(Dir1, &DirListBox::pathChanged, this, &FrmDialog::Dir1_Change);
-    connect(Dir1, &DirListBox::keyPressed, this, &FrmDialog::Dir1_KeyPress);
+    connect(Drive1, &DriveListBox::pathChanged, this, &MoveRenameDialog::Drive1_Change);
+    connect(Dir1, &DirListBox::pathChanged, this, &MoveRenameDialog::Dir1_Change);
+    connect(Dir1, &DirListBox::keyPressed, this, &MoveRenameDialog::Dir1_KeyPress);
     connect(Dir1, &DirListBox::mouseUp, this, [this](Qt::MouseButton b, const QPoint&) { Dir1_MouseUp(b); });
     connect(Dir1, &DirListBox::dblClick, this, [this] { Dir1->openHighlighted(); });
-    connect(txtFile, &QLineEdit::textChanged, this, &FrmDialog::txtFile_Change);
-    connect(chkExt, &QCheckBox::toggled, this, &FrmDialog::fileDuplicateCheck);
-    connect(chkFilter, &QCheckBox::toggled, this, &FrmDialog::chkFilter_Click);
-    connect(cmdOk, &QPushButton::clicked, this, &FrmDialog::cmdOk_Click);
+    connect(txtFile, &QLineEdit::textChanged, this, &MoveRenameDialog::txtFile_Change);
+    connect(chkExt, &QCheckBox::toggled, this, &MoveRenameDialog::fileDuplicateCheck);
+    connect(chkFilter, &QCheckBox::toggled, this, &MoveRenameDialog::chkFilter_Click);
+    connect(cmdOk, &QPushButton::clicked, this, &MoveRenameDialog::cmdOk_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    connect(&m_settings, &AppSettings::changed, this, &FrmDialog::settingsShow);
-    connect(&m_settings, &AppSettings::loaded, this, &FrmDialog::settingsShow);
+    connect(&m_settings, &AppSettings::changed, this, &MoveRenameDialog::settingsShow);
+    connect(&m_settings, &AppSettings::loaded, this, &MoveRenameDialog::settingsShow);
     settingsShow();
 }
 
-void FrmDialog::settingsShow()
+void MoveRenameDialog::settingsShow()
 {
     const SettingsShowing showing(m_showing);
     checkStateShow(chkFilter, m_settings.values().main.dialogUseFileFilter);
@@ -117,7 +117,7 @@ void FrmDialog::settingsShow()
 
 // ---- Showing ------------------------------------------------------------------
 
-void FrmDialog::showFor(DialogMode mode, const QString& source, const QWidget* anchor)
+void MoveRenameDialog::showFor(DialogMode mode, const QString& source, const QWidget* anchor)
 {
     m_source = source;
     const bool moving = mode == DialogMode::Move;
@@ -167,12 +167,12 @@ void FrmDialog::showFor(DialogMode mode, const QString& source, const QWidget* a
     }
 }
 
-DialogMode FrmDialog::mode() const
+DialogMode MoveRenameDialog::mode() const
 {
     return lblID->text().toUpper() == QLatin1String("RENAME") ? DialogMode::Rename : DialogMode::Move;
 }
 
-files::MoveRequest FrmDialog::request() const
+files::MoveRequest MoveRenameDialog::request() const
 {
     files::MoveRequest r;
     r.mode = mode();
@@ -183,7 +183,7 @@ files::MoveRequest FrmDialog::request() const
     return r;
 }
 
-bool FrmDialog::nameUnchanged(const files::MoveRequest& r) const
+bool MoveRenameDialog::nameUnchanged(const files::MoveRequest& r) const
 {
     return r.mode == DialogMode::Rename && QDir::cleanPath(r.folder) == QDir::cleanPath(fsys::folderOf(r.source))
         && files::targetName(r) == fsys::fileNameOf(r.source);
@@ -191,7 +191,7 @@ bool FrmDialog::nameUnchanged(const files::MoveRequest& r) const
 
 // ---- Handlers ----------------------------------------------------------------
 
-void FrmDialog::txtFile_Change()
+void MoveRenameDialog::txtFile_Change()
 {
     // Characters a file name cannot hold become "_" as they are typed; the
     // caret stays where it was (the cleaning keeps the length).
@@ -205,14 +205,14 @@ void FrmDialog::txtFile_Change()
     fileDuplicateCheck();
 }
 
-void FrmDialog::chkFilter_Click()
+void MoveRenameDialog::chkFilter_Click()
 {
     if (!m_showing)
         m_settings.change([this](SettingsStore& s) { s.main.dialogUseFileFilter = checkStateOf(chkFilter); });
     fileDuplicateCheck();
 }
 
-void FrmDialog::Drive1_Change()
+void MoveRenameDialog::Drive1_Change()
 {
     // A drive that cannot be read keeps the old drive and folder.
     const QString old = Dir1->path();
@@ -222,7 +222,7 @@ void FrmDialog::Drive1_Change()
     Drive1->setPath(old);
 }
 
-void FrmDialog::Dir1_Change()
+void MoveRenameDialog::Dir1_Change()
 {
     File1->setPath(Dir1->path());
     {
@@ -232,19 +232,19 @@ void FrmDialog::Dir1_Change()
     fileDuplicateCheck();
 }
 
-void FrmDialog::Dir1_KeyPress(int keyAscii)
+void MoveRenameDialog::Dir1_KeyPress(int keyAscii)
 {
     if (keyAscii == 13)
         Dir1->openHighlighted();
 }
 
-void FrmDialog::Dir1_MouseUp(Qt::MouseButton)
+void MoveRenameDialog::Dir1_MouseUp(Qt::MouseButton)
 {
     if (m_settings.values().preferences.singleClick == 1)
         Dir1->openHighlighted();
 }
 
-void FrmDialog::fileDuplicateCheck()
+void MoveRenameDialog::fileDuplicateCheck()
 {
     if (m_source.isEmpty())
         return;
@@ -257,7 +257,7 @@ void FrmDialog::fileDuplicateCheck()
     cmdOk->setEnabled(check.okEnabled);
 }
 
-void FrmDialog::cmdOk_Click()
+void MoveRenameDialog::cmdOk_Click()
 {
     // The folder may have changed since the name was checked: once more,
     // and the window stays open with the refusal.

@@ -1,7 +1,7 @@
 // The directory commands on real folders: typed names, the existence
 // check, creating and removing.
 #include "common/fileSystem.h"
-#include "files/dirFunc.h"
+#include "files/folderOperations.h"
 #include "support/testSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "files/guiMenuSub.h"
+#include "files/guiPopupMenu.h"
 
 #include "widgets/guiBrowser.h"
 #include "widgets/guiMainParts.h"

@@ -29,10 +29,10 @@ class DriveListBox;
 class DirListBox;
 class FileListBox;
 
-class FrmDialog : public QDialog {
+class MoveRenameDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmDialog(AppSettings& settings, QWidget* parent = nullptr);
+    explicit MoveRenameDialog(AppSettings& settings, QWidget* parent = nullptr);
 
     // Prepares the window for moving or renaming `source` and shows it,
     // aligned with `anchor` (the main window) when one is given.
