@@ -698,4 +698,11 @@ void clearSimulatedFolderConditions()
     g_anySimulated = false;
 }
 
+QString simulatedChangeRefusal(const QString& path)
+{
+    const std::string native = toNativePath(path);
+    const int err = simulatedChangeError(parentOf(native));
+    return err == 0 ? QString() : failure(QStringLiteral("Cannot delete"), path, err);
+}
+
 } // namespace fsys

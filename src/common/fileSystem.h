@@ -180,5 +180,9 @@ enum class FolderCondition {
 };
 void simulateFolderCondition(const QString& folder, FolderCondition condition);
 void clearSimulatedFolderConditions();
+// For calls outside this module that change a folder's entries (moving a
+// file to the trash through Qt): the error a declared condition of the
+// folder of `path` gives, or an empty text.
+QString simulatedChangeRefusal(const QString& path);
 
 } // namespace fsys

@@ -101,6 +101,10 @@ FileResult deleteFile(const QString& path, bool* trashed)
                         .arg(fsys::displayPath(path));
         return r;
     }
+    if (const QString refused = fsys::simulatedChangeRefusal(path); !refused.isEmpty()) {
+        r.message = refused;
+        return r;
+    }
     // Qt puts the file into "files" under the current folder when it cannot
     // make the trash's own folders; they are made here first, and where the
     // file went is checked.

@@ -207,8 +207,9 @@ TEST(CliConvert, AnInterruptedConversionLeavesNoProcessAndNoFile)
         EXPECT_EQ(run->exitStatus(), QProcess::CrashExit) << row.label;
         EXPECT_TRUE(waitFor([&] { return processGone(toolId); })) << row.label << ": the tool still runs";
         EXPECT_EQ(readFile(song), threeTracks()) << row.label;
-        if (row.cleanedAtOnce)
+        if (row.cleanedAtOnce) {
             EXPECT_EQ(leftovers(home.path()), QStringList()) << row.label;
+        }
 
         // The next run removes what is left of the interrupted one.
         ASSERT_TRUE(writeFile(tool, "#!/bin/sh\ncp \"$1\" \"$2\"\n"));
@@ -258,8 +259,9 @@ TEST(CliConvert, AnExistingFileIsReplacedOnlyWithTheReplaceOption)
         }
         ASSERT_TRUE(writeFile(ini, row.settings));
         ASSERT_TRUE(writeFile(song, threeTracks()));
-        if (row.inTheWay != song)
+        if (row.inTheWay != song) {
             ASSERT_TRUE(writeFile(row.inTheWay, "another song"));
+        }
         if (row.writeProtected)
             ::chmod(song.toLocal8Bit().constData(), 0444);
         const std::string before = readFile(row.inTheWay);

@@ -293,8 +293,9 @@ TEST(ConvertFile, AnExistingFileOrAWriteProtectedSourceIsReplacedOnlyWhenTheAnsw
             QFile::remove(songs.filePath(name));
         ASSERT_TRUE(writeFile(source, "song"));
         ::chmod(source.toLocal8Bit().constData(), row.sourceMode);
-        if (row.copyExists)
+        if (row.copyExists) {
             ASSERT_TRUE(writeFile(copy, "another song"));
+        }
         QStringList asked;
         const auto answer = [&](const QString& path, ReplaceReason reason) {
             asked << fsys::fileNameOf(path);
@@ -314,8 +315,9 @@ TEST(ConvertFile, AnExistingFileOrAWriteProtectedSourceIsReplacedOnlyWhenTheAnsw
             EXPECT_TRUE(r.failure.contains(QStringLiteral("was not replaced"))) << row.label << r.failure.toStdString();
             EXPECT_EQ(readFile(source), "song") << row.label;
         }
-        if (row.copyExists && (!row.writtenTo || QString::fromLatin1(row.writtenTo) != QStringLiteral("Song-Fixed.mid")))
+        if (row.copyExists && (!row.writtenTo || QString::fromLatin1(row.writtenTo) != QStringLiteral("Song-Fixed.mid"))) {
             EXPECT_EQ(readFile(copy), "another song") << row.label;
+        }
         expectNoExchangeFiles(home);
     }
 }

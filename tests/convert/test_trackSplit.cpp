@@ -345,10 +345,11 @@ TEST(TrackSplit, ATrackFileInTheWayIsAskedAboutBeforeAnythingIsWritten)
         EXPECT_EQ(asked, QStringList{QStringLiteral("Song-Trk1.mid")}) << row.label;
         EXPECT_EQ(filesIn(dir.path()), row.files) << row.label;
         EXPECT_EQ(QFile::exists(dir.filePath(QStringLiteral("Song-Trk2.mid"))), row.secondTrack != nullptr) << row.label;
-        if (row.inTheWay.empty())
+        if (row.inTheWay.empty()) {
             EXPECT_EQ(readFile(inTheWay).substr(0, 4), "MThd") << row.label;
-        else
+        } else {
             EXPECT_EQ(readFile(inTheWay), row.inTheWay) << row.label;
+        }
         EXPECT_EQ(r.failure.isEmpty(), row.answer != ReplaceChoice::Cancel) << row.label;
     }
 }

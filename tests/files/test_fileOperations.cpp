@@ -255,8 +255,9 @@ TEST(FileDelete, GoesToTheTrashWhereThereIsOneAndReportsFailures)
         EXPECT_TRUE(r.ok()) << c.label << r.message.toStdString();
         EXPECT_EQ(trashed, c.trashed) << c.label;
         EXPECT_FALSE(fsys::fileInfo(song).exists) << c.label;
-        if (c.trashed)
+        if (c.trashed) {
             EXPECT_EQ(contents(trash + QStringLiteral("/files/Song.mid")), c.label);
+        }
 
         const FileResult gone = deleteFile(song);
         EXPECT_FALSE(gone.ok()) << c.label;

@@ -55,9 +55,8 @@ inline void answerModal(const char* dialog, const char* button, QString* text = 
         }
         poll->stop();
         poll->deleteLater();
-        if (text)
-            if (auto* message = qobject_cast<QMessageBox*>(box))
-                *text = message->text();
+        if (auto* message = qobject_cast<QMessageBox*>(box); message && text)
+            *text = message->text();
         if (auto* b = child<QPushButton>(box, button))
             b->click();
     });
