@@ -189,7 +189,7 @@ FrmKaraoke::SongNow FrmKaraoke::playerNow(const QString& selectedPath)
 {
     const player::SequencerDevice& dev = player::device();
     // The GM reset file is not a song: the selected one stays on the screen.
-    const bool gmReset = dev.fileName() == programFile(QStringLiteral("res-gm.mid"));
+    const bool gmReset = dev.fileName() == resourceFile(QStringLiteral("res-gm.mid"));
     SongNow now;
     now.file = (dev.isPlaying() || dev.isPaused()) && !gmReset ? dev.fileName() : selectedPath;
     if (dev.isOpen() && !now.file.isEmpty() && dev.fileName() == now.file)

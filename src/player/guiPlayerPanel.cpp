@@ -247,7 +247,7 @@ void PlayerPanel::gmReset()
     whenReady([] {
         player::SequencerDevice& dev = player::device();
         closeDevice(dev);
-        dev.setFileName(programFile(QStringLiteral("res-gm.mid")));
+        dev.setFileName(resourceFile(QStringLiteral("res-gm.mid")));
         dev.open();
         dev.setTimeFormatMilliseconds();
         dev.setStartPosition(0);
