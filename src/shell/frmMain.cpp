@@ -981,6 +981,15 @@ void FrmMain::fileListSelect(int row)
     File1->setListIndex(row);
 }
 
+bool FrmMain::fileListSelectName(const QString& name)
+{
+    const int row = File1->rowOf(name);
+    if (row < 0)
+        return false;
+    File1->setListIndex(row);
+    return true;
+}
+
 void FrmMain::fileListRefresh()
 {
     File1->refresh();
@@ -1000,7 +1009,11 @@ int FrmMain::dirCount() const
 
 bool FrmMain::dirListOpen(const QString& path)
 {
-    return Dir1->setPath(path);
+    if (!Dir1->setPath(path))
+        return false;
+    const QSignalBlocker block(Drive1); // the directory is already there
+    Drive1->setPath(path);
+    return true;
 }
 
 void FrmMain::dirListRefresh()

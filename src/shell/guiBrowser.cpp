@@ -323,6 +323,14 @@ int FileListBox::listIndex() const
     return chosen.isEmpty() ? -1 : row(chosen.first());
 }
 
+int FileListBox::rowOf(const QString& name) const
+{
+    for (int row = 0; row < count(); ++row)
+        if (item(row)->data(kNameRole).toString() == name)
+            return row;
+    return -1;
+}
+
 void FileListBox::setListIndex(int newRow)
 {
     if (newRow < 0 || newRow >= count()) {

@@ -149,6 +149,10 @@ public:
     // Selects a row (-1: none); selecting a file runs its summary as a
     // click would.
     virtual void fileListSelect(int row) = 0;
+    // Selects the listed file of that name (the file system's spelling) as
+    // fileListSelect() does. False, with nothing changed, when the list does
+    // not show it.
+    virtual bool fileListSelectName(const QString& name) = 0;
     // Reads the directory again (after files were written, moved or
     // deleted); the selected file stays selected when it is still there.
     virtual void fileListRefresh() = 0;
@@ -166,8 +170,8 @@ public:
     // Number of its sub-directories.
     virtual int dirCount() const = 0;
     // Makes `path` the current directory, as the user's opening it would
-    // (the file list follows). False, with nothing changed, when it cannot
-    // be read.
+    // (the file list follows, the drive list shows its drive). False, with
+    // nothing changed, when it cannot be read.
     virtual bool dirListOpen(const QString& path) = 0;
     // Reads the directory again (after folders or files were made or
     // removed in it), with the counts and whether "D&elete directory" is

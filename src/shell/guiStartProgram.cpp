@@ -15,6 +15,8 @@
 #include "shell/frmMain.h"
 #include "shell/frmPreferences.h"
 #include "shell/frmSplash.h"
+#include "shell/guiDropTarget.h"
+#include "shell/guiOpenWith.h"
 #include "shell/guiTwips.h"
 #include "viewer/frmTxtView.h"
 #include "common/fileSystem.h"
@@ -25,6 +27,7 @@
 #include <QScreen>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -117,6 +120,13 @@ void Program::startUp()
     // Keys that cannot be saved when the user turns from the viewer to the
     // main window are reported where the user now looks.
     QObject::connect(f.txtView, &FrmTxtView::keysNotSaved, f.main, &FrmMain::statusShow);
+    // Files dropped from a file manager: the main window shows them, the
+    // karaoke window plays them.
+    acceptFileDrops(f.main, [this](const QString& path) { openPath(path); });
+    acceptFileDrops(f.karaoke, [this](const QString& path) {
+        if (m_running && !m_startingUp && m_forms.main)
+            playFromKaraoke(*m_forms.main, path);
+    });
 
     // The settings file: every window loads what it read.
     SettingsStore values = m_settings->values();
@@ -143,6 +153,20 @@ void Program::startUp()
     // looks; the program goes on with the defaults.
     if (!load.writeError.isEmpty())
         f.main->statusShow(load.writeError);
+
+    const QStringList pending = std::exchange(m_pendingPaths, {});
+    for (const QString& path : pending)
+        openPath(path);
+}
+
+void Program::openPath(const QString& path)
+{
+    if (m_startingUp) {
+        m_pendingPaths << path;
+        return;
+    }
+    if (m_running && m_forms.main)
+        openInMainWindow(*m_forms.main, path);
 }
 
 void Program::endSplash(FrmSplash* splash)

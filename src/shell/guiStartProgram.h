@@ -13,6 +13,8 @@
 
 #include "shell/iniFile.h"
 
+#include <QStringList>
+
 #include <memory>
 
 class AppSettings;
@@ -67,6 +69,12 @@ public:
     // Program's destructor.
     bool shutDown(bool force = false);
 
+    // Shows a file or folder named from outside (command line, a second
+    // launch, shell/guiOpenWith.h) in the main window. During start-up it
+    // waits until the main window shows its settings; after shutdown it
+    // does nothing.
+    void openPath(const QString& path);
+
     // True from startUp() until shutDown() went through.
     bool running() const { return m_running; }
 
@@ -90,6 +98,7 @@ private:
     bool m_startingUp = false;
     bool m_running = false;
     bool m_saveFailedOnce = false;
+    QStringList m_pendingPaths;   // handed over during start-up
     SettingsReadResult m_readResult;
     DirExistsCheck m_dirCheck = browsableDir;
 };

@@ -50,6 +50,12 @@ done
 [ -f "$XDG_CONFIG_HOME/corvatune/Corvatune.ini" ] || fail "no settings file in $XDG_CONFIG_HOME/corvatune"
 kill -0 "$gui_pid" 2>/dev/null || fail "the GUI ended at start-up"
 
+# A second launch hands its file to the running window and ends.
+status=0
+QT_QPA_PLATFORM=offscreen timeout 60 "$prefix/bin/corvatune" "$song" >"$work/second.log" 2>&1 || status=$?
+[ "$status" = 0 ] || { cat "$work/second.log" >&2; fail "the second launch did not hand over its file (status $status)"; }
+kill -0 "$gui_pid" 2>/dev/null || fail "the running GUI ended on the hand-over"
+
 # Nothing was written beside the installed programs.
 (cd "$prefix" && find . | sort) >"$work/after.txt"
 cmp -s "$work/installed.txt" "$work/after.txt" || fail "written into the install prefix: $(comm -13 "$work/installed.txt" "$work/after.txt")"
