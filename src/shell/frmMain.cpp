@@ -732,6 +732,15 @@ bool FrmMain::eventFilter(QObject* watched, QEvent* e)
     return QMainWindow::eventFilter(watched, e);
 }
 
+void FrmMain::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    // The lists' palettes are set explicitly, so they would keep the old
+    // theme's colours; the user's own colours stay as they are.
+    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::ApplicationPaletteChange)
+        listColorsShow();
+}
+
 void FrmMain::resizeEvent(QResizeEvent* e)
 {
     QMainWindow::resizeEvent(e);
