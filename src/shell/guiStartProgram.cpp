@@ -9,7 +9,7 @@
 #include "index/frmIndexSettings.h"
 #include "player/frmKaraoke.h"
 #include "player/playerDevice.h"
-#include "shell/appSettings.h"
+#include "settings/appSettings.h"
 #include "shell/frmAbout.h"
 #include "shell/frmInfSettings.h"
 #include "shell/frmMain.h"
@@ -17,7 +17,7 @@
 #include "shell/frmSplash.h"
 #include "shell/guiDropTarget.h"
 #include "shell/guiOpenWith.h"
-#include "shell/guiTwips.h"
+#include "widgets/guiTwips.h"
 #include "viewer/frmTxtView.h"
 #include "common/fileSystem.h"
 

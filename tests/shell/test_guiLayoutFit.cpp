@@ -12,10 +12,10 @@
 #include "shell/frmInfSettings.h"
 #include "shell/frmMain.h"
 #include "shell/frmPreferences.h"
-#include "shell/guiElidedLabel.h"
+#include "widgets/guiElidedLabel.h"
 #include "shell/guiStartProgram.h"
-#include "shell/guiTwips.h"
-#include "shell/appSettings.h"
+#include "widgets/guiTwips.h"
+#include "settings/appSettings.h"
 #include "viewer/frmTxtView.h"
 #include "support/guiSongsProgram.h"
 
