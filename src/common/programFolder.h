@@ -37,6 +37,13 @@ QStringList resourceFolders();
 // when none has it (the caller reports it missing under that path).
 QString resourceFile(const QString& name);
 
+// A read-only document that comes with the program (the help, the version
+// notes, the tools' documents, the GM reset song): resourceFile(name).
+inline QString documentFile(const QString& name)
+{
+    return resourceFile(name);
+}
+
 // ---- The choice itself, with every input given (tests) ---------------------
 
 struct ProgramFolderInputs {

@@ -7,6 +7,8 @@
 #include "convert/plugInProcess.h"
 
 
+#include <xxhash.h>
+
 #include <algorithm>
 #include <optional>
 #include <thread>
@@ -15,9 +17,9 @@ namespace convert {
 
 namespace {
 
-QString exchangeFile(const char* name)
+QString exchangeFile(const QString& workFolder, const char* name)
 {
-    return programFile(QString::fromLatin1(name));
+    return fsys::joinPath(workFolder, QString::fromLatin1(name));
 }
 
 // The settings row of a tool, by its name in upper case.
@@ -35,9 +37,9 @@ std::optional<ToolIndex> toolIndexOf(const QString& upperName)
 }
 
 // "0.tmp" holds a whole line once the batch has copied "1.tmp" to it.
-bool batchDone()
+bool batchDone(const QString& workFolder)
 {
-    const fsys::ReadResult marker = fsys::readFile(exchangeFile(kDoneFile), 4096);
+    const fsys::ReadResult marker = fsys::readFile(exchangeFile(workFolder, kDoneFile), 4096);
     return marker.ok() && marker.bytes.find('\n') != std::string::npos;
 }
 
@@ -85,6 +87,11 @@ QString plugInDestination(const QString& tool, const QString& source, const QStr
     const std::optional<ToolIndex> index = toolIndexOf(tool.toUpper());
     if (index && !toolCopyChosen(tools, *index))
         return source;
+    return plugInCopyName(source, expansion);
+}
+
+QString plugInCopyName(const QString& source, const QString& expansion)
+{
     // The last four characters are the extension, whatever they are.
     const qsizetype cut = std::max<qsizetype>(0, source.size() - 4);
     return source.left(cut) + QLatin1Char('-') + expansion + source.mid(cut);
@@ -104,16 +111,43 @@ std::string plugInReportClean(std::string report)
     return report;
 }
 
-std::string plugInReportRead()
+std::string plugInReportRead(const QString& workFolder)
 {
-    fsys::ReadResult report = fsys::readFile(exchangeFile(kReportFile));
+    if (workFolder.isEmpty())
+        return {};
+    fsys::ReadResult report = fsys::readFile(exchangeFile(workFolder, kReportFile));
     return report.ok() ? plugInReportClean(std::move(report.bytes)) : std::string();
 }
 
-void plugInCleanUp()
+QString plugInOutputPath(const PlugInRun& run)
 {
-    for (const char* name : {kInputFile, kOutputFile, kBatchFile, kReportFile})
-        fsys::removeFile(exchangeFile(name));
+    return exchangeFile(run.workFolder, kOutputFile);
+}
+
+void plugInCleanUp(const PlugInRun& run)
+{
+    fsys::removeRunFolder(run.workFolder);
+}
+
+SourceSnapshot snapshotOf(const QString& path)
+{
+    SourceSnapshot snapshot;
+    const fsys::ReadResult file = fsys::readFile(path);
+    fsys::FileStat stat;
+    if (!file.ok() || !fsys::fileStat(path, stat))
+        return snapshot;
+    snapshot.read = true;
+    snapshot.size = file.bytes.size();
+    snapshot.modifiedSeconds = stat.modifiedSeconds;
+    snapshot.hash = XXH3_64bits(file.bytes.data(), file.bytes.size());
+    return snapshot;
+}
+
+bool sourceUnchanged(const SourceSnapshot& before, const QString& path)
+{
+    const SourceSnapshot now = snapshotOf(path);
+    return before.read && now.read && now.size == before.size && now.modifiedSeconds == before.modifiedSeconds
+        && now.hash == before.hash;
 }
 
 QString plugInDocumentName(int index)
@@ -134,10 +168,6 @@ PlugInRun plugInRun(const QString& tool, const QString& source, const QString& e
     run.destination = plugInDestination(tool, source, expansion, tools);
     const QString folder = programFolder();
 
-    // Leftovers of an interrupted run would pass for this run's results.
-    for (const char* name : {kDoneFile, kOutputFile, kReportFile})
-        fsys::removeFile(exchangeFile(name));
-
     QStringList folders = options.toolFolders;
     if (folders.isEmpty())
         folders = resourceFolders();   // the program folder first
@@ -149,18 +179,33 @@ PlugInRun plugInRun(const QString& tool, const QString& source, const QString& e
         return run;
     }
 
+    fsys::FileStat before;
+    const bool statted = fsys::fileStat(source, before);
     const fsys::ReadResult input = fsys::readFile(source);
-    if (!input.ok()) {
-        run.message = QStringLiteral("Cannot read %1: %2.").arg(fsys::displayPath(source), input.message);
+    if (!input.ok() || !statted) {
+        run.message = QStringLiteral("Cannot read %1: %2.")
+                          .arg(fsys::displayPath(source), input.ok() ? QStringLiteral("no such file") : input.message);
         return run;
     }
+    // The stat comes first: a change while the bytes are read shows later
+    // as another time or another hash.
+    run.source = {true, input.bytes.size(), before.modifiedSeconds, XXH3_64bits(input.bytes.data(), input.bytes.size())};
+
+    // Working folders of runs whose process died go first.
+    fsys::removeStaleTemporaries(folder);
+    const QString made = fsys::makeRunFolder(folder, run.workFolder);
+    if (!made.isEmpty()) {
+        run.message = made + QLatin1Char('.');
+        return run;
+    }
+    const QString work = run.workFolder;
     const std::pair<const char*, std::string> files[] = {
         {kInputFile, input.bytes},
         {kReadyFile, "Ready\r\n"},
         {kBatchFile, plugInBatchText(tool)},
     };
     for (const auto& [name, bytes] : files) {
-        const QString failure = fsys::writeFileAtomic(exchangeFile(name), bytes);
+        const QString failure = fsys::writeFileAtomic(exchangeFile(work, name), bytes);
         if (!failure.isEmpty()) {
             run.message = failure + QLatin1Char('.');
             return run;
@@ -169,25 +214,26 @@ PlugInRun plugInRun(const QString& tool, const QString& source, const QString& e
 
     // The markers go whatever the outcome; "temp2.mid" stays for the caller.
     struct MarkerCleanUp {
+        QString work;
         ~MarkerCleanUp()
         {
-            fsys::removeFile(exchangeFile(kDoneFile));
-            fsys::removeFile(exchangeFile(kReadyFile));
+            fsys::removeFile(exchangeFile(work, kDoneFile));
+            fsys::removeFile(exchangeFile(work, kReadyFile));
         }
-    } markers;
+    } markers{work};
     BatchProcess batch;   // declared after the markers: stopped before they go
-    const QString failure = batch.start(toolPath, folder);
+    const QString failure = batch.start(toolPath, work);
     if (!failure.isEmpty()) {
         run.message = failure + QLatin1Char('.');
         return run;
     }
     const auto deadline = std::chrono::steady_clock::now() + options.timeout;
     for (;;) {
-        if (batchDone())
-            break;
         if (!batch.running()) {
-            // It may have ended right after the look above.
-            if (batchDone())
+            // The batch writes the marker as its last step: once it has
+            // ended, the tool has too, and the marker tells whether it got
+            // that far.
+            if (batchDone(work))
                 break;
             run.message = QStringLiteral("The conversion tool \"%1\" ended without finishing its run.")
                               .arg(tool.toLower());

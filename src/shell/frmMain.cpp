@@ -539,7 +539,7 @@ void FrmMain::buildAreas()
     m_infoArea->setTextDecoding(m_textDecoding);
     connect(m_textDecoding, &TextDecodingChoice::changed, this, &FrmMain::infoRedecode);
     m_convertCommands = new ConvertCommands({menConvertRepair, menConvertType, menConvertTrim, menConvertTracksToMidi},
-                                            {m_settings, m_selection, *this, *this, *this}, this);
+                                            {m_settings, m_selection, *this, *this, *this, this}, this);
 
     m_midiText = new MidiTextCommand({menConvertMidiToText, lblFile}, {m_selection, *this, *this, *this}, this);
     m_indexCommand = new IndexCommand(
@@ -990,13 +990,9 @@ void FrmMain::fileListSelect(int row)
     File1->setListIndex(row);
 }
 
-bool FrmMain::fileListSelectName(const QString& name)
+int FrmMain::fileListRow(const QString& fileName) const
 {
-    const int row = File1->rowOf(name);
-    if (row < 0)
-        return false;
-    File1->setListIndex(row);
-    return true;
+    return File1->rowOf(fileName);
 }
 
 void FrmMain::fileListRefresh()
@@ -1082,6 +1078,7 @@ void FrmMain::infoAppend(std::string_view bytes)
         return;
     }
     m_infoPage = int(page);
+    Text1->setToolTip(textcodec::pageNote(m_textDecoding->value(), page));
     QString text = textcodec::decode(shown, page);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace('\r', '\n');
@@ -1101,6 +1098,7 @@ void FrmMain::infoRedecode()
 {
     const textcodec::CodePage page = textcodec::settledPage(m_textDecoding->value(), m_infoBytes);
     m_infoPage = int(page);
+    Text1->setToolTip(textcodec::pageNote(m_textDecoding->value(), page));
     QString text = textcodec::decode(m_infoBytes, page);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace('\r', '\n');

@@ -136,7 +136,7 @@ public:
     int fileCount() const override;
     int fileListIndex() const override;
     void fileListSelect(int row) override;
-    bool fileListSelectName(const QString& name) override;
+    int fileListRow(const QString& fileName) const override;
     void fileListRefresh() override;
     // ---- FolderListView ------------------------------------------------------
     QString dirListFolder() const override;

@@ -110,13 +110,16 @@ bool openInMainWindow(FrmMain& main, const QString& path, WindowFront front)
     }
     // The folder may be the one shown already, read before the file came.
     const QString name = fsys::fileNameOf(path);
-    if (!main.fileListSelectName(name)) {
+    int row = main.fileListRow(name);
+    if (row < 0) {
         main.fileListRefresh();
-        if (main.fileListSelectName(name))
-            return true;
+        row = main.fileListRow(name);
+    }
+    if (row < 0) {
         main.statusShow(QStringLiteral("%1 is not one of the files the list shows (*.mid, *.kar).").arg(shown));
         return false;
     }
+    main.fileListSelect(row);
     return true;
 }
 

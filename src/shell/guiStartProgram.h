@@ -100,6 +100,9 @@ private:
     bool m_saveFailedOnce = false;
     QStringList m_pendingPaths;   // handed over during start-up
     SettingsReadResult m_readResult;
+    // The values right after the start-up reading: at exit only what
+    // differs from them is written over the file.
+    SettingsStore m_startedWith;
     DirExistsCheck m_dirCheck = browsableDir;
 };
 

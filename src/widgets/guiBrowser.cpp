@@ -325,9 +325,9 @@ int FileListBox::listIndex() const
 
 int FileListBox::rowOf(const QString& name) const
 {
-    for (int row = 0; row < count(); ++row)
-        if (item(row)->data(kNameRole).toString() == name)
-            return row;
+    for (int i = 0; i < count(); ++i)
+        if (item(i)->data(kNameRole).toString() == name)
+            return i;
     return -1;
 }
 

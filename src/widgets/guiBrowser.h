@@ -125,8 +125,7 @@ public:
     QString fileName() const;
     // Row of the selected file, -1 when none is selected.
     int listIndex() const;
-    // Row of the file of that name (escaped, as fileName()), -1 when the
-    // list does not show it.
+    // Row of the file named `name` (escaped, as fileName()); -1 when absent.
     int rowOf(const QString& name) const;
     // Selects a row (-1: none); sends clicked() when a file gets selected.
     void setListIndex(int row);
