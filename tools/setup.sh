@@ -14,6 +14,8 @@ PACKAGES=(
   fonts-dejavu-core
   python3 python3-mido midicsv
   locales
+  desktop-file-utils appstream shared-mime-info
+  dpkg-dev file lintian man-db
 )
 if [ "${CORVATUNE_FUZZ:-0}" = 1 ]; then
   PACKAGES+=(clang libclang-rt-dev)

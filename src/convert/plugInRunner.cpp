@@ -6,7 +6,6 @@
 #include "common/programFolder.h"
 #include "convert/plugInProcess.h"
 
-#include <QCoreApplication>
 
 #include <xxhash.h>
 
@@ -169,11 +168,8 @@ PlugInRun plugInRun(const QString& tool, const QString& source, const QString& e
     const QString folder = programFolder();
 
     QStringList folders = options.toolFolders;
-    if (folders.isEmpty()) {
-        folders << folder;
-        if (QCoreApplication::instance())
-            folders << QCoreApplication::applicationDirPath();
-    }
+    if (folders.isEmpty())
+        folders = resourceFolders();   // the program folder first
     const QString toolPath = findTool(tool.toLower(), folders, options.useSearchPath);
     if (toolPath.isEmpty()) {
         run.message = QStringLiteral("The conversion tool \"%1\" was not found in the program folder, "

@@ -70,7 +70,7 @@ struct PlugInOptions {
     std::chrono::milliseconds timeout{60000};
     std::chrono::milliseconds pollInterval{20};
     // Folders searched for the tool before the search path. Empty: the
-    // program folder, then the folder of the running executable.
+    // program folder, beside the executable, the install prefix (resourceFolders).
     QStringList toolFolders;
     bool useSearchPath = true;
     // Asked before a file that exists is replaced (a write-protected source

@@ -735,6 +735,15 @@ bool FrmMain::eventFilter(QObject* watched, QEvent* e)
     return QMainWindow::eventFilter(watched, e);
 }
 
+void FrmMain::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    // The lists' palettes are set explicitly, so they would keep the old
+    // theme's colours; the user's own colours stay as they are.
+    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::ApplicationPaletteChange)
+        listColorsShow();
+}
+
 void FrmMain::resizeEvent(QResizeEvent* e)
 {
     QMainWindow::resizeEvent(e);
@@ -1008,7 +1017,11 @@ int FrmMain::dirCount() const
 
 bool FrmMain::dirListOpen(const QString& path)
 {
-    return Dir1->setPath(path);
+    if (!Dir1->setPath(path))
+        return false;
+    const QSignalBlocker block(Drive1); // the directory is already there
+    Drive1->setPath(path);
+    return true;
 }
 
 void FrmMain::dirListRefresh()

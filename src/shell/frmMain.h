@@ -167,6 +167,8 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    // A new desktop theme: list colours chosen as system colours follow it.
+    void changeEvent(QEvent* e) override;
 
 private:
     // SelectionHost

@@ -15,6 +15,8 @@
 #include "shell/frmMain.h"
 #include "shell/frmPreferences.h"
 #include "shell/frmSplash.h"
+#include "shell/guiDropTarget.h"
+#include "shell/guiOpenWith.h"
 #include "widgets/guiScreenFit.h"
 #include "widgets/guiTwips.h"
 #include "viewer/frmTxtView.h"
@@ -26,6 +28,7 @@
 #include <QScreen>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -122,6 +125,13 @@ void Program::startUp()
     // Keys that cannot be saved when the user turns from the viewer to the
     // main window are reported where the user now looks.
     QObject::connect(f.txtView, &FrmTxtView::keysNotSaved, f.main, &FrmMain::statusShow);
+    // Files dropped from a file manager: the main window shows them, the
+    // karaoke window plays them.
+    acceptFileDrops(f.main, [this](const QString& path) { openPath(path); });
+    acceptFileDrops(f.karaoke, [this](const QString& path) {
+        if (m_running && !m_startingUp && m_forms.main)
+            playFromKaraoke(*m_forms.main, path);
+    });
 
     // The settings file: every window loads what it read.
     SettingsStore values = m_settings->values();
@@ -152,6 +162,20 @@ void Program::startUp()
     // So are lines of the settings file that could not be read.
     else if (!load.read.complete)
         f.main->statusShow(settingsProblemsText(load.read));
+
+    const QStringList pending = std::exchange(m_pendingPaths, {});
+    for (const QString& path : pending)
+        openPath(path);
+}
+
+void Program::openPath(const QString& path)
+{
+    if (m_startingUp) {
+        m_pendingPaths << path;
+        return;
+    }
+    if (m_running && m_forms.main)
+        openInMainWindow(*m_forms.main, path);
 }
 
 void Program::endSplash(FrmSplash* splash)

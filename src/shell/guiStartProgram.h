@@ -13,6 +13,8 @@
 
 #include "settings/iniFile.h"
 
+#include <QStringList>
+
 #include <memory>
 
 class WindowsOnScreen;
@@ -69,6 +71,12 @@ public:
     // Program's destructor.
     bool shutDown(bool force = false);
 
+    // Shows a file or folder named from outside (command line, a second
+    // launch, shell/guiOpenWith.h) in the main window. During start-up it
+    // waits until the main window shows its settings; after shutdown it
+    // does nothing.
+    void openPath(const QString& path);
+
     // True from startUp() until shutDown() went through.
     bool running() const { return m_running; }
 
@@ -93,6 +101,7 @@ private:
     bool m_startingUp = false;
     bool m_running = false;
     bool m_saveFailedOnce = false;
+    QStringList m_pendingPaths;   // handed over during start-up
     SettingsReadResult m_readResult;
     // The values right after the start-up reading: at exit only what
     // differs from them is written over the file.

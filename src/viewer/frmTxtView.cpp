@@ -45,6 +45,23 @@ constexpr double kMinHeightTwips = 1950;
 constexpr double kMinFontSize = 6;
 constexpr double kMaxFontSize = 72;
 
+// Relative luminance and contrast ratio of two colours (1 to 21), to tell
+// whether a text colour still stands out from its background.
+double luminance(const QColor& c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const QColor rgb = c.toRgb();
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
+}
+
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+constexpr double kReadableContrast = 3.0;
+
 // The leading number of a text, as far as it goes ("12pt" gives 12, "abc"
 // gives 0), like the number conversion of the settings.
 double leadingNumber(const QString& text)
@@ -325,9 +342,12 @@ void FrmTxtView::applyAppearance()
     if (m_richView) {
         // The document keeps its own fonts and colours; only the background
         // is the system window colour.
+        // The documents' own colours are meant for a light page: under a
+        // dark theme they keep a white page.
         const QPalette app = QApplication::palette(m_box);
-        pal.setColor(QPalette::Base, app.color(QPalette::Base));
-        pal.setColor(QPalette::Text, app.color(QPalette::Text));
+        const bool darkTheme = contrastRatio(Qt::black, app.color(QPalette::Base)) < kReadableContrast;
+        pal.setColor(QPalette::Base, darkTheme ? QColor(Qt::white) : app.color(QPalette::Base));
+        pal.setColor(QPalette::Text, darkTheme ? QColor(Qt::black) : app.color(QPalette::Text));
         m_box->setPalette(pal);
         return;
     }
@@ -352,7 +372,13 @@ void FrmTxtView::applyAppearance()
     }
     // Plain text carries no colours of its own: the box's palette colours it.
     const QColor back = m_back->color();
-    const QColor fore = m_fore->color();
+    QColor fore = m_fore->color();
+    // A fixed text colour on the theme's background (the shipped black on
+    // the system window colour) would vanish under a dark theme: the
+    // theme's text colour is shown then. The setting keeps its value.
+    if (isSystemColor(uint32_t(m_back->colorValue())) && !isSystemColor(uint32_t(m_fore->colorValue()))
+        && contrastRatio(fore, back) < kReadableContrast)
+        fore = QApplication::palette(m_box).color(QPalette::Text);
     if (pal.color(QPalette::Base) != back || pal.color(QPalette::Text) != fore) {
         for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
             pal.setColor(group, QPalette::Base, back);

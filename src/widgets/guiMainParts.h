@@ -172,8 +172,8 @@ public:
     // Number of its sub-directories.
     virtual int dirCount() const = 0;
     // Makes `path` the current directory, as the user's opening it would
-    // (the file list follows). False, with nothing changed, when it cannot
-    // be read.
+    // (the file list follows, the drive list shows its drive). False, with
+    // nothing changed, when it cannot be read.
     virtual bool dirListOpen(const QString& path) = 0;
     // Reads the directory again (after folders or files were made or
     // removed in it), with the counts and whether "D&elete directory" is

@@ -14,6 +14,8 @@
 #include "shell/frmPreferences.h"
 #include "widgets/guiElidedLabel.h"
 #include "shell/guiStartProgram.h"
+#include "widgets/guiTwips.h"
+#include "settings/appSettings.h"
 #include "viewer/frmTxtView.h"
 #include "support/guiSongsProgram.h"
 
@@ -36,7 +38,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace testsupport;
@@ -216,6 +220,17 @@ TEST_F(LayoutFit, MainWindowAtEverySizeAndSplit)
     EXPECT_EQ(QToolTip::text(), alert->text());
 }
 
+// ctest runs these checks again at 150 % and 200 % (QT_SCALE_FACTOR): the
+// windows really are drawn at that scale then.
+TEST_F(LayoutFit, WindowsDrawAtTheScaleAskedFor)
+{
+    bool set = false;
+    const double asked = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&set);
+    w->show();
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(w->devicePixelRatioF(), set ? asked : 1.0);
+}
+
 TEST_F(LayoutFit, OtherWindowsAtTheirSmallestSize)
 {
     const Forms& f = forms();
@@ -236,4 +251,140 @@ TEST_F(LayoutFit, OtherWindowsAtTheirSmallestSize)
         window->hide();
     }
     EXPECT_TRUE(faults.empty()) << joined(faults);
+}
+
+// ---- A dark desktop theme --------------------------------------------------------
+
+namespace {
+
+double luminance(const QColor& c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const QColor rgb = c.toRgb();
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
+}
+
+// The contrast ratio of two colours (1 to 21); 3 is the least for text a
+// user reads without effort at these sizes.
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour a control's text is drawn in, and the colour behind it.
+std::pair<QColor, QColor> textColours(const QWidget* c)
+{
+    const QPalette& p = c->palette();
+    if (qobject_cast<const QAbstractScrollArea*>(c) || qobject_cast<const QLineEdit*>(c)
+        || qobject_cast<const QAbstractSpinBox*>(c))
+        return {p.color(QPalette::Text), p.color(QPalette::Base)};
+    if (qobject_cast<const QPushButton*>(c) || qobject_cast<const QComboBox*>(c))
+        return {p.color(QPalette::ButtonText), p.color(QPalette::Button)};
+    // Labels, check boxes and radio buttons draw on what is behind them.
+    const QWidget* behind = c;
+    while (behind->parentWidget() && !behind->autoFillBackground() && !behind->isWindow())
+        behind = behind->parentWidget();
+    return {p.color(QPalette::WindowText), behind->palette().color(QPalette::Window)};
+}
+
+QPalette darkPalette()
+{
+    QPalette p;
+    const QColor window(0x2d, 0x2d, 0x30), base(0x1e, 0x1e, 0x1e), text(0xe6, 0xe6, 0xe6);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(g, QPalette::Window, window);
+        p.setColor(g, QPalette::WindowText, text);
+        p.setColor(g, QPalette::Base, base);
+        p.setColor(g, QPalette::AlternateBase, window);
+        p.setColor(g, QPalette::Text, text);
+        p.setColor(g, QPalette::Button, window);
+        p.setColor(g, QPalette::ButtonText, text);
+        p.setColor(g, QPalette::ToolTipBase, base);
+        p.setColor(g, QPalette::ToolTipText, text);
+        p.setColor(g, QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+        p.setColor(g, QPalette::HighlightedText, Qt::white);
+        p.setColor(g, QPalette::Light, QColor(0x50, 0x50, 0x55));
+        p.setColor(g, QPalette::Dark, QColor(0x18, 0x18, 0x18));
+        p.setColor(g, QPalette::Shadow, Qt::black);
+    }
+    p.setColor(QPalette::Disabled, QPalette::Window, window);
+    p.setColor(QPalette::Disabled, QPalette::Base, base);
+    p.setColor(QPalette::Disabled, QPalette::Button, window);
+    for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, r, QColor(0x90, 0x90, 0x90));
+    return p;
+}
+
+// Every visible control with a caption or text whose text colour does not
+// stand out from what is behind it.
+std::vector<std::string> unreadable(QWidget* window, const std::string& where)
+{
+    std::vector<std::string> faults;
+    for (const Placed& placed : visibleControls(window)) {
+        const QWidget* c = placed.control;
+        // Colour swatches show a colour, not a text.
+        if (const auto* l = qobject_cast<const QLabel*>(c); l && l->text().trimmed().isEmpty())
+            continue;
+        const auto [fore, back] = textColours(c);
+        const double ratio = contrast(fore, back);
+        if (ratio < 3.0)
+            faults.push_back(where + ": " + nameOf(c) + " shows " + fore.name().toStdString() + " on "
+                             + back.name().toStdString() + " (contrast " + std::to_string(ratio) + ")");
+    }
+    return faults;
+}
+
+// Sets the application's palette while it lives, as a desktop theme does.
+class AppPalette {
+public:
+    explicit AppPalette(const QPalette& palette) : m_old(QApplication::palette()) { QApplication::setPalette(palette); }
+    ~AppPalette() { QApplication::setPalette(m_old); }
+private:
+    QPalette m_old;
+};
+
+} // namespace
+
+TEST(ThemeFit, DarkThemeEveryTextReadableSystemColoursFollowUserColoursKept)
+{
+    const AppPalette dark(darkPalette());
+    SongsProgram program;
+    FrmMain* w = program.main();
+    const Forms& f = forms();
+    std::vector<std::string> faults;
+    for (QWidget* window : std::vector<QWidget*>{w, f.about, f.del, f.dialog, f.dirNew, f.indexSettings, f.infSettings,
+                                                 f.preferences, f.toolSettings, f.txtView, f.karaoke}) {
+        if (!window)
+            continue;
+        window->show();
+        QApplication::processEvents();
+        for (const std::string& fault : unreadable(window, nameOf(window)))
+            faults.push_back(fault);
+        if (window != w)
+            window->hide();
+    }
+    EXPECT_TRUE(faults.empty()) << joined(faults);
+
+    // The list colours the user chose (the shipped green on black) stay.
+    auto* File1 = child<QWidget>(w, "File1");
+    const SettingsStore::Preferences& prefs = testProgram().settings().values().preferences;
+    EXPECT_EQ(File1->palette().color(QPalette::Base), colorFromValue(uint32_t(prefs.colorFileB)));
+    EXPECT_EQ(File1->palette().color(QPalette::Text), colorFromValue(uint32_t(prefs.colorFileF)));
+
+    // The system's colours, chosen in the preferences, are the theme's; a
+    // new theme while the program runs is followed at once.
+    testProgram().settings().change([](SettingsStore& s) { s.preferences.windowsColors = 1; });
+    EXPECT_EQ(File1->palette().color(QPalette::Base), darkPalette().color(QPalette::Base));
+    {
+        QPalette light = darkPalette();
+        light.setColor(QPalette::Base, Qt::white);
+        light.setColor(QPalette::Text, Qt::black);
+        const AppPalette themeChange(light);
+        QApplication::processEvents();
+        EXPECT_EQ(File1->palette().color(QPalette::Base), QColor(Qt::white));
+        EXPECT_EQ(File1->palette().color(QPalette::Text), QColor(Qt::black));
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(File1->palette().color(QPalette::Base), darkPalette().color(QPalette::Base));
 }
