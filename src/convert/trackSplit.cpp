@@ -96,7 +96,7 @@ TrackSplit separateTracks(const QString& source, const QString& expansion, Progr
     const QString base = fileName.left(std::max<qsizetype>(0, fileName.size() - 4));
     progress.setCaption(QStringLiteral("Writing tracks in ") + base + QStringLiteral(" to separate files..."));
 
-    const fsys::ReadResult file = fsys::readFile(source);
+    const fsys::ReadResult file = smf::readMidiFileResult(source);
     if (!file.ok())
         return failed(split, QStringLiteral("Cannot read %1: %2.").arg(fsys::displayPath(source), file.message));
     const std::string_view bytes = file.bytes;

@@ -19,7 +19,8 @@ void sortByName(std::vector<QString>& names)
 bool isMidiFileName(const QString& name)
 {
     return name.endsWith(QLatin1String(".mid"), Qt::CaseInsensitive)
-           || name.endsWith(QLatin1String(".kar"), Qt::CaseInsensitive);
+           || name.endsWith(QLatin1String(".kar"), Qt::CaseInsensitive)
+           || name.endsWith(QLatin1String(".rmi"), Qt::CaseInsensitive);
 }
 
 TreeWalk::TreeWalk(const QString& start, bool subDirectories)

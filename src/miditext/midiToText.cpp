@@ -1,6 +1,7 @@
 #include "miditext/midiToText.h"
 
 #include "common/fileSystem.h"
+#include "smf/smfReader.h"
 #include "common/fsPath.h"
 #include "common/programFolder.h"
 
@@ -36,7 +37,7 @@ QString listingPathFor(const QString& midiPath, const QString& folder)
 FileListing midiTextOfFile(const QString& path, Progress& progress)
 {
     FileListing result;
-    fsys::ReadResult file = fsys::readFile(path);
+    const fsys::ReadResult file = smf::readMidiFileResult(path);
     if (!file.ok()) {
         result.message = file.message;
         return result;

@@ -356,7 +356,7 @@ void FrmMain::buildBrowser(QWidget* area)
     Dir3->setToolTip(tr("Indexing this directory..."));
     Dir3->hide();
     File1 = named(new FileListBox(area), "File1");
-    File1->setPattern(QStringLiteral("*.mid;*.kar"));
+    File1->setPattern(QStringLiteral("*.mid;*.kar;*.rmi"));
 
     lblFileCount = label(area, "lblFileCount", tr("# files in directory"));
     lblFileCount->setToolTip(tr("Number of files in the selected directory"));
@@ -914,7 +914,7 @@ void FrmMain::File1_PathChange()
     const bool dirEmpty = listsEmpty
         && fsys::directoryEmpty(File1->path());
     menDirDelete->setEnabled(dirEmpty);
-    File1->setPattern(QStringLiteral("*.mid;*.kar"));
+    File1->setPattern(QStringLiteral("*.mid;*.kar;*.rmi"));
     if (!Dir1->isHidden() || m_settings.values().index.displayRefresh == 1)
         countsShow(Dir3->isHidden() ? Dir1 : Dir3);
 }

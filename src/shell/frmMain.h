@@ -207,7 +207,7 @@ private:
     DriveListBox* Drive1 = nullptr;
     DirListBox* Dir1 = nullptr;
     DirListBox* Dir3 = nullptr;            // hidden except while indexing
-    FileListBox* File1 = nullptr;          // pattern "*.mid;*.kar"
+    FileListBox* File1 = nullptr;          // pattern "*.mid;*.kar;*.rmi"
     QLabel* lblFileCount = nullptr;        // "N files in directory"
     QLabel* lblDirCount = nullptr;         // "N sub-directories"
     std::array<QPushButton*, 5> cmdFile{}; // 0 move, 1 rename, 2 delete, 3 copy, 4 unused (hidden)

@@ -5,6 +5,7 @@
 #include "widgets/guiMainParts.h"
 #include "smf/fileSummary.h"
 #include "smf/guiInfoArea.h"
+#include "smf/smfReader.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -61,7 +62,7 @@ void SelectionSummary::File1_Click()
 
     const fsys::FileInfo file = fsys::fileInfo(path);
     std::optional<std::string> head;
-    if (fsys::ReadResult r = fsys::readFileHead(path, kHeadBytes); r.ok())
+    if (fsys::ReadResult r = smf::readMidiFileHead(path, kHeadBytes); r.ok())
         head = std::move(r.bytes);
     smf::FileSummary summary = smf::summarizeHead(
         path, file.size, head, smf::ShownBefore{m_l.lblMidiTime->text().toStdString(), m_typeCaption});
