@@ -159,6 +159,7 @@ public:
     void cmdInfoFont_Click();
     void cmdInfoSettings_Click();
     void menFileQuit_Click();
+    void menSaveAudio_Click();
 
 protected:
     bool event(QEvent* e) override;
@@ -258,6 +259,7 @@ private:
     QAction* menFileDelete = nullptr;
     QAction* menFileMove = nullptr;
     QAction* menFileRename = nullptr;
+    QAction* menSaveAudio = nullptr;       // "Save as audio…" of the selected song
     QAction* menSep10 = nullptr;
     QAction* menDirNew = nullptr;
     QAction* menDirDelete = nullptr;
