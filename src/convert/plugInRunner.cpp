@@ -2,6 +2,7 @@
 
 #include "common/fileNames.h"
 #include "common/fileSystem.h"
+#include "smf/smfReader.h"
 #include "common/fsPath.h"
 #include "common/programFolder.h"
 #include "convert/plugInProcess.h"
@@ -86,9 +87,14 @@ QString plugInDestination(const QString& tool, const QString& source, const QStr
     const std::optional<ToolIndex> index = toolIndexOf(tool.toUpper());
     if (index && !toolCopyChosen(tools, *index))
         return source;
-    // The last four characters are the extension, whatever they are.
+    // The last four characters are the extension, whatever they are. The
+    // tools write Standard MIDI Files: the copy of a RIFF MIDI file is a
+    // ".mid" file.
     const qsizetype cut = std::max<qsizetype>(0, source.size() - 4);
-    return source.left(cut) + QLatin1Char('-') + expansion + source.mid(cut);
+    QString extension = source.mid(cut);
+    if (extension.compare(QLatin1String(".rmi"), Qt::CaseInsensitive) == 0)
+        extension = QStringLiteral(".mid");
+    return source.left(cut) + QLatin1Char('-') + expansion + extension;
 }
 
 std::string plugInReportClean(std::string report)
@@ -153,7 +159,8 @@ PlugInRun plugInRun(const QString& tool, const QString& source, const QString& e
         return run;
     }
 
-    const fsys::ReadResult input = fsys::readFile(source);
+    // A RIFF MIDI file goes to the tool as the Standard MIDI File inside it.
+    const fsys::ReadResult input = smf::readMidiFileResult(source);
     if (!input.ok()) {
         run.message = QStringLiteral("Cannot read %1: %2.").arg(fsys::displayPath(source), input.message);
         return run;

@@ -110,6 +110,11 @@ TEST(RiffMidi, EveryCommandReadsTheSongInside)
     EXPECT_EQ(infoB.out, smf::riffWrappingText(RiffWrapping::Whole) + "\r\n" + infoA.out);
 
     EXPECT_TRUE(midiindex::isMidiFileName("SONG.RMI"));
+
+    // A conversion writes a Standard MIDI File named after the song.
+    const CliRun converted = cli({"convert", "type", rmi});
+    EXPECT_EQ(converted.exitCode, 0) << converted.out << converted.err;
+    EXPECT_EQ(readFile(dir.filePath("song-Tp0.mid")).substr(0, 4), "MThd");
 }
 
 TEST(RiffMidi, DamagedWrappersAreReportedAsDamage)
