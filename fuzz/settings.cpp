@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     SettingsStore store = defaults();
     const SettingsReadResult first = applySettingsText(store, fuzzsupport::bytesOf(data, size), anyDirExists);
-    FUZZ_CHECK(first.complete || first.stopLine > 0);
+    FUZZ_CHECK(first.complete == first.problems.empty());
 
     const std::string written = settingsText(store);
     SettingsStore again = defaults();

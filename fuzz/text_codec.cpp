@@ -8,6 +8,7 @@
 #include "common/textCodec.h"
 
 #include <algorithm>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -23,6 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     for (const textcodec::CodePage page : textcodec::allCodePages()) {
         const QString text = textcodec::decode(bytes, page);
+        // Only the text's own bytes count: the same bytes followed by others
+        // in memory decode the same (a decoder that reads past the end
+        // gives something else here, even without a sanitizer).
+        std::string padded(bytes);
+        padded.append(std::string(64, 'A'));
+        FUZZ_CHECK(textcodec::decode(std::string_view(padded).substr(0, size), page) == text);
         FUZZ_CHECK(size_t(text.size()) <= size);
         // Whatever the bytes, the text is sound Unicode (no lone surrogate),
         // so it converts to valid UTF-8 wherever it is shown or copied.
@@ -32,7 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const bool automatic : {false, true}) {
             const textcodec::TextDecoding choice{automatic, page};
             const textcodec::CodePage settled = textcodec::settledPage(choice, bytes);
-            FUZZ_CHECK(settled == (automatic && utf8 ? textcodec::CodePage::Utf8 : page));
+            // Automatic keeps UTF-8 for UTF-8 and takes a detected page only
+            // when the text decodes in it without a replacement.
+            if (!automatic || utf8)
+                FUZZ_CHECK(settled == (automatic ? textcodec::CodePage::Utf8 : page));
+            else if (settled != page)
+                FUZZ_CHECK(!textcodec::decode(bytes, settled).contains(QChar(0xFFFD)));
             FUZZ_CHECK(textcodec::decode(bytes, choice) == textcodec::decode(bytes, settled));
         }
     }

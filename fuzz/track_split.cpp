@@ -19,8 +19,23 @@ namespace {
 
 QString g_folder;
 
+// Whether the chunk at `pos` is one of an unknown type that readers step
+// over: four printable characters other than "MTrk" and data that lies
+// whole in the file.
+bool unknownChunkAt(std::string_view file, size_t pos)
+{
+    if (file.size() - pos < 8)
+        return false;
+    const std::string_view tag = file.substr(pos, 4);
+    for (char c : tag)
+        if (c < 0x20 || c > 0x7E)
+            return false;
+    return tag != "MTrk" && smf::be32(file.substr(pos + 4, 4)) <= file.size() - pos - 8;
+}
+
 // The chunks the separation takes from the file, found by walking the
-// chunk headers; nothing when one of them runs past the end.
+// chunk headers (stepping over chunks of unknown types); nothing when one
+// of them runs past the end.
 std::vector<std::string_view> chunksOf(std::string_view file)
 {
     if (file.size() < 14)
@@ -38,6 +53,8 @@ std::vector<std::string_view> chunksOf(std::string_view file)
     }
     std::vector<std::string_view> chunks;
     for (int n = 0; n < (format == 0 ? std::min<int>(tracks, 1) : tracks); ++n) {
+        while (unknownChunkAt(file, pos))
+            pos += 8 + size_t(smf::be32(file.substr(pos + 4, 4)));
         if (file.size() - pos < 8)
             return {};
         const uint32_t length = smf::be32(file.substr(pos + 4, 4));

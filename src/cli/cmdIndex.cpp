@@ -123,15 +123,17 @@ QString absoluteDirectory(const QString& path)
 
 } // namespace
 
-int cmdIndex(const QStringList& args)
+int cmdIndex(const QStringList& arguments)
 {
-    if (args.size() != 1 || args.first().startsWith(QLatin1Char('-'))) {
+    QStringList options = arguments;
+    QStringList args;
+    if (!splitOperands(options, args) || args.size() != 1) {
         writeStderr(QStringLiteral("Usage: corvatune-cli index DIR"));
         return kExitUsage;
     }
     midiindex::IndexRequest request;
     request.directory = absoluteDirectory(args.first());
-    request.settings = loadSettingsReadOnly().index;
+    request.settings = cliSettings().index;
     request.programFolder = programFolder();
 
     TerminalProgress progress(::isatty(STDERR_FILENO) == 1);

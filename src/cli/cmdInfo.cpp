@@ -17,9 +17,14 @@ int cmdInfo(const QStringList& arguments)
 {
     QStringList args = arguments;
     std::optional<textcodec::TextDecoding> codePage;
+    const qsizetype dashes = args.indexOf(QStringLiteral("--"));
+    QStringList afterDashes = dashes >= 0 ? args.mid(dashes) : QStringList();
+    args = args.mid(0, dashes >= 0 ? dashes : args.size());
     if (!takeCodePageOption(args, codePage))
         return kExitUsage;
-    if (args.size() != 1 || args.first().startsWith(QLatin1Char('-'))) {
+    args << afterDashes;
+    QStringList options = args;
+    if (!splitOperands(options, args) || args.size() != 1) {
         writeStderr(QStringLiteral("Usage: corvatune-cli info [--codepage NAME] FILE"));
         return kExitUsage;
     }
@@ -27,7 +32,7 @@ int cmdInfo(const QStringList& arguments)
     if (!inputFileExists(path))
         return kExitFailed;
 
-    const smf::InfoSettings settings = loadSettingsReadOnly().info.filters();
+    const smf::InfoSettings settings = cliSettings().info.filters();
     smf::InfoResult result;
     try {
         result = smf::infoScan(path, settings, silentProgress());

@@ -50,11 +50,21 @@ std::string lengthLine(const QString& path, const midiindex::FileFacts& facts)
 
 int cmdLength(const QStringList& arguments)
 {
-    if (arguments.isEmpty()) {
-        writeStderr(QStringLiteral("usage: corvatune-cli length FILE...  (or - to read the names from standard input)"));
+    // "-0": the names on standard input end in NUL bytes, as for xargs -0.
+    QStringList options = arguments;
+    QStringList operands;
+    const qsizetype dashes = options.indexOf(QStringLiteral("--"));
+    const qsizetype zero = options.indexOf(QStringLiteral("-0"));
+    const bool nulSeparated = zero >= 0 && (dashes < 0 || zero < dashes);
+    if (nulSeparated)
+        options.removeAt(zero);
+    if (!splitOperands(options, operands) || operands.isEmpty())
+        operands = nulSeparated && options.isEmpty() ? QStringList{QStringLiteral("-")} : QStringList();
+    if (operands.isEmpty() || (nulSeparated && operands != QStringList{QStringLiteral("-")})) {
+        writeStderr(QStringLiteral("usage: corvatune-cli length FILE...  (or [-0] - to read the names from standard input)"));
         return kExitUsage;
     }
-    NameSource names(arguments);
+    NameSource names(operands, nulSeparated);
     const int workers = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     midiindex::MeasurePool pool(measureLength, workers, kWindow);
     std::deque<QString> measuring;   // the names in the pool, in order

@@ -31,9 +31,14 @@ int cmdLyrics(const QStringList& arguments)
 {
     QStringList args = arguments;
     std::optional<textcodec::TextDecoding> choice;
+    const qsizetype dashes = args.indexOf(QStringLiteral("--"));
+    QStringList afterDashes = dashes >= 0 ? args.mid(dashes) : QStringList();
+    args = args.mid(0, dashes >= 0 ? dashes : args.size());
     if (!takeCodePageOption(args, choice))
         return kExitUsage;
-    if (args.size() != 1 || args.first().startsWith(QLatin1Char('-'))) {
+    args << afterDashes;
+    QStringList options = args;
+    if (!splitOperands(options, args) || args.size() != 1) {
         writeStderr(QStringLiteral("Usage: corvatune-cli lyrics [--codepage NAME] FILE"));
         return kExitUsage;
     }

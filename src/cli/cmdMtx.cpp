@@ -3,15 +3,21 @@
 // conversion". Each listing goes into the program folder (or DIR) under the
 // file's name with ".mtx", and its path is printed; with "--out -" the
 // listings themselves go to standard output. A file that cannot be read is
-// reported on standard error and the others are still listed.
+// reported on standard error and the others are still listed. Files of the
+// same name from different folders would have the same listing: the first
+// is listed, each later one is skipped with a message (exit status 1).
 #include "cli/commands.h"
 
 #include "common/fileSystem.h"
 #include "common/fsPath.h"
 #include "miditext/midiToText.h"
 
-#include <QDir>
+#include "common/programFolder.h"
 
+#include <QDir>
+#include <QHash>
+
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -46,12 +52,34 @@ int listIntoFolder(const QStringList& files, const QString& folder)
     const size_t count = size_t(files.size());
     std::vector<miditext::MidiTextResult> results(count);
     std::vector<bool> done(count, false);
+
+    // A listing is never replaced by the listing of another file of the
+    // same run: the later file is skipped.
+    std::vector<QString> clash(count);
+    {
+        QHash<QString, QString> listedBy;
+        const QString target = folder.isEmpty() ? programFolder() : folder;
+        for (size_t i = 0; i < count; ++i) {
+            const QString source = fullPath(files[qsizetype(i)]);
+            const QString listing = miditext::listingPathFor(source, target);
+            const auto first = listedBy.constFind(listing);
+            if (first == listedBy.constEnd()) {
+                listedBy.insert(listing, source);
+                continue;
+            }
+            clash[i] = QStringLiteral("%1: skipped: its listing %2 is the listing of %3, listed before it.")
+                           .arg(fsys::displayPath(source), fsys::displayPath(listing), fsys::displayPath(*first));
+            done[i] = true;
+        }
+    }
     std::mutex mutex;
     std::condition_variable finished;
     std::atomic<size_t> next = 0;
 
     const auto work = [&] {
         for (size_t i; (i = next++) < count;) {
+            if (!clash[i].isEmpty())
+                continue;
             miditext::MidiTextResult r = miditext::midiToText(fullPath(files[qsizetype(i)]), silentProgress(), folder);
             const std::lock_guard lock(mutex);
             results[i] = std::move(r);
@@ -65,6 +93,12 @@ int listIntoFolder(const QStringList& files, const QString& folder)
 
     int status = 0;
     for (size_t i = 0; i < count; ++i) {
+        if (!clash[i].isEmpty()) {
+            std::fflush(stdout);
+            writeStderr(QStringLiteral("corvatune-cli: ") + clash[i]);
+            status = 1;
+            continue;
+        }
         miditext::MidiTextResult r;
         {
             std::unique_lock lock(mutex);
@@ -73,6 +107,11 @@ int listIntoFolder(const QStringList& files, const QString& folder)
         }
         if (r.written) {
             writeStdout(fsys::toNativePath(r.listingPath) + '\n');
+            if (r.endedEarly) {   // a listing of a file cut short
+                std::fflush(stdout);
+                writeStderr(QStringLiteral("corvatune-cli: %1: %2").arg(fsys::displayPath(files[qsizetype(i)]), r.message));
+                status = std::max(status, int(kExitDamaged));
+            }
         } else {
             std::fflush(stdout);
             writeStderr(QStringLiteral("corvatune-cli: ") + r.message);
@@ -97,6 +136,10 @@ int cmdMtx(const QStringList& args)
     bool outGiven = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
+        if (a == QLatin1String("--")) {
+            files << args.mid(i + 1);   // names, even those beginning with "-"
+            break;
+        }
         if (a == QLatin1String("--out")) {
             if (outGiven || i + 1 >= args.size())
                 return usage();
@@ -124,6 +167,12 @@ int cmdMtx(const QStringList& args)
         const miditext::FileListing l = miditext::midiTextOfFile(path, silentProgress());
         if (l.read) {
             writeStdout(l.listing.text);
+            if (!l.listing.endedEarly.empty()) {
+                std::fflush(stdout);
+                writeStderr(QStringLiteral("corvatune-cli: %1: %2")
+                                .arg(fsys::displayPath(path), QString::fromStdString(l.listing.endedEarly)));
+                status = std::max(status, int(kExitDamaged));
+            }
         } else {
             std::fflush(stdout);
             writeStderr(QStringLiteral("corvatune-cli: Cannot list %1: %2.").arg(fsys::displayPath(path), l.message));

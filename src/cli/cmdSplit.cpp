@@ -1,23 +1,30 @@
-// corvatune-cli split FILE: writes each track of FILE after the first into
-// a file of its own beside FILE, as "Separate tracks to MIDI files" does,
-// and prints the path of each file written.
+// corvatune-cli split [--replace] FILE: writes each track of FILE after the
+// first into a file of its own beside FILE, as "Separate tracks to MIDI
+// files" does, and prints the path of each file written. When a track
+// file's name is taken, nothing is written unless --replace is given.
 #include "cli/commands.h"
 
 #include "common/codePage.h"
 #include "common/fsPath.h"
 #include "convert/convertFile.h"
 
-int cmdSplit(const QStringList& args)
+int cmdSplit(const QStringList& arguments)
 {
-    if (args.size() != 1 || args.first().startsWith(QLatin1Char('-'))) {
-        writeStderr(QStringLiteral("Usage: corvatune-cli split FILE"));
+    QStringList options = arguments;
+    const bool replace = takeReplaceOption(options);
+    QStringList args;
+    if (!splitOperands(options, args) || args.size() != 1) {
+        writeStderr(QStringLiteral("Usage: corvatune-cli split [--replace] FILE"));
         return kExitUsage;
     }
     const QString path = args.first();
     if (!inputFileExists(path))
         return kExitFailed;
-    const convert::ConvertResult r =
-        convert::convertFile(QStringLiteral("Tracks"), path, loadSettingsReadOnly().tools, silentProgress());
+    bool refused = false;
+    convert::PlugInOptions plugInOptions;
+    plugInOptions.askReplace = cliAskReplace(replace, refused);
+    const convert::ConvertResult r = convert::convertFile(QStringLiteral("Tracks"), path,
+                                                          cliSettings().tools, silentProgress(), plugInOptions);
     std::string out;
     for (const QString& file : r.newFiles)
         out += fsys::toNativePath(file) + '\n';
@@ -25,7 +32,8 @@ int cmdSplit(const QStringList& args)
     if (!r.pane.empty() && r.ok())
         writeStderr(fromCp1252(r.pane).trimmed());   // damaged chunk tags, copied all the same
     if (!r.ok()) {
-        writeStderr(QStringLiteral("corvatune-cli: %1: %2").arg(fsys::displayPath(path), r.failure));
+        writeStderr(QStringLiteral("corvatune-cli: %1: %2%3")
+                        .arg(fsys::displayPath(path), r.failure, refused ? replaceHint() : QString()));
         return kExitFailed;
     }
     return kExitOk;

@@ -31,9 +31,11 @@ bool damaged(const smf::FileSummary& s, const QString& path)
 
 } // namespace
 
-int cmdSummary(const QStringList& args)
+int cmdSummary(const QStringList& arguments)
 {
-    if (args.size() != 1 || args.first().startsWith(QLatin1Char('-'))) {
+    QStringList options = arguments;
+    QStringList args;
+    if (!splitOperands(options, args) || args.size() != 1) {
         writeStderr(QStringLiteral("Usage: corvatune-cli summary FILE"));
         return kExitUsage;
     }
@@ -48,7 +50,7 @@ int cmdSummary(const QStringList& args)
         }
         const bool headerDamage = damaged(s, path);
 
-        const SettingsStore settings = loadSettingsReadOnly();
+        const SettingsStore settings = cliSettings();
         bool scanError = false;
         if (settings.main.infoLock != 0) {
             // The scan empties the pane first, as in the window.

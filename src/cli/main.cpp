@@ -43,8 +43,9 @@ const Command kCommands[] = {
     {"lyrics", cmdLyrics, "lyrics [--codepage NAME] FILE\n"
                           "                       the timed lyrics of FILE (m:ss.mmm TAB line), in UTF-8 with the code page\n"
                           "                       of CVT Options.ini or NAME"},
-    {"split", cmdSplit, "split FILE           one file per track of FILE beside it; prints each path written"},
-    {"convert", cmdConvert, "convert repair|trim|type FILE\n"
+    {"split", cmdSplit, "split [--replace] FILE\n"
+                        "                       one file per track of FILE beside it; prints each path written"},
+    {"convert", cmdConvert, "convert [--replace] repair|trim|type FILE\n"
                             "                       the conversion tool's result beside FILE (or in its place, as\n"
                             "                       the tool settings say); prints the information pane's text"},
     {"mtx", cmdMtx, "mtx FILE... [--out DIR|-]\n"
@@ -66,11 +67,12 @@ void printHelp()
         "(CORVATUNE_HOME overrides it) and never written.\n"
         "File names are taken as the file system's bytes, whatever their encoding.\n"
         "Only regular files are read; files above %1 MB are refused.\n"
+        "An existing file (or a write-protected one to be replaced) is never replaced without --replace.\n"
         "\nExit status:\n"
         "  0  success: every file was read and is sound\n"
         "  1  a file could not be opened or read (length: or could not be measured)\n"
         "  2  usage error\n"
-        "  3  info, summary: the file was read but is damaged (the report is still printed)\n")
+        "  3  info, summary, mtx: the file was read but is damaged (the report is still printed)\n")
                 .arg(fsys::kMaxReadBytes / (1024 * 1024));
     writeStdout(text.toStdString());
 }

@@ -6,9 +6,10 @@
 #include <poll.h>
 #include <unistd.h>
 
-NameSource::NameSource(const QStringList& arguments)
+NameSource::NameSource(const QStringList& arguments, bool nulSeparated)
     : m_arguments(arguments)
     , m_fromStdin(arguments == QStringList{QStringLiteral("-")})
+    , m_separatorKnown(nulSeparated)
 {
 }
 
@@ -44,10 +45,15 @@ bool NameSource::takeName(QString& name)
 {
     for (;;) {
         if (!m_separatorKnown) {
-            const size_t at = m_pending.find_first_of(std::string_view("\0\n", 2), m_start);
-            if (at == std::string::npos)
+            // Any NUL read so far decides, not only one before the first
+            // line break: `find -print0` writes whole blocks of names, so
+            // the first name's NUL comes in the same read as its line breaks.
+            if (m_pending.find('\0', m_start) != std::string::npos)
+                m_separator = '\0';
+            else if (m_pending.find('\n', m_start) != std::string::npos)
+                m_separator = '\n';
+            else
                 return false;
-            m_separator = m_pending[at];
             m_separatorKnown = true;
         }
         const size_t stop = m_pending.find(m_separator, m_start);

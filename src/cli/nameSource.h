@@ -1,9 +1,11 @@
 // The file names a batch command works through: its arguments, or with the
 // single argument "-" standard input, read only as the names are needed so
 // that memory stays flat however many names come (a whole collection piped
-// in from `find`). On standard input the first separator decides the form:
-// a NUL means NUL-separated names (`find -print0`), a line break one name a
-// line (a CR before the line break is part of no name). Names are the file
+// in from `find`). On standard input the names are NUL-separated (`find
+// -print0`) when the caller says so, or when a NUL byte is among the bytes
+// read by the time the first separator shows (a first name may hold a line
+// break, but no name holds a NUL); otherwise one name a line (a CR before
+// the line break is part of no name). Names are the file
 // system's bytes; empty names are skipped.
 #pragma once
 
@@ -14,7 +16,7 @@
 
 class NameSource {
 public:
-    explicit NameSource(const QStringList& arguments);
+    explicit NameSource(const QStringList& arguments, bool nulSeparated = false);
 
     enum class Next { Name, NotYet, End };
     // The next name. With `mayWait` false, NotYet when standard input has

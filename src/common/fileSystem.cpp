@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
+#include <csignal>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -21,6 +23,11 @@
 namespace fsys {
 
 namespace {
+
+// Hidden names of the program's own temporary files and working folders;
+// each is followed by the process id, "-" and six random characters.
+constexpr const char* kTempPrefix = ".corvatune-";
+constexpr const char* kRunFolderPrefix = ".corvatune-run-";
 
 // ---- Simulated folder conditions (see the header) ----
 
@@ -209,16 +216,46 @@ int renameNoReplaceNative(const std::string& a, const std::string& b)
 
 // A fresh temporary file in the folder of `target` (a short hidden name, so
 // that a long target name cannot make it too long); -1 with errno set when
-// none can be made.
+// none can be made. The name carries the process id, so that a later run
+// can tell the file of a process that died from one still being written.
 int makeTempBeside(const std::string& target, std::string& temp)
 {
     const size_t slash = target.rfind('/');
-    temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + ".corvatune-XXXXXX";
+    temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + kTempPrefix
+        + std::to_string(::getpid()) + "-XXXXXX";
     if (const int err = simulatedChangeError(parentOf(target))) {
         errno = err;
         return -1;
     }
     return ::mkostemp(temp.data(), O_CLOEXEC);
+}
+
+// The process id in a name made by makeTempBeside() or makeRunFolder()
+// ("<prefix><pid>-XXXXXX"); 0 when the name is not one of them.
+pid_t tempOwner(std::string_view name, std::string_view prefix)
+{
+    if (name.substr(0, prefix.size()) != prefix)
+        return 0;
+    name.remove_prefix(prefix.size());
+    const size_t dash = name.find('-');
+    if (dash == 0 || dash == std::string_view::npos || name.size() - dash - 1 != 6 || dash > 9)
+        return 0;
+    pid_t pid = 0;
+    for (const char c : name.substr(0, dash)) {
+        if (c < '0' || c > '9')
+            return 0;
+        pid = pid * 10 + (c - '0');
+    }
+    for (const char c : name.substr(dash + 1))
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return 0;
+    return pid;
+}
+
+// Whether a process of that id still exists (one of another user counts).
+bool processAlive(pid_t pid)
+{
+    return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
 // Flushes a folder's entries to disk, so that a file renamed into it is
@@ -381,13 +418,18 @@ ReadResult readFileIf(const QString& path, size_t headBytes, bool (*wantRest)(st
     return r;
 }
 
-QString writeFileAtomic(const QString& path, std::string_view bytes)
+QString writeFileAtomic(const QString& path, std::string_view bytes, CopyMode mode, int* errorCode)
 {
+    int unused = 0;
+    int& code = errorCode ? *errorCode : unused;
+    code = 0;
     const std::string target = toNativePath(path);
     std::string temp;
     const int fd = makeTempBeside(target, temp);
-    if (fd < 0)
-        return failure(QStringLiteral("Cannot write"), path, errno);
+    if (fd < 0) {
+        code = errno;
+        return failure(QStringLiteral("Cannot write"), path, code);
+    }
     int err = 0;
     bool ok = writeAll(fd, bytes, err);
     if (ok && ::fsync(fd) != 0) {
@@ -399,19 +441,21 @@ QString writeFileAtomic(const QString& path, std::string_view bytes)
         const mode_t mask = ::umask(0);
         ::umask(mask);
         struct stat st {};
-        const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~mask);
-        ::fchmod(fd, mode);
+        const mode_t permissions = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~mask);
+        ::fchmod(fd, permissions);
     }
     if (::close(fd) != 0 && ok) {
         err = errno;
         ok = false;
     }
-    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-        err = errno;
-        ok = false;
+    if (ok) {
+        err = mode == CopyMode::Replace ? (::rename(temp.c_str(), target.c_str()) == 0 ? 0 : errno)
+                                        : renameNoReplaceNative(temp, target);
+        ok = err == 0;
     }
     if (!ok) {
         ::unlink(temp.c_str());
+        code = err;
         return failure(QStringLiteral("Cannot write"), path, err);
     }
     return {};
@@ -456,6 +500,85 @@ QString placeTempFile(const QString& temp, const QString& target, bool replace, 
     }
     syncFolderOf(to);
     return {};
+}
+
+void removeStaleTemporaries(const QString& folder)
+{
+    const std::string native = toNativePath(folder);
+    DIR* d = ::opendir(native.empty() ? "." : native.c_str());
+    if (!d)
+        return;
+    const int dfd = ::dirfd(d);
+    std::vector<std::string> files;
+    std::vector<std::string> runFolders;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view name = e->d_name;
+        if (const pid_t run = tempOwner(name, kRunFolderPrefix); run > 0) {
+            if (!processAlive(run))
+                runFolders.emplace_back(name);
+        } else if (const pid_t owner = tempOwner(name, kTempPrefix); owner > 0 && !processAlive(owner)) {
+            files.emplace_back(name);
+        }
+    }
+    struct stat st {};
+    for (const std::string& name : files)
+        if (::fstatat(dfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(dfd, name.c_str(), 0);
+    // A run folder holds only the plain files of one conversion.
+    for (const std::string& name : runFolders) {
+        const int sub = ::openat(dfd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (sub < 0)
+            continue;
+        if (DIR* inner = ::fdopendir(sub)) {
+            std::vector<std::string> names;
+            while (const dirent* e = ::readdir(inner))
+                if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                    names.emplace_back(e->d_name);
+            for (const std::string& n : names)
+                if (::fstatat(sub, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
+                    ::unlinkat(sub, n.c_str(), 0);
+            ::closedir(inner);
+        } else {
+            ::close(sub);
+        }
+        ::unlinkat(dfd, name.c_str(), AT_REMOVEDIR);
+    }
+    ::closedir(d);
+}
+
+QString makeRunFolder(const QString& parent, QString& made)
+{
+    std::string path = toNativePath(parent);
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    path += std::string(kRunFolderPrefix) + std::to_string(::getpid()) + "-XXXXXX";
+    if (!::mkdtemp(path.data()))
+        return failure(QStringLiteral("Cannot make a working folder in"), parent, errno);
+    made = fromNativePath(path);
+    return {};
+}
+
+void removeRunFolder(const QString& folder)
+{
+    if (folder.isEmpty())
+        return;
+    const std::string native = toNativePath(folder);
+    const size_t slash = native.rfind('/');
+    const std::string name = slash == std::string::npos ? native : native.substr(slash + 1);
+    if (tempOwner(name, kRunFolderPrefix) != ::getpid())
+        return;   // only a folder this process made
+    if (DIR* d = ::opendir(native.c_str())) {
+        std::vector<std::string> names;
+        while (const dirent* e = ::readdir(d))
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                names.emplace_back(e->d_name);
+        struct stat st {};
+        for (const std::string& n : names)
+            if (::fstatat(::dirfd(d), n.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
+                ::unlinkat(::dirfd(d), n.c_str(), 0);
+        ::closedir(d);
+    }
+    ::rmdir(native.c_str());
 }
 
 bool listDirectory(const QString& dir, std::vector<DirEntry>& entries, QString* message)

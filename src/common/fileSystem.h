@@ -86,12 +86,30 @@ ReadResult readFileHead(const QString& path, size_t count);
 ReadResult readFileIf(const QString& path, size_t headBytes, bool (*wantRest)(std::string_view head),
                       uint64_t limit = kMaxReadBytes, std::string reuse = {});
 
+enum class CopyMode {
+    Replace,     // an existing target is replaced in one step
+    NoReplace,   // an existing target is never touched; the copy fails
+};
+
 // Writes `bytes` to `path` through a temporary file in the same folder that
 // is flushed to disk and then renamed over the target, so the target is
 // either its old self or complete. Returns an empty text on success,
 // otherwise a message naming the file and the cause (the temporary file is
-// then removed and the target untouched).
-QString writeFileAtomic(const QString& path, std::string_view bytes);
+// then removed and the target untouched). In NoReplace mode an existing
+// target is never touched: the write fails with EEXIST in `errorCode`.
+QString writeFileAtomic(const QString& path, std::string_view bytes, CopyMode mode = CopyMode::Replace,
+                        int* errorCode = nullptr);
+
+// The temporary files (".corvatune-<pid>-XXXXXX") and conversion
+// working folders (".corvatune-run-<pid>-XXXXXX") that the program leaves
+// behind when it is killed. Removes those in `folder` whose process is no
+// longer alive; the files of a running instance stay.
+void removeStaleTemporaries(const QString& folder);
+// A private working folder for one conversion inside `parent`, named as
+// above; empty text on success, with its path in `made`.
+QString makeRunFolder(const QString& parent, QString& made);
+// Removes a working folder that this process made, with the files in it.
+void removeRunFolder(const QString& folder);
 
 // For writers that open their output by name themselves (the audio file
 // renderer): a fresh empty temporary file beside `target`, in its folder
@@ -123,10 +141,6 @@ QString renameNoReplace(const QString& from, const QString& to, int* errorCode =
 QString makeDirectory(const QString& path);
 QString removeDirectory(const QString& path);   // only an empty one
 
-enum class CopyMode {
-    Replace,     // an existing target is replaced in one step
-    NoReplace,   // an existing target is never touched; the copy fails
-};
 // Copies a regular file of any size. The bytes are streamed into a
 // temporary file in the target's folder, which gets the source's permission
 // bits and modification time, is flushed to disk, checked against the

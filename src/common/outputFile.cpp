@@ -4,7 +4,9 @@
 #include "common/fsPath.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fsys {
@@ -17,7 +19,10 @@ constexpr size_t kBufferBytes = 64 * 1024;
 
 OutputFile::~OutputFile()
 {
-    close();
+    if (m_tempPath.empty())
+        close();
+    else
+        discard();
 }
 
 bool OutputFile::fail(const QString& what, int err)
@@ -33,8 +38,26 @@ bool OutputFile::open(const QString& path, Mode mode)
     m_path = path;
     m_message.clear();
     m_buffer.clear();
-    const int how = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | (mode == Mode::Append ? O_APPEND : O_TRUNC);
-    m_fd = ::open(toNativePath(path).c_str(), how, 0666);
+    const std::string target = toNativePath(path);
+    if (mode == Mode::Append) {
+        m_fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_APPEND, 0666);
+    } else {
+        // A short hidden name beside the file, so the rename stays on one
+        // file system and a long file name cannot make it too long.
+        const size_t slash = target.rfind('/');
+        m_tempPath = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + ".corvatune-XXXXXX";
+        m_fd = ::mkostemp(m_tempPath.data(), O_CLOEXEC);
+        if (m_fd < 0) {
+            m_tempPath.clear();
+        } else {
+            // The file keeps its permissions; a new one gets the usual ones
+            // (mkstemp makes it 0600).
+            struct stat st {};
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            ::fchmod(m_fd, ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~mask));
+        }
+    }
     if (m_fd < 0)
         return fail(QStringLiteral("Cannot write"), errno);
     m_buffer.reserve(kBufferBytes);
@@ -73,10 +96,30 @@ bool OutputFile::close()
     if (m_fd < 0)
         return m_message.isEmpty();
     flush();
+    if (!m_tempPath.empty() && m_message.isEmpty() && ::fsync(m_fd) != 0)
+        fail(QStringLiteral("Cannot write"), errno);
     if (::close(m_fd) != 0)
         fail(QStringLiteral("Cannot write"), errno);
     m_fd = -1;
+    if (!m_tempPath.empty()) {
+        if (m_message.isEmpty() && ::rename(m_tempPath.c_str(), toNativePath(m_path).c_str()) != 0)
+            fail(QStringLiteral("Cannot write"), errno);
+        if (!m_message.isEmpty())
+            ::unlink(m_tempPath.c_str());
+        m_tempPath.clear();
+    }
     return m_message.isEmpty();
+}
+
+void OutputFile::discard()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_buffer.clear();
+    if (!m_tempPath.empty())
+        ::unlink(m_tempPath.c_str());
+    m_tempPath.clear();
 }
 
 } // namespace fsys

@@ -14,12 +14,18 @@ namespace fsys {
 class OutputFile {
 public:
     enum class Mode {
-        Replace,   // create, or empty an existing file
+        // Written into a temporary file beside it, which takes the file's
+        // place only when close() finds everything written: a full disk, a
+        // crash or a kill leaves the file as it was.
+        Replace,
         Append,    // create, or add at the end of an existing file
     };
 
     OutputFile() = default;
-    ~OutputFile();   // closes; a failure at that point is lost, so callers close()
+    // Closes. A Replace file not closed by close() is dropped (the old
+    // file stays); an Append file keeps what was written, and a failure at
+    // that point is lost, so callers close().
+    ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
@@ -33,9 +39,12 @@ public:
     void write(std::string_view bytes);
     // Hands everything written so far to the system.
     bool flush();
-    // Flushes and closes. False with message() when anything went wrong
-    // since open(); a closed file closes again without error.
+    // Flushes and closes; a Replace file then takes the place of the old
+    // one. False with message() when anything went wrong since open() (the
+    // old file then stays); a closed file closes again without error.
     bool close();
+    // Closes without putting a Replace file in place.
+    void discard();
 
     // What went wrong, naming the file; empty while all is well.
     const QString& message() const { return m_message; }
@@ -45,6 +54,7 @@ private:
 
     int m_fd = -1;
     QString m_path;
+    std::string m_tempPath;   // Replace: the file being written; empty for Append
     std::string m_buffer;
     QString m_message;
 };

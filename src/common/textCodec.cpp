@@ -2,9 +2,12 @@
 
 #include "common/codePage.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cerrno>
 #include <iconv.h>
+#include <uchardet/uchardet.h>
 #include <string>
 
 namespace textcodec {
@@ -55,6 +58,11 @@ bool isSingleByte(CodePage page)
 // Converts through iconv into UTF-8. A sequence the page does not define
 // gives U+FFFD and the conversion goes on after its first byte; a sequence
 // cut off by the end of the text gives U+FFFD too.
+//
+// The converter's own account of where it stopped is not trusted: some
+// converters take a whole bad sequence before reporting it (CP949 with
+// A2 E8 does), so the position is recomputed from the start of the text
+// and kept inside it, and the bytes left are never taken from iconv.
 std::string iconvToUtf8(std::string_view bytes, const char* from)
 {
     static const std::string kReplacementUtf8 = "\xEF\xBF\xBD";
@@ -68,36 +76,58 @@ std::string iconvToUtf8(std::string_view bytes, const char* from)
     }
     std::string out;
     char buffer[1024];
-    char* in = const_cast<char*>(bytes.data());
-    size_t inLeft = bytes.size();
-    while (true) {
+    const size_t size = bytes.size();
+    size_t pos = 0;
+    // Where the last reported bad sequence stood. When the next call fails
+    // at the same place without taking a byte, the byte there is skipped
+    // (its U+FFFD is already out); when the converter had taken the bad
+    // sequence itself, the next call simply goes on.
+    size_t badAt = size_t(-1);
+    while (pos < size) {
+        char* in = const_cast<char*>(bytes.data()) + pos;
+        size_t inLeft = size - pos;
         char* o = buffer;
         size_t oLeft = sizeof buffer;
-        const size_t r = inLeft ? iconv(cd, &in, &inLeft, &o, &oLeft) : iconv(cd, nullptr, nullptr, &o, &oLeft);
+        const size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
         const int err = errno;
         out.append(buffer, size_t(o - buffer));
+        const std::ptrdiff_t taken = in - bytes.data();
+        const size_t reached = taken < std::ptrdiff_t(pos) ? pos : std::min(size, size_t(taken));
         if (r != size_t(-1)) {
-            if (inLeft == 0) {
-                // Flush what a stateful converter still holds.
-                o = buffer;
-                oLeft = sizeof buffer;
-                iconv(cd, nullptr, nullptr, &o, &oLeft);
-                out.append(buffer, size_t(o - buffer));
-                break;
+            // All taken, as the converter says; go on only if it was not so.
+            if (reached < size && reached > pos) {
+                pos = reached;
+                continue;
             }
+            break;
+        }
+        if (err == E2BIG) {   // the buffer is full: empty it and go on
+            if (reached == pos && o == buffer)
+                break;        // no progress at all: stop rather than spin
+            pos = reached;
             continue;
         }
-        if (err == E2BIG)
-            continue;
-        out += kReplacementUtf8;
-        if (err == EINVAL)   // cut off at the end
+        if (err == EINVAL) {   // cut off at the end
+            out += kReplacementUtf8;
+            pos = size;
             break;
-        ++in;                // EILSEQ (or anything else): skip one byte
-        --inLeft;
+        }
+        // EILSEQ (or anything else).
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (inLeft == 0)
-            break;
+        if (reached == badAt && reached == pos) {
+            pos = reached + 1;   // the same byte again: step over it
+            badAt = size_t(-1);
+            continue;
+        }
+        out += kReplacementUtf8;
+        badAt = reached;
+        pos = reached;
     }
+    // Flush what a stateful converter still holds.
+    char* o = buffer;
+    size_t oLeft = sizeof buffer;
+    iconv(cd, nullptr, nullptr, &o, &oLeft);
+    out.append(buffer, size_t(o - buffer));
     iconv_close(cd);
     return out;
 }
@@ -228,11 +258,68 @@ bool looksLikeUtf8(std::string_view bytes)
     return multiByte;
 }
 
+std::optional<CodePage> detectedPage(std::string_view sample)
+{
+    // A few letters above ASCII say too little: one accented word of a
+    // Western song would be taken for Greek or Cyrillic.
+    constexpr size_t kFewestHighBytes = 4;
+    const size_t high = size_t(std::count_if(sample.begin(), sample.end(), [](char c) { return uint8_t(c) >= 0x80; }));
+    if (high < kFewestHighBytes)
+        return std::nullopt;
+    // The start of a long text tells as much as the whole (the information
+    // pane settles its page again on every line it adds).
+    constexpr size_t kSampleBytes = 64 * 1024;
+    sample = sample.substr(0, kSampleBytes);
+    uchardet_t detector = uchardet_new();
+    if (!detector)
+        return std::nullopt;
+    std::optional<CodePage> found;
+    if (uchardet_handle_data(detector, sample.data(), sample.size()) == 0) {
+        uchardet_data_end(detector);
+        const QString name = QString::fromLatin1(uchardet_get_charset(detector)).toUpper();
+        // The detector's names for the offered pages (and the ISO pages
+        // that the Windows pages contain).
+        static const struct {
+            const char* name;
+            CodePage page;
+        } kNames[] = {
+            {"WINDOWS-1252", CodePage::Western},         {"ISO-8859-1", CodePage::Western},
+            {"ISO-8859-15", CodePage::Western},          {"WINDOWS-1250", CodePage::CentralEuropean},
+            {"ISO-8859-2", CodePage::CentralEuropean},   {"WINDOWS-1251", CodePage::Cyrillic},
+            {"WINDOWS-1253", CodePage::Greek},           {"ISO-8859-7", CodePage::Greek},
+            {"WINDOWS-1254", CodePage::Turkish},         {"ISO-8859-9", CodePage::Turkish},
+            {"WINDOWS-1255", CodePage::Hebrew},          {"ISO-8859-8", CodePage::Hebrew},
+            {"WINDOWS-1256", CodePage::Arabic},          {"WINDOWS-1257", CodePage::Baltic},
+            {"ISO-8859-13", CodePage::Baltic},           {"SHIFT_JIS", CodePage::Japanese},
+            {"GB18030", CodePage::Chinese},              {"GB2312", CodePage::Chinese},
+            {"GBK", CodePage::Chinese},                  {"EUC-KR", CodePage::Korean},
+            {"UHC", CodePage::Korean},                   {"CP949", CodePage::Korean},
+        };
+        for (const auto& n : kNames)
+            if (name == QLatin1String(n.name))
+                found = n.page;
+    }
+    uchardet_delete(detector);
+    if (found && decode(sample, *found).contains(QChar(kReplacement)))
+        found.reset();   // the text is not all in that page after all
+    return found;
+}
+
+QString pageNote(const TextDecoding& choice, CodePage shown)
+{
+    QString note = QStringLiteral("Code page: ") + codePageLabel(shown);
+    if (choice.automatic && shown != choice.page)
+        note += QStringLiteral(", found by Automatic");
+    return note;
+}
+
 CodePage settledPage(const TextDecoding& choice, std::string_view sample)
 {
-    if (choice.automatic && looksLikeUtf8(sample))
+    if (!choice.automatic)
+        return choice.page;
+    if (looksLikeUtf8(sample))
         return CodePage::Utf8;
-    return choice.page;
+    return detectedPage(sample).value_or(choice.page);
 }
 
 QString decode(std::string_view bytes, CodePage page)

@@ -1,7 +1,9 @@
 // How texts inside MIDI files are decoded for display. MIDI texts carry no
 // code page: Western, Cyrillic and Japanese collections are all common, so
 // the user chooses one, optionally with Automatic, which takes a text that
-// is valid UTF-8 (with at least one multi-byte sequence) as UTF-8.
+// is valid UTF-8 (with at least one multi-byte sequence) as UTF-8, and
+// otherwise asks a character set detector (uchardet) which page the text
+// is in, keeping the chosen page when the detector is unsure.
 //
 // Only the display changes: every file the program writes keeps the bytes
 // of the MIDI file. Decoding never fails; a byte sequence the page does not
@@ -61,10 +63,22 @@ QString codePageNamesHelp();
 // sequence (pure ASCII reads the same in every page and says nothing).
 bool looksLikeUtf8(std::string_view bytes);
 
-// The page a body of text is shown in: UTF-8 when Automatic is on and
-// `sample` looks like UTF-8, otherwise the chosen page. Settle it once for
-// texts that belong together (all lyrics of a song), then decode each.
+// The page the detector finds for `sample`, when it is one of the offered
+// pages and the finding is firm: the sample holds enough bytes above ASCII
+// to tell, and decodes in that page without a byte it does not define.
+// Nothing otherwise.
+std::optional<CodePage> detectedPage(std::string_view sample);
+
+// The page a body of text is shown in: with Automatic on, UTF-8 when
+// `sample` looks like UTF-8, else the detected page, else the chosen page;
+// with Automatic off the chosen page. Settle it once for texts that belong
+// together (all lyrics of a song), then decode each.
 CodePage settledPage(const TextDecoding& choice, std::string_view sample);
+
+// Which page texts are shown in, for the windows: "Code page: Cyrillic
+// (Windows-1251)", with ", found by Automatic" when Automatic settled on a
+// page other than the chosen one.
+QString pageNote(const TextDecoding& choice, CodePage shown);
 
 QString decode(std::string_view bytes, CodePage page);
 // Settles the page on `bytes` itself, then decodes them.

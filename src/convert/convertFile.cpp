@@ -3,7 +3,6 @@
 #include "common/codePage.h"
 #include "common/fileSystem.h"
 #include "common/fsPath.h"
-#include "common/programFolder.h"
 #include "convert/trackSplit.h"
 #include "smf/smfReader.h"
 
@@ -38,44 +37,96 @@ void failed(ConvertResult& r, const std::string& report, const QString& reason)
     r.failure = reason;
 }
 
-void newFile(ConvertResult& r, const QString& destination)
+// Where the tool's output goes. A source that the settings say to replace
+// is replaced only when it is still what the tool was given: a file changed
+// meanwhile (saved by an editor, say) is kept, and the result goes under
+// the copy's name. Any other file in the way is replaced only when `ask`
+// says so; a write-protected source is asked about too.
+struct Placement {
+    WriteTarget target;
+    QString changedNote;   // the source changed during the run: what was done instead
+};
+
+Placement placeConverted(const PlugInRun& run, const QString& source, ToolIndex index,
+                         const SettingsStore::Tools& tools, const AskReplace& ask)
 {
-    r.pane += std::string(kCrLf) + kCrLf + "New File:" + kCrLf + pathText(destination);
-    r.newFiles << destination;
-    r.refreshFileList = true;
+    Placement place;
+    const bool replacing = run.destination == source;
+    if (replacing && !sourceUnchanged(run.source, source)) {
+        const QString copy = plugInCopyName(source, toolExpansion(tools, index));
+        place.target.path = fsys::fileInfo(copy).exists ? freeName(copy) : copy;
+        place.changedNote = QStringLiteral("%1 was changed while it was converted. It was kept as it is now; "
+                                           "the conversion of the earlier content was written to %2.")
+                                .arg(fsys::displayPath(source), fsys::displayPath(place.target.path));
+        return place;
+    }
+    place.target = chooseWriteTarget(run.destination, ask, replacing);
+    return place;
 }
 
-// Stores the tool's output at the destination: a complete new file renamed
-// into place, so a replaced source is never half written. Returns why it
-// could not, or an empty text.
-QString storeConverted(const QString& destination)
+QString notReplaced(const QString& path)
 {
-    const QString converted = programFile(QString::fromLatin1(kOutputFile));
-    const fsys::ReadResult output = fsys::readFile(converted);
+    const fsys::FileInfo info = fsys::fileInfo(path);
+    return (info.exists && !info.writable ? QStringLiteral("%1 is write-protected and was not replaced.")
+                                          : QStringLiteral("%1 already exists and was not replaced."))
+        .arg(fsys::displayPath(path));
+}
+
+// Stores the tool's output: a complete new file renamed into place, so a
+// replaced file is never half written, and a file that is not to be
+// replaced is never touched. Returns why it could not, or an empty text.
+QString storeConverted(const PlugInRun& run, const QString& source, ToolIndex index,
+                       const SettingsStore::Tools& tools, const PlugInOptions& options, ConvertResult& r,
+                       QString& stored)
+{
+    const fsys::ReadResult output = fsys::readFile(plugInOutputPath(run));
     if (output.error == fsys::ReadError::NotFound)
         return QStringLiteral("The conversion tool wrote no converted file.");
     if (!output.ok())
         return QStringLiteral("Cannot read the converted file: %1.").arg(output.message);
-    const QString failure = fsys::writeFileAtomic(destination, output.bytes);
+    const Placement place = placeConverted(run, source, index, tools, options.askReplace);
+    if (place.target.cancelled())
+        return notReplaced(run.destination);
+    const QString failure = fsys::writeFileAtomic(place.target.path, output.bytes,
+                                                  place.target.replace ? fsys::CopyMode::Replace
+                                                                       : fsys::CopyMode::NoReplace);
     if (!failure.isEmpty())
         return failure + QLatin1Char('.');
-    fsys::removeFile(converted);
+    stored = place.target.path;
+    if (!place.changedNote.isEmpty())
+        r.failure = place.changedNote;   // written, but not where it was meant to go
     return {};
 }
 
-// Runs `tool` with the expansion of its settings row. Returns the
-// destination when the tool ran to its end; otherwise the failure is in `r`.
-std::optional<QString> runTool(const char* tool, ToolIndex index, const QString& source,
-                               const SettingsStore::Tools& tools, Progress& progress, const PlugInOptions& options,
-                               ConvertResult& r)
+// A run of a tool whose working folder goes when the conversion ends.
+struct ToolRun {
+    PlugInRun run;
+    ~ToolRun() { plugInCleanUp(run); }
+};
+
+// Runs `tool` with the expansion of its settings row. True when the tool
+// ran to its end; otherwise the failure is in `r`.
+bool runTool(ToolRun& t, const char* tool, ToolIndex index, const QString& source,
+             const SettingsStore::Tools& tools, Progress& progress, const PlugInOptions& options, ConvertResult& r)
 {
     const QString expansion = toolCopyChosen(tools, index) ? toolExpansion(tools, index) : QString();
-    const PlugInRun run = plugInRun(QString::fromLatin1(tool), source, expansion, tools, progress, options);
-    if (!run.finished) {
-        failed(r, plugInReportRead(), run.message);
-        return std::nullopt;
+    t.run = plugInRun(QString::fromLatin1(tool), source, expansion, tools, progress, options);
+    if (!t.run.finished) {
+        failed(r, plugInReportRead(t.run.workFolder), t.run.message);
+        return false;
     }
-    return run.destination;
+    return true;
+}
+
+// The pane's end after a file was written; the changed-source note, when
+// there is one, comes before it.
+void newFile(ConvertResult& r, const QString& written)
+{
+    if (!r.failure.isEmpty())
+        r.pane += std::string(kCrLf) + kCrLf + toCp1252(r.failure);
+    r.pane += std::string(kCrLf) + kCrLf + "New File:" + kCrLf + pathText(written);
+    r.newFiles << written;
+    r.refreshFileList = true;
 }
 
 // Runs a tool whose output always replaces or accompanies the source (trim,
@@ -84,17 +135,18 @@ void convertWith(const char* tool, ToolIndex index, const QString& done, const Q
                  const SettingsStore::Tools& tools, Progress& progress, const PlugInOptions& options,
                  ConvertResult& r)
 {
-    const std::optional<QString> destination = runTool(tool, index, source, tools, progress, options, r);
-    if (!destination)
+    ToolRun t;
+    if (!runTool(t, tool, index, source, tools, progress, options, r))
         return;
-    const QString failure = storeConverted(*destination);
-    const std::string report = plugInReportRead();
+    QString stored;
+    const QString failure = storeConverted(t.run, source, index, tools, options, r, stored);
+    const std::string report = plugInReportRead(t.run.workFolder);
     if (!failure.isEmpty()) {
         failed(r, report, failure);
         return;
     }
     r.pane = pathText(source) + kCrLf + toCp1252(done);
-    newFile(r, *destination);
+    newFile(r, stored);
 }
 
 void trim(const QString& source, const QString& base, const SettingsStore::Tools& tools, Progress& progress,
@@ -108,10 +160,10 @@ void repair(const QString& source, const QString& base, const SettingsStore::Too
             const PlugInOptions& options, ConvertResult& r)
 {
     progress.setCaption(QStringLiteral("Checking for errors in ") + base + QStringLiteral("..."));
-    const std::optional<QString> destination = runTool("zaruvoz", kToolRepair, source, tools, progress, options, r);
-    if (!destination)
+    ToolRun t;
+    if (!runTool(t, "zaruvoz", kToolRepair, source, tools, progress, options, r))
         return;
-    const std::string report = plugInReportRead();
+    const std::string report = plugInReportRead(t.run.workFolder);
     r.pane = report;
     bool unchanged = false;
     if (contains(report, "temp1.mid is ok")) {
@@ -126,13 +178,14 @@ void repair(const QString& source, const QString& base, const SettingsStore::Too
     }
     if (unchanged)
         return;
-    const QString failure = storeConverted(*destination);
+    QString stored;
+    const QString failure = storeConverted(t.run, source, kToolRepair, tools, options, r, stored);
     if (!failure.isEmpty()) {
         r.pane.clear();
         failed(r, report, failure);
         return;
     }
-    newFile(r, *destination);
+    newFile(r, stored);
 }
 
 void changeType(const QString& source, const QString& base, const SettingsStore::Tools& tools,
@@ -164,9 +217,10 @@ void changeType(const QString& source, const QString& base, const SettingsStore:
     }
 }
 
-void separate(const QString& source, const SettingsStore::Tools& tools, Progress& progress, ConvertResult& r)
+void separate(const QString& source, const SettingsStore::Tools& tools, Progress& progress,
+              const PlugInOptions& options, ConvertResult& r)
 {
-    TrackSplit split = separateTracks(source, toolExpansion(tools, kToolTracks), progress);
+    TrackSplit split = separateTracks(source, toolExpansion(tools, kToolTracks), progress, options.askReplace);
     r.pane = std::move(split.pane);
     r.newFiles = split.written;
     r.failure = split.failure;
@@ -193,6 +247,8 @@ ConvertResult convertFile(const QString& code, const QString& source, const Sett
                           Progress& progress, const PlugInOptions& options)
 {
     ConvertResult r;
+    // Temporary files of earlier runs that were killed, beside the songs.
+    fsys::removeStaleTemporaries(fsys::folderOf(source));
     const QString fileName = fsys::fileNameOf(source);
     const QString base = fileName.left(std::max<qsizetype>(0, fileName.size() - 4));
     switch (operationFromCode(code)) {
@@ -206,12 +262,11 @@ ConvertResult convertFile(const QString& code, const QString& source, const Sett
         changeType(source, base, tools, progress, options, r);
         break;
     case Operation::Tracks:
-        separate(source, tools, progress, r);
-        return r;
+        separate(source, tools, progress, options, r);
+        break;
     case Operation::None:
-        return r;
+        break;
     }
-    plugInCleanUp();
     return r;
 }
 

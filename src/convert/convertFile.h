@@ -34,15 +34,17 @@ struct ConvertResult {
     std::string pane;          // the information pane's new text: Windows-1252 bytes, CR LF
     QStringList newFiles;      // the files written (a replaced source counts)
     bool refreshFileList = false;
-    QString failure;           // why nothing was written that should have been; empty otherwise
+    QString failure;           // why nothing (or not what was asked) was written; empty otherwise
     bool ok() const { return failure.isEmpty(); }
 };
 
 // Carries out the operation named by `code` on the file `source` (a full
 // path) with the tool settings `tools`. Captions go to progress.setCaption;
 // the plug-in wait calls progress.yield(). The source is replaced only
-// through a complete new file renamed over it, and never when the tool
-// failed.
+// through a complete new file renamed over it, never when the tool failed
+// and never when it changed during the run (the result then goes under the
+// copy's name and `failure` says so). Any other existing file, and a
+// write-protected source, is replaced only when options.askReplace says so.
 ConvertResult convertFile(const QString& code, const QString& source, const SettingsStore::Tools& tools,
                           Progress& progress, const PlugInOptions& options = {});
 

@@ -3,6 +3,7 @@
 #include "convert/convertFile.h"
 #include "settings/appSettings.h"
 #include "widgets/guiMainParts.h"
+#include "widgets/guiReplaceAsk.h"
 
 #include <QAction>
 
@@ -40,7 +41,9 @@ void ConvertCommands::convertFile(const QString& code)
         // The file caption says what runs; the progress bar would cover it.
         m_p.busy.progressBarShow(false);
         m_p.info.infoClear();
-        const convert::ConvertResult r = convert::convertFile(code, source, tools, m_p.busy.progress());
+        convert::PlugInOptions options;
+        options.askReplace = replaceAsker(m_p.window);
+        const convert::ConvertResult r = convert::convertFile(code, source, tools, m_p.busy.progress(), options);
         m_p.info.infoAppend(r.pane);
         if (r.refreshFileList)
             m_p.files.fileListRefresh();

@@ -4,7 +4,8 @@
 // selected file (convert::convertFile) as a long job: the commands are off
 // and the file caption shows its busy look and the job's caption while it
 // runs; the information pane shows the result, and the file list is read
-// again when new files were written.
+// again when new files were written. A file in the way of the result is
+// replaced only when the user says so (Replace / Keep both / Cancel).
 //
 // The main window hands over the four menu items and its parts; the pop-up
 // menu of the file list reaches the same commands through the same items.
@@ -19,6 +20,7 @@ class FileListView;
 class FileSelection;
 class InfoPane;
 class QAction;
+class QWidget;
 
 class ConvertCommands : public QObject {
     Q_OBJECT
@@ -35,6 +37,7 @@ public:
         InfoPane& info;
         BusyGuard& busy;
         FileListView& files;
+        QWidget* window = nullptr;   // questions (replace a file?) are asked over it
     };
 
     ConvertCommands(const Menu& menu, const Parts& parts, QObject* parent = nullptr);

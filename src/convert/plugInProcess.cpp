@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,8 +27,18 @@ bool isExecutableFile(const QString& path)
 // The batch itself, in the forked child. The program may run other threads,
 // so from the fork on only async-signal-safe calls are made: everything the
 // child needs was prepared before the fork.
-[[noreturn]] void runBatch(int dirFd, int nullFd, const char* toolPath, char* const* argv)
+// Ends the calling process when its parent ends, however it ends (even
+// killed outright): a conversion never outlives the program that started it.
+void dieWithParent(pid_t parent)
 {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent)   // the parent was already gone
+        ::_exit(127);
+}
+
+[[noreturn]] void runBatch(pid_t program, int dirFd, int nullFd, const char* toolPath, char* const* argv)
+{
+    dieWithParent(program);
     ::setsid();   // own process group: stopping the batch reaches the tool too
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
@@ -38,8 +49,10 @@ bool isExecutableFile(const QString& path)
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
 
     // Line 1: the tool, its standard output to "output.tmp".
+    const pid_t batch = ::getpid();
     const pid_t tool = ::fork();
     if (tool == 0) {
+        dieWithParent(batch);
         const int out = ::openat(dirFd, "output.tmp", O_WRONLY | O_CREAT | O_TRUNC, 0666);
         if (out < 0 || ::fchdir(dirFd) != 0)
             ::_exit(127);
@@ -103,12 +116,13 @@ QString BatchProcess::start(const QString& toolPath, const QString& folder)
 
     const int dirFd = ::open(fsys::toNativePath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
-        return QStringLiteral("Cannot open the program folder %1: %2")
+        return QStringLiteral("Cannot open the working folder %1: %2")
             .arg(fsys::displayPath(folder), fsys::errnoText(errno));
     const int nullFd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    const pid_t program = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0)
-        runBatch(dirFd, nullFd, tool.c_str(), argv);
+        runBatch(program, dirFd, nullFd, tool.c_str(), argv);
     const int err = errno;
     ::close(dirFd);
     if (nullFd >= 0)

@@ -1,12 +1,14 @@
 // Runs the two steps of a conversion tool's batch as one separate process:
 //   TOOL temp1.mid temp2.mid >output.tmp
 //   copy 1.tmp 0.tmp
-// in the program folder, one after the other. The program goes on at once
+// in the run's working folder, one after the other. The program goes on at once
 // and learns that the batch has finished from "0.tmp".
 //
 // The batch is a forked child of the program, not a shell: the tool is
 // started by its full path with the two fixed exchange names as its only
-// arguments.
+// arguments. Batch and tool are killed by the system when the process that
+// started them ends (PR_SET_PDEATHSIG), so an interrupted program leaves no
+// tool running.
 #pragma once
 
 #include <QString>

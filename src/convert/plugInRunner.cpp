@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 
+#include <xxhash.h>
+
 #include <algorithm>
 #include <optional>
 #include <thread>
@@ -17,9 +19,9 @@ namespace convert {
 
 namespace {
 
-QString exchangeFile(const char* name)
+QString exchangeFile(const QString& workFolder, const char* name)
 {
-    return programFile(QString::fromLatin1(name));
+    return fsys::joinPath(workFolder, QString::fromLatin1(name));
 }
 
 // The settings row of a tool, by its name in upper case.
@@ -37,9 +39,9 @@ std::optional<ToolIndex> toolIndexOf(const QString& upperName)
 }
 
 // "0.tmp" holds a whole line once the batch has copied "1.tmp" to it.
-bool batchDone()
+bool batchDone(const QString& workFolder)
 {
-    const fsys::ReadResult marker = fsys::readFile(exchangeFile(kDoneFile), 4096);
+    const fsys::ReadResult marker = fsys::readFile(exchangeFile(workFolder, kDoneFile), 4096);
     return marker.ok() && marker.bytes.find('\n') != std::string::npos;
 }
 
@@ -87,6 +89,11 @@ QString plugInDestination(const QString& tool, const QString& source, const QStr
     const std::optional<ToolIndex> index = toolIndexOf(tool.toUpper());
     if (index && !toolCopyChosen(tools, *index))
         return source;
+    return plugInCopyName(source, expansion);
+}
+
+QString plugInCopyName(const QString& source, const QString& expansion)
+{
     // The last four characters are the extension, whatever they are. The
     // tools write Standard MIDI Files: the copy of a RIFF MIDI file is a
     // ".mid" file.
@@ -111,16 +118,43 @@ std::string plugInReportClean(std::string report)
     return report;
 }
 
-std::string plugInReportRead()
+std::string plugInReportRead(const QString& workFolder)
 {
-    fsys::ReadResult report = fsys::readFile(exchangeFile(kReportFile));
+    if (workFolder.isEmpty())
+        return {};
+    fsys::ReadResult report = fsys::readFile(exchangeFile(workFolder, kReportFile));
     return report.ok() ? plugInReportClean(std::move(report.bytes)) : std::string();
 }
 
-void plugInCleanUp()
+QString plugInOutputPath(const PlugInRun& run)
 {
-    for (const char* name : {kInputFile, kOutputFile, kBatchFile, kReportFile})
-        fsys::removeFile(exchangeFile(name));
+    return exchangeFile(run.workFolder, kOutputFile);
+}
+
+void plugInCleanUp(const PlugInRun& run)
+{
+    fsys::removeRunFolder(run.workFolder);
+}
+
+SourceSnapshot snapshotOf(const QString& path)
+{
+    SourceSnapshot snapshot;
+    const fsys::ReadResult file = fsys::readFile(path);
+    fsys::FileStat stat;
+    if (!file.ok() || !fsys::fileStat(path, stat))
+        return snapshot;
+    snapshot.read = true;
+    snapshot.size = file.bytes.size();
+    snapshot.modifiedSeconds = stat.modifiedSeconds;
+    snapshot.hash = XXH3_64bits(file.bytes.data(), file.bytes.size());
+    return snapshot;
+}
+
+bool sourceUnchanged(const SourceSnapshot& before, const QString& path)
+{
+    const SourceSnapshot now = snapshotOf(path);
+    return before.read && now.read && now.size == before.size && now.modifiedSeconds == before.modifiedSeconds
+        && now.hash == before.hash;
 }
 
 QString plugInDocumentName(int index)
@@ -141,10 +175,6 @@ PlugInRun plugInRun(const QString& tool, const QString& source, const QString& e
     run.destination = plugInDestination(tool, source, expansion, tools);
     const QString folder = programFolder();
 
-    // Leftovers of an interrupted run would pass for this run's results.
-    for (const char* name : {kDoneFile, kOutputFile, kReportFile})
-        fsys::removeFile(exchangeFile(name));
-
     QStringList folders = options.toolFolders;
     if (folders.isEmpty()) {
         folders << folder;
@@ -159,19 +189,38 @@ PlugInRun plugInRun(const QString& tool, const QString& source, const QString& e
         return run;
     }
 
-    // A RIFF MIDI file goes to the tool as the Standard MIDI File inside it.
-    const fsys::ReadResult input = smf::readMidiFileResult(source);
-    if (!input.ok()) {
-        run.message = QStringLiteral("Cannot read %1: %2.").arg(fsys::displayPath(source), input.message);
+    fsys::FileStat before;
+    const bool statted = fsys::fileStat(source, before);
+    const fsys::ReadResult input = fsys::readFile(source);
+    if (!input.ok() || !statted) {
+        run.message = QStringLiteral("Cannot read %1: %2.")
+                          .arg(fsys::displayPath(source), input.ok() ? QStringLiteral("no such file") : input.message);
         return run;
     }
+    // The stat comes first: a change while the bytes are read shows later
+    // as another time or another hash.
+    run.source = {true, input.bytes.size(), before.modifiedSeconds, XXH3_64bits(input.bytes.data(), input.bytes.size())};
+
+    // A RIFF MIDI file goes to the tool as the Standard MIDI File inside
+    // it (the snapshot above is of the file as it is on disk).
+    std::string toolInput = input.bytes;
+    smf::unwrapRiffMidi(toolInput);
+
+    // Working folders of runs whose process died go first.
+    fsys::removeStaleTemporaries(folder);
+    const QString made = fsys::makeRunFolder(folder, run.workFolder);
+    if (!made.isEmpty()) {
+        run.message = made + QLatin1Char('.');
+        return run;
+    }
+    const QString work = run.workFolder;
     const std::pair<const char*, std::string> files[] = {
-        {kInputFile, input.bytes},
+        {kInputFile, toolInput},
         {kReadyFile, "Ready\r\n"},
         {kBatchFile, plugInBatchText(tool)},
     };
     for (const auto& [name, bytes] : files) {
-        const QString failure = fsys::writeFileAtomic(exchangeFile(name), bytes);
+        const QString failure = fsys::writeFileAtomic(exchangeFile(work, name), bytes);
         if (!failure.isEmpty()) {
             run.message = failure + QLatin1Char('.');
             return run;
@@ -180,25 +229,26 @@ PlugInRun plugInRun(const QString& tool, const QString& source, const QString& e
 
     // The markers go whatever the outcome; "temp2.mid" stays for the caller.
     struct MarkerCleanUp {
+        QString work;
         ~MarkerCleanUp()
         {
-            fsys::removeFile(exchangeFile(kDoneFile));
-            fsys::removeFile(exchangeFile(kReadyFile));
+            fsys::removeFile(exchangeFile(work, kDoneFile));
+            fsys::removeFile(exchangeFile(work, kReadyFile));
         }
-    } markers;
+    } markers{work};
     BatchProcess batch;   // declared after the markers: stopped before they go
-    const QString failure = batch.start(toolPath, folder);
+    const QString failure = batch.start(toolPath, work);
     if (!failure.isEmpty()) {
         run.message = failure + QLatin1Char('.');
         return run;
     }
     const auto deadline = std::chrono::steady_clock::now() + options.timeout;
     for (;;) {
-        if (batchDone())
-            break;
         if (!batch.running()) {
-            // It may have ended right after the look above.
-            if (batchDone())
+            // The batch writes the marker as its last step: once it has
+            // ended, the tool has too, and the marker tells whether it got
+            // that far.
+            if (batchDone(work))
                 break;
             run.message = QStringLiteral("The conversion tool \"%1\" ended without finishing its run.")
                               .arg(tool.toLower());

@@ -1,28 +1,36 @@
 // The exchange with the conversion tools (doru0zi1, dero1ze0, zaruvoz,
-// dedurara): the source is copied to "temp1.mid" in the program folder, the
-// tool runs there as "TOOL temp1.mid temp2.mid >output.tmp", and a marker
-// file "0.tmp" (a copy of "1.tmp") tells that it has finished. The two
-// lines are also written to "PlugIn.bat", which documents the run.
+// dedurara): the source is copied to "temp1.mid" in a working folder of its
+// own, the tool runs there as "TOOL temp1.mid temp2.mid >output.tmp", and a
+// marker file "0.tmp" (a copy of "1.tmp") tells that it has finished. The
+// two lines are also written to "PlugIn.bat", which documents the run.
 //
-// The tool is started as a separate process that the program does not wait
-// for; the runner polls for the marker, letting the window repaint, and
-// gives up after a time-out. Only the fixed exchange names are ever passed
-// to the tool; no shell sees any name of the user's.
+// Each run has its own working folder, a hidden ".corvatune-run-<pid>-XXXXXX"
+// in the program folder, so two runs at once (two windows, or the window
+// and the batch tool) never exchange each other's songs. A folder left by a
+// run that was killed is removed by the next run once its process is gone.
+//
+// The tool is started as a separate process; the runner polls for the
+// marker and for the process's end, letting the window repaint, and gives
+// up after a time-out. The tool dies with the program. Only the fixed
+// exchange names are ever passed to the tool; no shell sees any name of the
+// user's.
 #pragma once
 
 #include "common/progress.h"
+#include "common/replaceChoice.h"
 #include "settings/iniFile.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace convert {
 
-// Exchange files, all in the program folder.
+// Exchange files, all in the run's working folder.
 inline constexpr const char* kInputFile = "temp1.mid";
 inline constexpr const char* kOutputFile = "temp2.mid";
 inline constexpr const char* kReportFile = "output.tmp";
@@ -42,8 +50,10 @@ QString toolExpansion(const SettingsStore::Tools& tools, ToolIndex index);
 // The two lines of "PlugIn.bat" for `tool` (lower case), CR LF after each.
 std::string plugInBatchText(const QString& tool);
 
-// Where the caller stores the converted file: the source without its last
-// four characters, "-", the expansion, then those four characters; or the
+// The name of a copy: the source without its last four characters, "-",
+// the expansion, then those four characters.
+QString plugInCopyName(const QString& source, const QString& expansion);
+// Where the caller stores the converted file: plugInCopyName(), or the
 // source itself when the tool's row of the settings chooses overwrite.
 QString plugInDestination(const QString& tool, const QString& source, const QString& expansion,
                           const SettingsStore::Tools& tools);
@@ -51,9 +61,9 @@ QString plugInDestination(const QString& tool, const QString& source, const QStr
 // A tool's report cleaned for the information pane: every "temp1.mid: "
 // removed, and everything from "temp1.mid contains errors." on dropped.
 std::string plugInReportClean(std::string report);
-// Reads "output.tmp" of the program folder and cleans it (empty when the
-// file is missing).
-std::string plugInReportRead();
+// Reads "output.tmp" of a run's working folder and cleans it (empty when
+// the file is missing).
+std::string plugInReportRead(const QString& workFolder);
 
 struct PlugInOptions {
     // How long a tool may run before the runner stops it.
@@ -63,25 +73,44 @@ struct PlugInOptions {
     // program folder, then the folder of the running executable.
     QStringList toolFolders;
     bool useSearchPath = true;
+    // Asked before a file that exists is replaced (a write-protected source
+    // too); without it nothing that exists is replaced, except a source the
+    // tool settings say to replace.
+    AskReplace askReplace;
 };
+
+// The source as the run read it: a replacing caller checks that the file
+// is still this before it writes over it.
+struct SourceSnapshot {
+    bool read = false;
+    uint64_t size = 0;
+    int64_t modifiedSeconds = 0;
+    uint64_t hash = 0;   // XXH3 64-bit hash of the bytes
+};
+SourceSnapshot snapshotOf(const QString& path);
+// False when the file is gone, or its size, time or bytes differ.
+bool sourceUnchanged(const SourceSnapshot& before, const QString& path);
 
 struct PlugInRun {
     bool finished = false;   // the tool ran to its end
     QString destination;     // where the caller is to store "temp2.mid"
     QString message;         // why the run did not finish (empty when it did)
+    QString workFolder;      // the run's working folder (empty when none was made)
+    SourceSnapshot source;   // the source as it was copied for the tool
 };
 
-// Runs `tool` (lower case) on `source`: prepares the exchange files, starts
-// the tool, waits for the marker (calling progress.yield() while it waits)
-// and removes the markers. "temp2.mid", when the tool wrote it, is left for
-// the caller; the caller removes the other exchange files when it is done
-// (plugInCleanUp).
+// Runs `tool` (lower case) on `source`: prepares the exchange files in a
+// new working folder, starts the tool, waits for the marker and the tool's
+// end (calling progress.yield() while it waits) and removes the markers.
+// "temp2.mid", when the tool wrote it, is left for the caller; the caller
+// removes the working folder when it is done (plugInCleanUp).
 PlugInRun plugInRun(const QString& tool, const QString& source, const QString& expansion,
                     const SettingsStore::Tools& tools, Progress& progress, const PlugInOptions& options = {});
 
-// Removes the exchange files of a run ("temp1.mid", "temp2.mid",
-// "PlugIn.bat", "output.tmp"); missing files are no failure.
-void plugInCleanUp();
+// "temp2.mid" of a run.
+QString plugInOutputPath(const PlugInRun& run);
+// Removes the working folder of a run with everything in it.
+void plugInCleanUp(const PlugInRun& run);
 
 // The document of the tool of item `index` (1 to 4) under "About KV
 // PlugIns": "DORU0ZI1.DOC", "DERO1ZE0.DOC", "ZARUVOZ.DOC", "DEDURARA.DOC"

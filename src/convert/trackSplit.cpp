@@ -7,6 +7,7 @@
 #include "smf/smfReader.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace convert {
 
@@ -88,7 +89,7 @@ TrackSplit failed(TrackSplit split, const QString& reason)
 
 } // namespace
 
-TrackSplit separateTracks(const QString& source, const QString& expansion, Progress& progress)
+TrackSplit separateTracks(const QString& source, const QString& expansion, Progress& progress, const AskReplace& ask)
 {
     TrackSplit split;
     const QString folder = fsys::folderOf(source);
@@ -145,19 +146,34 @@ TrackSplit separateTracks(const QString& source, const QString& expansion, Progr
 
     const std::string header = std::string("MThd\0\0\0\x06\0\x01\0\x02", 12) + division;
     const QString prefix = QLatin1Char('-') + expansion;
-    progress.setRange(last - 1);
+
+    // Every name is settled before the first file is written, so a Cancel
+    // leaves the folder as it was.
+    std::vector<WriteTarget> targets;
+    QStringList taken;
     for (int n = 2; n <= last; ++n) {
         const QString name = trackNameText(trackNameBytes(chunks[size_t(n - 1)]));
         const QString trackFile = trackFileName(base + prefix + trackNumberText(n, trackCount), name);
-        const QString path = fsys::joinPath(folder, trackFile);
-        const QString failure = fsys::writeFileAtomic(path, header + std::string(chunks[0])
-                                                                 + std::string(chunks[size_t(n - 1)]) + kCrLf);
+        const WriteTarget target = chooseWriteTarget(fsys::joinPath(folder, trackFile), ask, false, taken);
+        if (target.cancelled())
+            return failed(split, QStringLiteral("%1 already exists and was not replaced. No track files were written.")
+                                     .arg(fsys::displayPath(fsys::joinPath(folder, trackFile))));
+        taken << target.path;
+        targets.push_back(target);
+    }
+
+    progress.setRange(last - 1);
+    for (int n = 2; n <= last; ++n) {
+        const WriteTarget& target = targets[size_t(n - 2)];
+        const QString failure = fsys::writeFileAtomic(
+            target.path, header + std::string(chunks[0]) + std::string(chunks[size_t(n - 1)]) + kCrLf,
+            target.replace ? fsys::CopyMode::Replace : fsys::CopyMode::NoReplace);
         if (!failure.isEmpty())
             return failed(split, QStringLiteral("%1. %2 of %3 track files were written.")
                                      .arg(failure)
                                      .arg(split.written.size())
                                      .arg(last - 1));
-        split.written << path;
+        split.written << target.path;
         progress.setValue(n - 1);
     }
     return split;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "common/progress.h"
+#include "common/replaceChoice.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,7 +28,9 @@ struct TrackSplit {
 
 // Writes the track files of `source`; `expansion` is the track separation's
 // name expansion. Nothing is written unless every announced chunk could be
-// read.
-TrackSplit separateTracks(const QString& source, const QString& expansion, Progress& progress);
+// read. A track file whose name is taken is asked about (`ask`) before
+// anything is written; a Cancel, or no `ask`, writes nothing.
+TrackSplit separateTracks(const QString& source, const QString& expansion, Progress& progress,
+                          const AskReplace& ask = {});
 
 } // namespace convert

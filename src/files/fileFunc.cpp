@@ -3,6 +3,10 @@
 #include "common/fileSystem.h"
 #include "common/fsPath.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <cerrno>
 
 namespace files {
@@ -27,22 +31,93 @@ QString copyName(const QString& fileName)
     return stemOf(fileName) + QStringLiteral("-Copy") + extOf(fileName);
 }
 
-FileResult fileCopy(const QString& source)
+FileResult fileCopy(const QString& source, const AskReplace& ask)
 {
     FileResult r;
-    r.path = fsys::joinPath(fsys::folderOf(source), copyName(fsys::fileNameOf(source)));
-    r.message = fsys::copyFile(source, r.path, fsys::CopyMode::Replace);
+    const QString wanted = fsys::joinPath(fsys::folderOf(source), copyName(fsys::fileNameOf(source)));
+    const WriteTarget target = chooseWriteTarget(wanted, ask);
+    if (target.cancelled()) {
+        r.cancelled = true;
+        return r;
+    }
+    r.path = target.path;
+    r.message = fsys::copyFile(source, r.path, target.replace ? fsys::CopyMode::Replace : fsys::CopyMode::NoReplace);
     return r;
 }
 
-int rowAfterCopy(int row, int newCount)
+namespace {
+
+// The user's trash folder: $XDG_DATA_HOME/Trash, or ~/.local/share/Trash.
+QString homeTrash()
 {
-    return qMin(row + 1, newCount - 1);
+    const QByteArray data = qgetenv("XDG_DATA_HOME");
+    if (!data.isEmpty() && data.startsWith('/'))
+        return fsys::joinPath(fsys::fromNativePath(data.constData()), QStringLiteral("Trash"));
+    const QByteArray home = qgetenv("HOME");
+    if (home.isEmpty())
+        return {};
+    return fsys::joinPath(fsys::fromNativePath(home.constData()), QStringLiteral(".local/share/Trash"));
 }
 
-FileResult deleteFile(const QString& path)
+// The nearest folder of `path` (itself or above) that exists.
+QString nearestExisting(QString path)
 {
-    return {QString(), fsys::removeFile(path)};
+    while (!path.isEmpty() && !fsys::fileInfo(path).isDir) {
+        const QString up = fsys::folderOf(path);
+        if (up == path)
+            return {};
+        path = up;
+    }
+    return path;
+}
+
+} // namespace
+
+bool trashAvailable(const QString& path)
+{
+    const QString trash = homeTrash();
+    if (trash.isEmpty())
+        return false;
+    const QString existing = nearestExisting(trash);
+    return !existing.isEmpty() && fsys::sameFileSystem(existing, fsys::folderOf(path));
+}
+
+FileResult deleteFile(const QString& path, bool* trashed)
+{
+    FileResult r;
+    const bool toTrash = trashAvailable(path);
+    if (trashed)
+        *trashed = toTrash;
+    if (!toTrash) {
+        r.message = fsys::removeFile(path);
+        return r;
+    }
+    // Qt takes the name as UTF-8; a name that is not cannot be spelt for it.
+    const std::string native = fsys::toNativePath(path);
+    const QString qtName = QString::fromUtf8(native);
+    if (qtName.toUtf8() != QByteArray::fromStdString(native)) {
+        r.message = QStringLiteral("Cannot move %1 to the trash: its name is not UTF-8. Nothing was deleted.")
+                        .arg(fsys::displayPath(path));
+        return r;
+    }
+    // Qt puts the file into "files" under the current folder when it cannot
+    // make the trash's own folders; they are made here first, and where the
+    // file went is checked.
+    const QString trash = homeTrash();
+    for (const char* sub : {"files", "info"})
+        QDir().mkpath(fsys::joinPath(trash, QString::fromLatin1(sub)));
+    QFile file(qtName);
+    if (!file.moveToTrash()) {
+        r.message = QStringLiteral("Cannot move %1 to the trash: %2. Nothing was deleted.")
+                        .arg(fsys::displayPath(path), file.errorString());
+        return r;
+    }
+    const QString filesFolder = fsys::joinPath(trash, QStringLiteral("files")) + QLatin1Char('/');
+    if (!QFileInfo(file.fileName()).absoluteFilePath().startsWith(filesFolder)) {
+        fsys::renameNoReplace(file.fileName(), path);
+        r.message = QStringLiteral("Cannot move %1 to the trash. Nothing was deleted.").arg(fsys::displayPath(path));
+    }
+    return r;
 }
 
 int rowAfterDelete(int row, int newCount)

@@ -9,6 +9,8 @@
 // (".mid", ".kar").
 #pragma once
 
+#include "common/replaceChoice.h"
+
 #include <QString>
 
 namespace files {
@@ -17,7 +19,8 @@ namespace files {
 struct FileResult {
     QString path;      // the file written (copy, move, rename), or the folder made
     QString message;   // empty on success; otherwise what failed, for the information pane
-    bool ok() const { return message.isEmpty(); }
+    bool cancelled = false;   // the user chose to do nothing: no file changed, nothing to report
+    bool ok() const { return message.isEmpty() && !cancelled; }
 };
 
 // The full path of the file `fileName` in `folder`; empty when no file name
@@ -31,17 +34,23 @@ QString stemOf(const QString& fileName);
 
 // "-Copy" before the extension: Song.mid gives Song-Copy.mid.
 QString copyName(const QString& fileName);
-// Copies `source` beside itself under copyName(), replacing an earlier copy.
-// The copy is written to a temporary file and renamed into place, so a
-// failed copy leaves no partial file (and an earlier copy as it was).
-FileResult fileCopy(const QString& source);
-// The list position to select after a copy from position `row`: the next
-// one, whatever file now stands there (the last one when there is none).
-int rowAfterCopy(int row, int newCount);
+// Copies `source` beside itself under copyName(). A file of that name is
+// asked about (`ask`: replace it, keep both with the copy under a free
+// name such as "Song-Copy (2).mid", or cancel); without `ask` it stays and
+// nothing is copied. The copy is written to a temporary file and renamed
+// into place, so a failed copy leaves no partial file (and an earlier copy
+// as it was).
+FileResult fileCopy(const QString& source, const AskReplace& ask = {});
 
-// Deletes a file. A read-only file is deleted like any other (deleting
-// needs the right to change its folder, not the file).
-FileResult deleteFile(const QString& path);
+// Whether a deleted file goes to the desktop's trash: true when the
+// user's trash folder (freedesktop.org layout, under XDG_DATA_HOME or
+// ~/.local/share) exists or can be made, on the file's own file system.
+// Elsewhere a deletion is for good.
+bool trashAvailable(const QString& path);
+// Deletes a file: into the trash when trashAvailable(), otherwise for good.
+// `trashed` says which. A read-only file is deleted like any other
+// (deleting needs the right to change its folder, not the file).
+FileResult deleteFile(const QString& path, bool* trashed = nullptr);
 // The list position to select after deleting the entry at `row`: the same
 // position, or the new last entry; -1 (nothing) when the list is empty.
 int rowAfterDelete(int row, int newCount);

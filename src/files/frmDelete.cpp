@@ -20,8 +20,14 @@ FrmDelete::FrmDelete(QWidget* parent)
     QFont bold = Label1->font();
     bold.setBold(true);
     Label1->setFont(bold);
+    lblTrash = new QLabel(this);
+    lblTrash->setObjectName(QStringLiteral("lblTrash"));
+    lblTrash->setWordWrap(true);
     cmdOk = new QPushButton(QStringLiteral("&Delete!"), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    // A button that had the focus would become the default of the next
+    // showing: Return must never delete.
+    cmdOk->setAutoDefault(false);
     cmdCancel = new QPushButton(QStringLiteral("&Forget it..."), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setDefault(true);
@@ -29,6 +35,7 @@ FrmDelete::FrmDelete(QWidget* parent)
     auto* box = new QVBoxLayout(this);
     box->addWidget(Label2);
     box->addWidget(Label1);
+    box->addWidget(lblTrash);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOk);
@@ -43,10 +50,19 @@ FrmDelete::FrmDelete(QWidget* parent)
     connect(cmdCancel, &QPushButton::clicked, this, &FrmDelete::reject);
 }
 
-void FrmDelete::setPath(const QString& path)
+void FrmDelete::setPath(const QString& path, bool toTrash)
 {
     m_path = path;
     Label1->setText(fsys::displayPath(path));
+    lblTrash->setText(toTrash ? QStringLiteral("It will be moved to the trash.")
+                              : QStringLiteral("There is no trash here: the file will be deleted for good!"));
+}
+
+void FrmDelete::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    cmdCancel->setDefault(true);
+    cmdCancel->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmDelete::reject()

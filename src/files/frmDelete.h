@@ -1,8 +1,10 @@
 // Confirmation before a file is deleted.
 //
 // Controls (objectName): Label2 "You are about to delete the file:",
-// Label1 (the full path), cmdOk "&Delete!", cmdCancel "&Forget it..." (the
-// default button; Escape too). Both buttons hide the window.
+// Label1 (the full path), lblTrash (where the file goes: the trash, or for
+// good where there is no trash), cmdOk "&Delete!", cmdCancel "&Forget
+// it..." (the default button every time the window is shown, also after a
+// confirmed delete; Escape too). Both buttons hide the window.
 #pragma once
 
 #include <QDialog>
@@ -14,8 +16,9 @@ class FrmDelete : public QDialog {
 public:
     explicit FrmDelete(QWidget* parent = nullptr);
 
-    // The file to delete: its path is shown in Label1.
-    void setPath(const QString& path);
+    // The file to delete: its path is shown in Label1, and lblTrash says
+    // whether it goes to the trash (`toTrash`) or is deleted for good.
+    void setPath(const QString& path, bool toTrash);
     QString path() const { return m_path; }
 
     // Hides the window; "&Forget it..." and Escape.
@@ -23,6 +26,7 @@ public:
 
     QLabel* Label2 = nullptr;
     QLabel* Label1 = nullptr;
+    QLabel* lblTrash = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;
 
@@ -31,6 +35,9 @@ signals:
     void confirmed(const QString& path);
     // The deletion was called off.
     void forgotten();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     QString m_path;

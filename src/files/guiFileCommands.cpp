@@ -2,11 +2,13 @@
 
 #include "common/codePage.h"
 #include "common/fileSystem.h"
+#include "common/fsPath.h"
 #include "common/programFolder.h"
 #include "files/dirFunc.h"
 #include "files/frmDelete.h"
 #include "files/frmDialog.h"
 #include "files/frmDirNew.h"
+#include "widgets/guiReplaceAsk.h"
 #include "player/guiPlayerPanel.h"
 #include "player/playerDevice.h"
 #include "settings/appSettings.h"
@@ -67,16 +69,18 @@ void FileCommands::fileCopy()
     const QString source = selectedFile();
     if (source.isEmpty())
         return;
-    const int row = m_p.files.fileListIndex();
-    const files::FileResult copied = files::fileCopy(source);
+    const files::FileResult copied = files::fileCopy(source, replaceAsker(&m_p.mainWindow));
+    if (copied.cancelled)
+        return;
     if (!copied.ok()) {
         listsRefresh();
         report(copied.message);
         return;
     }
-    // The next row, whatever file now stands there.
+    // The new copy is selected, so that the next command (a Delete, say)
+    // acts on the copy and not on the original.
     m_p.files.fileListRefresh();
-    listsUpdate(files::rowAfterCopy(row, m_p.files.fileCount()));
+    listsUpdate(m_p.files.fileListRow(fsys::fileNameOf(copied.path)));
 }
 
 void FileCommands::fileDelete()
@@ -87,7 +91,7 @@ void FileCommands::fileDelete()
     if (m_p.settings.values().preferences.deleteAlert == 1) {
         if (!m_delete)
             return;   // no confirmation can be asked yet: nothing is deleted
-        m_delete->setPath(path);
+        m_delete->setPath(path, files::trashAvailable(path));
         m_delete->move(m_p.mainWindow.pos() + QPoint(m_p.mainWindow.width() / 4, m_p.mainWindow.height() / 4));
         m_delete->show();
         m_delete->raise();
@@ -101,10 +105,15 @@ void FileCommands::deleteConfirmed(const QString& path)
 {
     const int row = m_p.files.fileListIndex();
     playerRelease(path);
-    const files::FileResult deleted = files::deleteFile(path);
+    bool trashed = false;
+    const files::FileResult deleted = files::deleteFile(path, &trashed);
     if (deleted.ok()) {
         m_p.files.fileListRefresh();
         listsUpdate(files::rowAfterDelete(row, m_p.files.fileCount()));
+        if (m_p.files.fileListIndex() < 0)
+            m_p.player.fileGone();
+        report(fsys::displayPath(path) + (trashed ? QStringLiteral("\nmoved to the trash")
+                                                  : QStringLiteral("\ndeleted for good (there is no trash here)")));
     } else {
         listsRefresh();
         report(deleted.message);
@@ -137,7 +146,15 @@ void FileCommands::moveRename(const files::MoveRequest& request)
     const files::FileResult moved = files::moveOrRename(request);
     if (moved.ok()) {
         m_p.files.fileListRefresh();
-        listsUpdate(files::rowAfterMoveRename(request.mode, row, m_p.files.fileCount()));
+        // A renamed file stays selected under its new name, wherever that
+        // sorts; after a move the row before it is.
+        const int renamedRow = request.mode == files::DialogMode::Rename
+            ? m_p.files.fileListRow(fsys::fileNameOf(moved.path))
+            : -1;
+        listsUpdate(renamedRow >= 0 ? renamedRow : files::rowAfterMoveRename(request.mode, row, m_p.files.fileCount()));
+        // The player must not go on showing the file under its old name.
+        if (m_p.files.fileListIndex() < 0)
+            m_p.player.fileGone();
     } else {
         // Nothing moved: the file stays selected where it is.
         listsRefresh();

@@ -64,6 +64,13 @@ DuplicateCheck fileDuplicateCheck(const MoveRequest& request)
     if (request.source.isEmpty() || typedStem(request.typed).trimmed().isEmpty())
         return check;
     const QString name = targetName(request);
+    if (name.startsWith(QLatin1Char('.'))) {
+        // A hidden file vanishes from every list ("../x" becomes ".._x").
+        check.message = (request.mode == DialogMode::Move ? QStringLiteral("You can't move the file like this...")
+                                                          : QStringLiteral("You can't name the file like this..."))
+            + QStringLiteral("\nA name that begins with \".\" would hide the file!");
+        return check;
+    }
     const QString upper = name.toUpper();
     std::vector<fsys::DirEntry> entries;
     fsys::listDirectory(request.folder, entries);   // an unreadable folder fails later, with its cause

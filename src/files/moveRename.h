@@ -44,7 +44,9 @@ struct DuplicateCheck {
 // compared without regard to case with what the folder really holds (not
 // with a list that may be stale). The selected file itself stands in the
 // way only under exactly that name: a change of case alone is allowed.
-// A name that is blank before its extension is refused without a message.
+// A name that is blank before its extension is refused without a message;
+// a name that begins with "." (a hidden file, which no list shows) is
+// refused with one.
 DuplicateCheck fileDuplicateCheck(const MoveRequest& request);
 
 // The file list's pattern: with the filter on, the files that start like

@@ -155,10 +155,14 @@ std::string subIndexHeader(const std::string& heading, const SettingsStore::Inde
     return out;
 }
 
-std::string errorLogLine(const QDateTime& when, const QLocale& locale, const char* what, const QString& path)
+std::string errorLogLine(const QDateTime& when, const QLocale& locale, const char* what, const QString& path,
+                         std::string_view reason)
 {
-    return toCp1252(locale.toString(when, QStringLiteral("dd-MMM-yy H:mm:ss"))) + ' ' + what + ": "
-           + fsys::toNativePath(path) + kCrLf;
+    std::string line = toCp1252(locale.toString(when, QStringLiteral("dd-MMM-yy H:mm:ss"))) + ' ' + what + ": "
+                       + fsys::toNativePath(path);
+    if (!reason.empty())
+        line += " (" + toCp1252(QString::fromUtf8(reason.data(), qsizetype(reason.size()))) + ')';
+    return line + kCrLf;
 }
 
 QString elapsedText(int64_t seconds)

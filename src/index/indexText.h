@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace midiindex {
 
@@ -23,6 +24,8 @@ inline constexpr const char* kIndexingCaption = "Indexing MIDI files\nThis may h
 inline constexpr const char* kCanceledCaption = "Indexing canceled by user!";
 inline constexpr const char* kCorruptMarker = " *** This file is corrupt or in a wrong format ! ***";
 inline constexpr const char* kCantReadMidi = "Can't read MIDI";
+// The file itself could not be read (its line names the reason).
+inline constexpr const char* kCantReadFile = "Can't read file";
 inline constexpr const char* kCrLf = "\r\n";
 // Width to which rulers and summaries are laid out.
 inline constexpr int kLineWidth = 80;
@@ -72,8 +75,11 @@ std::string subIndexHeader(const std::string& heading, const SettingsStore::Inde
 // "Saturday, 05 December 1998, 14:03:12" (day and month names of `locale`).
 std::string createdText(const QDateTime& created, const QLocale& locale);
 
-// A line of the error log: "05-Dec-98 4:56:12 Can't read MIDI: /music/bad.mid".
-std::string errorLogLine(const QDateTime& when, const QLocale& locale, const char* what, const QString& path);
+// A line of the error log: "05-Dec-98 4:56:12 Can't read MIDI: /music/bad.mid",
+// with a reason when there is one: "... Can't read file: /music/x.mid
+// (cannot be read: Permission denied)".
+std::string errorLogLine(const QDateTime& when, const QLocale& locale, const char* what, const QString& path,
+                         std::string_view reason = {});
 
 // "1 hour 2 minutes 5 seconds ": the non-zero parts of a duration, each
 // followed by a blank; empty for 0.

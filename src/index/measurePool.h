@@ -26,6 +26,7 @@ struct FileFacts {
     bool lengthOk = true;      // false: the play length could not be measured
     int64_t lengthMs = 0;
     std::string lengthError;   // why, when the length could not be measured (the index shows only the marker)
+    std::string readProblem;   // why the file itself could not be read; empty when it could
 };
 
 // Measures one file. Each worker thread gets its own copy of the function,

@@ -50,6 +50,7 @@ MeasureFile measurer(const IndexRequest& request)
             const smf::PlayLength length = smf::playLengthOfFile(path, &stat);
             facts.lengthOk = length.ok;
             facts.lengthMs = length.ok ? length.ms : 0;
+            facts.readProblem = length.readProblem;
         }
         if ((size || date) && !stat) {
             fsys::FileStat byPath;
@@ -88,7 +89,7 @@ private:
     void indexDirectory(const WalkDirectory& dir);
     std::string infoText(const FileFacts& facts) const;
     void yieldPoint();
-    void log(const char* what, const QString& path);
+    void log(const char* what, const QString& path, const std::string& reason = {});
 
     const IndexRequest& m_request;
     const SettingsStore::Index& m_s;
@@ -262,7 +263,8 @@ void IndexRun::indexDirectory(const WalkDirectory& dir)
     if (isOn(m_s.separate)) {
         const QString subPath = fsys::joinPath(dir.path, subIndexName(m_s, fsys::fileNameOf(dir.path)));
         fsys::FileStat subStat;
-        if (fsys::fileStat(subPath, subStat) && subStat.id == m_mainId) {
+        if ((fsys::fileStat(subPath, subStat) && subStat.id == m_mainId)
+            || QDir::cleanPath(subPath) == QDir::cleanPath(m_result.mainIndexPath)) {
             // The program folder itself, with sub-indexes named like the
             // main index: the main index holds the directory already.
         } else if (sub.open(subPath, fsys::OutputFile::Mode::Replace))
@@ -288,7 +290,11 @@ void IndexRun::indexDirectory(const WalkDirectory& dir)
             const QString path = fsys::joinPath(dir.path, name);
             if (isOn(m_s.statusInfo))
                 m_progress.setStatus(fsys::displayPath(path));
-            if (unreadable)
+            // A file that could not be read at all is logged with the
+            // reason; its index line keeps the corrupt-file marker.
+            if (unreadable && !facts.readProblem.empty())
+                log(kCantReadFile, path, facts.readProblem);
+            else if (unreadable)
                 log(kCantReadMidi, path);
         }
         const std::string line = fsys::toNativePath(indexedFileName(name, m_s)) + "  " + infoText(facts) + kCrLf;
@@ -358,9 +364,9 @@ void IndexRun::yieldPoint()
     }
 }
 
-void IndexRun::log(const char* what, const QString& path)
+void IndexRun::log(const char* what, const QString& path, const std::string& reason)
 {
-    m_log.write(errorLogLine(QDateTime::currentDateTime(), m_request.locale, what, path));
+    m_log.write(errorLogLine(QDateTime::currentDateTime(), m_request.locale, what, path, reason));
     m_log.flush();   // a line in the log survives whatever happens to the run
     ++m_result.errorLogLines;
 }

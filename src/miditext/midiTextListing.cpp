@@ -496,14 +496,22 @@ Listing midiTextListing(std::string_view file, std::string_view pathLine, Progre
     RunState run;
     uint8_t runningStatus = 0;   // carries over from one track to the next
     for (run.track = 1; run.track <= tracks; ++run.track) {
-        putTrackHeading(out, run.track);
         // Chunks of other types are stepped over; a track chunk with a
         // damaged tag is listed below all the same.
         const size_t beforeForeign = reader.position();
         reader.skipForeignChunks();
         counter.add(reader.position() - beforeForeign);
-        if (reader.atEnd())
-            continue;   // no chunk left: the heading alone
+        if (reader.atEnd()) {
+            // The header may announce up to 65,535 tracks; the listing
+            // stops where the bytes do instead of giving empty headings.
+            listing.endedEarly = "The file ends before track " + std::to_string(run.track)
+                + " (the header announces " + std::to_string(tracks) + ").";
+            out += kCrLf;
+            out += listing.endedEarly;
+            out += kCrLf;
+            break;
+        }
+        putTrackHeading(out, run.track);
         const std::string_view trackTag = reader.take(4);
         const std::string_view length = reader.take(4);
         counter.add(trackTag.size() + length.size());

@@ -21,6 +21,9 @@ struct Listing {
     // The header chunk is missing or unusable ("Error in File Header !" or
     // "Wrong file type !" ends the listing).
     bool notMidi = false;
+    // The file ends before all the tracks its header announces: what the
+    // listing's last line says, in words; empty for a whole file.
+    std::string endedEarly;
 };
 
 // Lists a whole file held in memory. `pathLine` is the listing's first

@@ -82,6 +82,10 @@ MidiTextResult midiToText(const QString& path, Progress& progress, const QString
     result.written = true;
     if (file.listing.notMidi)
         result.message = QString::fromLatin1(kNotMidiText);
+    else if (!file.listing.endedEarly.empty()) {
+        result.message = QString::fromStdString(file.listing.endedEarly);
+        result.endedEarly = true;
+    }
     progress.setStatus(QStringLiteral("MIDI-text written to %1").arg(fsys::displayPath(result.listingPath)));
     return result;
 }

@@ -35,6 +35,7 @@ struct MidiTextResult {
     // for a file that is not a MIDI file (whose listing is still written
     // and shown), or the reason nothing was written.
     QString message;
+    bool endedEarly = false;   // the file ends before its announced tracks (message says so)
 };
 
 // Lists the MIDI file at `path` (a full path) into its listing file in

@@ -121,6 +121,10 @@ void FrmKaraoke::buildControls()
     m_status = new QStatusBar(this);
     m_status->setObjectName(QStringLiteral("StatusBar1"));
     m_status->setSizeGripEnabled(true);
+    // Which code page the lyrics are shown in (Automatic may have found one).
+    m_codePage = new QLabel(m_status);
+    m_codePage->setObjectName(QStringLiteral("lblCodePage"));
+    m_status->addPermanentWidget(m_codePage);
 
     auto* row = new QHBoxLayout(m_bar);
     row->setContentsMargins(6, 4, 6, 0);
@@ -189,7 +193,7 @@ FrmKaraoke::SongNow FrmKaraoke::playerNow(const QString& selectedPath)
 {
     const player::SequencerDevice& dev = player::device();
     // The GM reset file is not a song: the selected one stays on the screen.
-    const bool gmReset = dev.fileName() == programFile(QStringLiteral("res-gm.mid"));
+    const bool gmReset = dev.fileName() == documentFile(QStringLiteral("res-gm.mid"));
     SongNow now;
     now.file = (dev.isPlaying() || dev.isPaused()) && !gmReset ? dev.fileName() : selectedPath;
     if (dev.isOpen() && !now.file.isEmpty() && dev.fileName() == now.file)
@@ -254,6 +258,7 @@ void FrmKaraoke::songShow()
 
     setWindowTitle(titles.isEmpty() ? kCaption : kCaption + QStringLiteral(" - ") + titles.first());
     m_view->setSong(std::move(song));
+    m_codePage->setText(m_lyrics.empty() ? QString() : textcodec::pageNote(m_decoding.value(), page));
 }
 
 // ---- The look --------------------------------------------------------------------

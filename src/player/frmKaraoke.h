@@ -113,6 +113,7 @@ private:
     ColorSwatch* m_sung = nullptr;
     QPushButton* m_close = nullptr;
     QStatusBar* m_status = nullptr;
+    QLabel* m_codePage = nullptr;
     QTimer* m_timer = nullptr;
 
     OptionsFile m_options;      // "CVT Options.ini" as read, with the changes made here

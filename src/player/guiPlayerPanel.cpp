@@ -150,6 +150,8 @@ void PlayerPanel::playFile()
     // The file selected at the click is the one played, also when the
     // synthesizer is still loading and another file is selected meanwhile.
     const QString path = m_selection.selectedPath();
+    if (path.isEmpty())
+        return;   // nothing selected (the file was moved or deleted)
     whenReady([this, path] { playNow(path); });
 }
 
@@ -244,11 +246,17 @@ void PlayerPanel::displayModeToggle()
 
 void PlayerPanel::gmReset()
 {
-    whenReady([] {
+    whenReady([this] {
         player::SequencerDevice& dev = player::device();
         closeDevice(dev);
-        dev.setFileName(programFile(QStringLiteral("res-gm.mid")));
+        dev.setFileName(documentFile(QStringLiteral("res-gm.mid")));
         dev.open();
+        // The display then says "error": the pane says what is wrong.
+        if (dev.error() != 0)
+            m_info.infoAppend(toCp1252(QStringLiteral("The GM reset song %1 cannot be played: %2")
+                                           .arg(fsys::displayPath(dev.fileName()),
+                                                dev.errorMessage().section(QLatin1Char(' '), 1)))
+                              + "\r\n");
         dev.setTimeFormatMilliseconds();
         dev.setStartPosition(0);
         dev.play();
@@ -307,6 +315,12 @@ void PlayerPanel::buttonsEnable()
 {
     for (QPushButton* b : {m_c.cmdPlay, m_c.cmdStop, m_c.cmdPause})
         b->setEnabled(true);
+}
+
+void PlayerPanel::fileGone()
+{
+    for (QPushButton* b : {m_c.cmdPlay, m_c.cmdPause})
+        b->setEnabled(false);
 }
 
 bool PlayerPanel::autoPlay() const

@@ -99,6 +99,9 @@ public:
     bool deviceError() const;
     // Play, Pause and Stop on.
     void buttonsEnable();
+    // The file the panel was showing was moved, renamed or deleted and no
+    // other file is selected: Play and Pause go off until a file is.
+    void fileGone();
     bool autoPlay() const;
 
     // ---- Key and tempo for singers --------------------------------------------

@@ -45,6 +45,9 @@ void deviceRelease()
 
 void deviceUseClock(std::shared_ptr<PlayClock> clock)
 {
+    // A device made before keeps the clock it was made with: it goes, and
+    // the next device() is made with this one.
+    deviceRelease();
     clockForNewDevices() = std::move(clock);
 }
 

@@ -21,9 +21,10 @@ void deviceStartUp();
 // synthesizer's threads end. A later device() makes a fresh one.
 void deviceRelease();
 
-// The clock that paces the devices made from now on (see SequencerDevice);
-// none, as the program has it, plays on the audio output or in real time.
-// Tests give one of their own to let time pass by hand.
+// The clock that paces the device (see SequencerDevice); none, as the
+// program has it, plays on the audio output or in real time. Tests give
+// one of their own to let time pass by hand. A device that exists is
+// released first, so the next device() is made with this clock.
 void deviceUseClock(std::shared_ptr<PlayClock> clock);
 
 } // namespace player

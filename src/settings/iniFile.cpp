@@ -18,6 +18,9 @@
 #include <limits>
 #include <optional>
 #include <type_traits>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -73,13 +76,32 @@ std::string valueBytes(const QString& text)
 // is written as the file system's own bytes, which the reader recognises.
 std::string dirValueBytes(const QString& dir)
 {
-    if (!fsys::hasEscapedBytes(dir) && fromCp1252(toCp1252(dir)) == dir)
-        return valueBytes(dir);
-    std::string b = fsys::toNativePath(dir);
-    for (char& c : b)
-        if (c == '\r' || c == '\n')
-            c = ' ';
+    std::string b;
+    if (!fsys::hasEscapedBytes(dir) && fromCp1252(toCp1252(dir)) == dir) {
+        b = valueBytes(dir);
+    } else {
+        b = fsys::toNativePath(dir);
+        for (char& c : b)
+            if (c == '\r' || c == '\n')
+                c = ' ';
+    }
+    // The reader trims a value, so a folder name that begins or ends with a
+    // blank goes in quotes (as does one already in quotes, which would lose
+    // them); any other name is written as it is, which older files and
+    // programs read the same way.
+    const bool edgeBlank = !b.empty() && (isBlank(b.front()) || isBlank(b.back()));
+    const bool quoted = b.size() >= 2 && b.front() == '"' && b.back() == '"';
+    if (edgeBlank || quoted)
+        return '"' + b + '"';
     return b;
+}
+
+// A Dir value as the writer quoted it: the quotes go, the blanks inside stay.
+std::string_view unquotedDir(std::string_view value)
+{
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        return value.substr(1, value.size() - 2);
+    return value;
 }
 
 // Twips are single-precision: written with the fewest digits that give the
@@ -308,9 +330,10 @@ QString dirFromValue(const Value& v, const DirExistsCheck& dirExists)
 QString applyValue(const SettingKey& key, QString& field, const Value& v, const DirExistsCheck& dirExists)
 {
     if (std::string_view(key.key) == "Dir") {
-        if (v.text.empty())
+        const Value unquoted = classify(unquotedDir(v.text));
+        if (unquoted.text.empty())
             return {};   // nothing remembered: the start folder stays
-        const QString dir = dirFromValue(v, dirExists);
+        const QString dir = dirFromValue(unquoted, dirExists);
         if (!dir.isEmpty())
             field = dir;
         return {};
@@ -352,6 +375,34 @@ std::vector<std::string_view> splitLines(std::string_view text)
     }
     if (start < text.size())
         lines.push_back(text.substr(start));
+    return lines;
+}
+
+// The line of one key as the file has it (without the line end).
+template <class Field>
+std::string settingLine(const SettingKey& k, const Field& field)
+{
+    std::string out = " ";
+    out += k.key;
+    if constexpr (std::is_same_v<Field, bool>) {
+        out += field ? " = True" : " = False";
+    } else if constexpr (std::is_same_v<Field, float>) {
+        out += " =" + twipsText(field) + " ";
+    } else if constexpr (std::is_same_v<Field, int>) {
+        out += " =" + numberText(field) + " ";
+    } else if (k.kind == SettingKind::TightText) {
+        out += " =" + valueBytes(field);
+    } else {
+        out += " = " + (std::string_view(k.key) == "Dir" ? dirValueBytes(field) : valueBytes(field));
+    }
+    return out;
+}
+
+// Every key's line, in file order.
+std::vector<std::string> settingLines(const SettingsStore& store)
+{
+    std::vector<std::string> lines;
+    forEachSetting(store, [&](const SettingKey& k, const auto& field) { lines.push_back(settingLine(k, field)); });
     return lines;
 }
 
@@ -416,28 +467,16 @@ std::string settingsText(const SettingsStore& store)
     out += kCrLf;
 
     std::string section;
-    forEachSetting(store, [&](const SettingKey& k, const auto& field) {
-        if (section != k.section) {
+    const std::vector<std::string> lines = settingLines(store);
+    const std::vector<SettingKey>& keys = settingKeys();
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (section != keys[i].section) {
             out += kCrLf; // an empty line before every section
-            section = k.section;
+            section = keys[i].section;
             out += "[" + section + "]" + kCrLf;
         }
-        out += " ";
-        out += k.key;
-        using Field = std::decay_t<decltype(field)>;
-        if constexpr (std::is_same_v<Field, bool>) {
-            out += field ? " = True" : " = False";
-        } else if constexpr (std::is_same_v<Field, float>) {
-            out += " =" + twipsText(field) + " ";
-        } else if constexpr (std::is_same_v<Field, int>) {
-            out += " =" + numberText(field) + " ";
-        } else if (k.kind == SettingKind::TightText) {
-            out += " =" + valueBytes(field);
-        } else {
-            out += " = " + (std::string_view(k.key) == "Dir" ? dirValueBytes(field) : valueBytes(field));
-        }
-        out += kCrLf;
-    });
+        out += lines[i] + kCrLf;
+    }
     return out;
 }
 
@@ -464,10 +503,15 @@ SettingsReadResult applySettingsText(SettingsStore& store, std::string_view file
         if (line.front() == '[') {
             const size_t close = line.find(']');
             if (close == std::string_view::npos) {
+                // The keys below belong to no section the program knows
+                // (they would land in the wrong one otherwise).
                 result.complete = false;
-                result.stopLine = lineNo;
-                result.reason = QStringLiteral("section name without \"]\"");
-                return result;
+                // A line cut after the name still names its section; with
+                // anything else the keys below belong to no section the
+                // program knows (rather than landing in the wrong one).
+                result.problems.push_back({lineNo, QStringLiteral("section name without \"]\"")});
+                section = upperAscii(std::string(trim(line.substr(1))));
+                continue;
             }
             section = upperAscii(std::string(trim(line.substr(1, close - 1))));
             continue;
@@ -479,13 +523,31 @@ SettingsReadResult applySettingsText(SettingsStore& store, std::string_view file
         bool found = false;
         const QString why = applyKey(store, section, key, classify(trimLeft(line.substr(eq + 1))), dirExists, found);
         if (!why.isEmpty()) {
+            // The key keeps the value it had; the next line is read all the same.
             result.complete = false;
-            result.stopLine = lineNo;
-            result.reason = why;
-            return result;
+            result.problems.push_back({lineNo, why});
         }
     }
     return result;
+}
+
+QString settingsProblemsText(const SettingsReadResult& result, const QString& fileName)
+{
+    if (result.problems.empty())
+        return {};
+    const SettingsProblem& first = result.problems.front();
+    if (result.problems.size() == 1)
+        return QStringLiteral("%1, line %2, could not be read (%3); that setting keeps its default.")
+            .arg(fileName)
+            .arg(first.line)
+            .arg(first.reason);
+    QStringList lines;
+    for (const SettingsProblem& p : result.problems)
+        lines << QString::number(p.line);
+    return QStringLiteral("%1, lines %2, could not be read (line %3: %4); those settings keep their defaults.")
+        .arg(fileName, lines.join(QStringLiteral(", ")))
+        .arg(first.line)
+        .arg(first.reason);
 }
 
 void keepMainOnScreen(SettingsStore& store, ScreenTwips screen)
@@ -577,28 +639,77 @@ SettingsLoad settingsRead(SettingsStore& store, ScreenTwips screen, const DirExi
     return load;
 }
 
-QString settingsWrite(const SettingsStore& current, ScreenTwips screen, const DirExistsCheck& dirExists)
-{
-    SettingsStore s = current;
-    if (s.preferences.saveSettings == 0) {
-        // This run's changes are not kept: the stored settings come back
-        // and are written again, with saving still off. When the file has
-        // gone meanwhile there is nothing to come back to, and the current
-        // values are written (reading again would only try to create it).
-        if (const std::optional<QByteArray> file = settingsFileBytes()) {
-            applyStartupPositions(s, screen);
-            settingsApply(s, *file, screen, dirExists);
-        }
-        s.preferences.saveSettings = 0;
+namespace {
+
+// Holds an exclusive lock on "<settings file>.lock" while it lives, so two
+// instances of the program never read and write the settings file at the
+// same time. A lock file that cannot be made (a read-only folder) only
+// costs the lock: the write itself then says what is wrong.
+class SettingsFileLock {
+public:
+    explicit SettingsFileLock(const QString& settingsPath)
+        : m_fd(::open(fsys::toNativePath(settingsPath + QStringLiteral(".lock")).c_str(),
+                      O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666))
+    {
+        if (m_fd >= 0)
+            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
     }
+    ~SettingsFileLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);   // closing lets the lock go
+    }
+    SettingsFileLock(const SettingsFileLock&) = delete;
+    SettingsFileLock& operator=(const SettingsFileLock&) = delete;
+
+private:
+    int m_fd;
+};
+
+bool anyDir(const QString&)
+{
+    return true;
+}
+
+} // namespace
+
+QString settingsWrite(const SettingsStore& current, const SettingsStore& started, ScreenTwips screen,
+                      const DirExistsCheck& dirExists)
+{
+    const SettingsFileLock lock(settingsFilePath());
+    const std::optional<QByteArray> file = settingsFileBytes();
+    // The file as it is now: another instance may have written it since
+    // this one started. When it has gone, the current values are all there is.
+    SettingsStore s = current;
+    if (file) {
+        applyStartupPositions(s, screen);
+        settingsApply(s, *file, screen, dirExists);
+    }
+    if (current.preferences.saveSettings == 0) {
+        // This run's changes are not kept: the stored settings are written
+        // again, with saving still off.
+        s.preferences.saveSettings = 0;
+        return writeSettingsFile(settingsFilePath(), s);
+    }
+    // Only what this run changed goes over the file, each key through the
+    // reader as its written line, so the other keys keep what is stored.
+    const std::vector<std::string> now = settingLines(current);
+    const std::vector<std::string> before = settingLines(started);
+    const std::vector<SettingKey>& keys = settingKeys();
+    std::string changes;
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (now[i] != before[i])
+            changes += std::string("[") + keys[i].section + "]" + kCrLf + now[i] + kCrLf;
+    applySettingsText(s, changes, anyDir);
     return writeSettingsFile(settingsFilePath(), s);
 }
 
-SettingsStore loadSettingsReadOnly()
+SettingsStore loadSettingsReadOnly(SettingsReadResult* result)
 {
     // A nominal 1024 x 768 screen: the batch tool has no windows, the
     // window keys only need plausible values.
     SettingsStore s = startupDefaults(15360, 11520, fsys::currentDirectory());
-    readSettingsFile(settingsFilePath(), s);
+    readSettingsFile(settingsFilePath(), s, result);
     return s;
 }

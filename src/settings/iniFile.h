@@ -256,13 +256,24 @@ inline SettingsStore startupDefaults(float screenWidthTwips, float screenHeightT
 // The whole file, byte for byte (Windows-1252, CR LF).
 std::string settingsText(const SettingsStore& store);
 
-// How a reading went. Reading stops at the first value that cannot be
-// applied (and at a section line without "]"); what was read before stays.
-struct SettingsReadResult {
-    bool complete = true; // false when a line ended the reading
-    int stopLine = 0;     // 1-based line that ended it
-    QString reason;       // why, for diagnostics
+// A line that could not be read, and why.
+struct SettingsProblem {
+    int line = 0;         // 1-based
+    QString reason;       // "AutoPlay: not a check box state"
 };
+
+// How a reading went. A value that cannot be applied leaves its key as it
+// was and the reading goes on with the next line; a section line without
+// "]" is skipped with the keys under it.
+struct SettingsReadResult {
+    bool complete = true; // false when any line could not be read
+    std::vector<SettingsProblem> problems;
+};
+
+// What the user is told of a reading with problems ("Corvatune.ini, line 3,
+// could not be read (AutoPlay: not a check box state); ..."), naming the
+// file as `fileName`; empty for a clean reading.
+QString settingsProblemsText(const SettingsReadResult& result, const QString& fileName = QStringLiteral("Corvatune.ini"));
 
 // Tells whether a directory can be used as the browser's directory;
 // replaceable for tests.
@@ -274,7 +285,7 @@ bool browsableDir(const QString& path);
 
 // Applies the text of a settings file to `store` following the reading
 // rules (trimming, ";" comments, case-blind sections and keys, canonical
-// numbers, last value wins, the first unusable value ends the reading).
+// numbers, last value wins; an unusable value keeps the key's value).
 // A Dir whose folder is gone is no unusable value: the nearest existing
 // folder above it (else the home folder) is taken and the reading goes on.
 SettingsReadResult applySettingsText(SettingsStore& store, std::string_view fileText,
@@ -309,14 +320,20 @@ struct SettingsLoad {
 };
 SettingsLoad settingsRead(SettingsStore& store, ScreenTwips screen, const DirExistsCheck& dirExists = browsableDir);
 
-// The writing at exit (settingsWrite). With "Save all settings on program
-// exit" off, the stored file is read again over the current values (so this
-// run's changes are dropped, the reading rules as at start-up) and written
-// back with that preference off; when the file has gone meanwhile, the
-// current values are written. Returns an empty text on success, otherwise
-// a message naming the file and the cause (the old file is then kept).
-QString settingsWrite(const SettingsStore& current, ScreenTwips screen, const DirExistsCheck& dirExists = browsableDir);
+// The writing at exit (settingsWrite). Under a lock on the file, the file
+// is read again as it is now (another instance may have written it), and
+// only the keys whose values differ between `current` and `started` (the
+// values after this run's start-up reading) go over it: two instances that
+// changed different settings keep both changes. With "Save all settings on
+// program exit" off, this run's changes are dropped and the stored values
+// are written back with that preference off. When the file has gone
+// meanwhile, the current values are written. Returns an empty text on
+// success, otherwise a message naming the file and the cause (the old file
+// is then kept).
+QString settingsWrite(const SettingsStore& current, const SettingsStore& started, ScreenTwips screen,
+                      const DirExistsCheck& dirExists = browsableDir);
 
 // For the batch tool: the defaults, overlaid with Corvatune.ini of the
-// program folder when it exists. Never writes anything.
-SettingsStore loadSettingsReadOnly();
+// program folder when it exists. Never writes anything. `result` (when
+// given) tells of lines that could not be read.
+SettingsStore loadSettingsReadOnly(SettingsReadResult* result = nullptr);

@@ -542,7 +542,7 @@ void FrmMain::buildAreas()
     m_infoArea->setTextDecoding(m_textDecoding);
     connect(m_textDecoding, &TextDecodingChoice::changed, this, &FrmMain::infoRedecode);
     m_convertCommands = new ConvertCommands({menConvertRepair, menConvertType, menConvertTrim, menConvertTracksToMidi},
-                                            {m_settings, m_selection, *this, *this, *this}, this);
+                                            {m_settings, m_selection, *this, *this, *this, this}, this);
 
     m_midiText = new MidiTextCommand({menConvertMidiToText, lblFile}, {m_selection, *this, *this, *this}, this);
     m_indexCommand = new IndexCommand(
@@ -998,6 +998,11 @@ void FrmMain::fileListSelect(int row)
     File1->setListIndex(row);
 }
 
+int FrmMain::fileListRow(const QString& fileName) const
+{
+    return File1->rowOf(fileName);
+}
+
 void FrmMain::fileListRefresh()
 {
     File1->refresh();
@@ -1077,6 +1082,7 @@ void FrmMain::infoAppend(std::string_view bytes)
         return;
     }
     m_infoPage = int(page);
+    Text1->setToolTip(textcodec::pageNote(m_textDecoding->value(), page));
     QString text = textcodec::decode(shown, page);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace('\r', '\n');
@@ -1096,6 +1102,7 @@ void FrmMain::infoRedecode()
 {
     const textcodec::CodePage page = textcodec::settledPage(m_textDecoding->value(), m_infoBytes);
     m_infoPage = int(page);
+    Text1->setToolTip(textcodec::pageNote(m_textDecoding->value(), page));
     QString text = textcodec::decode(m_infoBytes, page);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace('\r', '\n');

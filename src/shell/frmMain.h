@@ -136,6 +136,7 @@ public:
     int fileCount() const override;
     int fileListIndex() const override;
     void fileListSelect(int row) override;
+    int fileListRow(const QString& fileName) const override;
     void fileListRefresh() override;
     // ---- FolderListView ------------------------------------------------------
     QString dirListFolder() const override;

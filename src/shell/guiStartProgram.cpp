@@ -123,6 +123,7 @@ void Program::startUp()
     const SettingsLoad load = settingsRead(values, scr, m_dirCheck);
     m_readResult = load.read;
     m_settings->replace(values);
+    m_startedWith = values;
 
     // The player's device, its synthesizer loading in the background.
     player::deviceStartUp();
@@ -143,6 +144,9 @@ void Program::startUp()
     // looks; the program goes on with the defaults.
     if (!load.writeError.isEmpty())
         f.main->statusShow(load.writeError);
+    // So are lines of the settings file that could not be read.
+    else if (!load.read.complete)
+        f.main->statusShow(settingsProblemsText(load.read));
 }
 
 void Program::endSplash(FrmSplash* splash)
@@ -169,7 +173,7 @@ bool Program::shutDown(bool force)
     QString unsaved;
     if (f.txtView && !f.txtView->saveKeys())
         unsaved = f.txtView->keysSaveError();
-    const QString error = settingsWrite(m_settings->values(), screen(), m_dirCheck);
+    const QString error = settingsWrite(m_settings->values(), m_startedWith, screen(), m_dirCheck);
     if (!error.isEmpty())
         unsaved = unsaved.isEmpty() ? error : unsaved + QLatin1Char(' ') + error;
     if (!unsaved.isEmpty()) {

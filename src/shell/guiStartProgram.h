@@ -91,6 +91,9 @@ private:
     bool m_running = false;
     bool m_saveFailedOnce = false;
     SettingsReadResult m_readResult;
+    // The values right after the start-up reading: at exit only what
+    // differs from them is written over the file.
+    SettingsStore m_startedWith;
     DirExistsCheck m_dirCheck = browsableDir;
 };
 

@@ -1,5 +1,6 @@
 #include "smf/checkCopyright.h"
 
+#include "common/codePage.h"
 #include "common/programFolder.h"
 
 #include <QFile>
@@ -10,43 +11,12 @@ namespace smf {
 
 namespace {
 
-// Lower case of Windows-1252: ASCII, the Latin-1 capitals and Š Œ Ž Ÿ.
-constexpr std::array<unsigned char, 256> makeLowerTable()
+constexpr std::string_view kSeparators = "\"0123456789!()_-\\/[]{}:;'`.,| +*<>";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool isSeparator(QChar c)
 {
-    std::array<unsigned char, 256> t{};
-    for (int i = 0; i < 256; ++i)
-        t[size_t(i)] = (unsigned char)i;
-    for (int c = 'A'; c <= 'Z'; ++c)
-        t[size_t(c)] = (unsigned char)(c + 32);
-    for (int c = 0xC0; c <= 0xDE; ++c)
-        if (c != 0xD7)
-            t[size_t(c)] = (unsigned char)(c + 32);
-    t[0x8A] = 0x9A;
-    t[0x8C] = 0x9C;
-    t[0x8E] = 0x9E;
-    t[0x9F] = 0xFF;
-    return t;
-}
-
-constexpr std::array<unsigned char, 256> kLower = makeLowerTable();
-
-constexpr std::array<bool, 256> makeSeparatorTable()
-{
-    std::array<bool, 256> t{};
-    constexpr std::string_view chars = "\"0123456789!()_-\\/[]{}:;'`.,| +*<>";
-    for (char c : chars)
-        t[(unsigned char)c] = true;
-    return t;
-}
-
-constexpr std::array<bool, 256> kSeparator = makeSeparatorTable();
-
-std::string lower(std::string_view s)
-{
-    std::string out(s.size(), '\0');
-    for (size_t i = 0; i < s.size(); ++i)
-        out[i] = char(kLower[(unsigned char)s[i]]);
-    return out;
+    return c.unicode() < 0x80 && kSeparators.find(char(c.unicode())) != std::string_view::npos;
 }
 
 } // namespace
@@ -58,29 +28,42 @@ QString copyrightKeysPath()
 
 bool isCopyrightSeparator(char c)
 {
-    return kSeparator[(unsigned char)c];
+    return c != '\0' && kSeparators.find(c) != std::string_view::npos;
 }
 
-std::vector<std::string> parseCopyrightKeys(std::string_view text)
+QString copyrightKeysText(std::string_view bytes)
 {
-    std::vector<std::string> keys;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        // CR LF is one line end; a lone CR or LF is one as well.
-        pos = end;
-        if (pos < text.size() && text[pos] == '\r')
-            ++pos;
-        if (pos < text.size() && text[pos] == '\n')
-            ++pos;
-        const size_t first = line.find_first_not_of(' ');
-        if (first == std::string_view::npos)
-            continue;
-        line = line.substr(first, line.find_last_not_of(' ') - first + 1);
-        keys.push_back(lower(line));
+    if (bytes.starts_with(kByteOrderMark)) {
+        bytes.remove_prefix(kByteOrderMark.size());
+        return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    }
+    return fromCp1252(bytes);
+}
+
+std::string copyrightKeysBytes(const QString& text)
+{
+    const std::string western = toCp1252(text);
+    if (fromCp1252(western) == text)
+        return western;
+    return std::string(kByteOrderMark) + text.toStdString();
+}
+
+std::vector<QString> parseCopyrightKeys(std::string_view fileBytes)
+{
+    QString text = copyrightKeysText(fileBytes);
+    // CR LF is one line end; a lone CR or LF is one as well.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    std::vector<QString> keys;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        qsizetype first = 0;
+        qsizetype last = line.size();
+        while (first < last && line.at(first) == QLatin1Char(' '))
+            ++first;
+        while (last > first && line.at(last - 1) == QLatin1Char(' '))
+            --last;
+        if (first < last)
+            keys.push_back(line.mid(first, last - first).toLower());
     }
     return keys;
 }
@@ -108,27 +91,30 @@ CopyrightKeys loadCopyrightKeys(const QString& path)
     return result;
 }
 
-bool copyrightKeyFound(std::string_view text, const std::vector<std::string>& keys)
+bool copyrightKeyFound(const QString& text, const std::vector<QString>& keys)
 {
-    if (keys.empty() || text.empty())
+    if (keys.empty() || text.isEmpty())
         return false;
-    const std::string low = lower(text);
-    for (const std::string& key : keys) {
-        const size_t p = low.find(key);
-        if (p == std::string::npos)
+    // Lower case keeps the length for the letters keys hold; where it does
+    // not (a rare ligature), the positions are checked on the lowered text.
+    const QString low = text.toLower();
+    for (const QString& key : keys) {
+        const qsizetype p = low.indexOf(key);
+        if (p < 0)
             continue;
-        if (p > 0 && !isCopyrightSeparator(text[p - 1]))
+        if (p > 0 && !isSeparator(low.at(p - 1)))
             continue;
-        const size_t after = p + key.size();
-        if (after < text.size() && !isCopyrightSeparator(text[after]))
+        const qsizetype after = p + key.size();
+        if (after < low.size() && !isSeparator(low.at(after)))
             continue;
         return true;
     }
     return false;
 }
 
-CopyrightCheck::CopyrightCheck(QString keysPath)
+CopyrightCheck::CopyrightCheck(QString keysPath, textcodec::TextDecoding decoding)
     : m_path(std::move(keysPath))
+    , m_decoding(decoding)
 {
 }
 
@@ -140,7 +126,7 @@ bool CopyrightCheck::check(std::string_view text)
         m_keys = loadCopyrightKeys(m_path);
         m_loaded = true;
     }
-    if (!copyrightKeyFound(text, m_keys.keys))
+    if (m_keys.keys.empty() || !copyrightKeyFound(textcodec::decode(text, m_decoding), m_keys.keys))
         return false;
     m_found = true;
     m_matched.assign(text);

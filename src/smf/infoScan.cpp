@@ -3,6 +3,7 @@
 #include "common/codePage.h"
 #include "common/fsPath.h"
 #include "common/numberText.h"
+#include "settings/optionsFile.h"
 #include "smf/karaoke.h"
 #include "smf/smfReader.h"
 
@@ -217,7 +218,7 @@ InfoResult infoScanBytes(std::string_view file, const InfoSettings& settings, Pr
 {
     InfoResult result;
     std::string& out = result.report;
-    CopyrightCheck copyright(keysPath);
+    CopyrightCheck copyright(keysPath, loadTextDecoding());
     TrackBuffers b;
     SmfReader reader(file);
     progress.setRange(int64_t(file.size()));

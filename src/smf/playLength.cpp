@@ -421,8 +421,19 @@ PlayLength playLengthOfFile(const QString& path, std::optional<fsys::FileStat>* 
     constexpr size_t kKeptBuffer = 8u << 20;
     thread_local std::string buffer;
     PlayLength result;
-    if (readMidiFile(path, buffer, result.error, nullptr, opened))
+    if (readMidiFile(path, buffer, result.error, nullptr, opened)) {
         result = playLengthOfBytes(buffer);
+    } else {
+        // The reader's sentence is "The file cannot be read: WHY."; callers
+        // that name the file themselves want only WHY.
+        constexpr std::string_view kLead = "The file cannot be read: ";
+        std::string_view why = result.error;
+        if (why.starts_with(kLead))
+            why.remove_prefix(kLead.size());
+        if (why.ends_with('.'))
+            why.remove_suffix(1);
+        result.readProblem = why.empty() ? std::string("cannot be read") : std::string(why);
+    }
     if (buffer.capacity() > kKeptBuffer)
         std::string().swap(buffer);
     return result;

@@ -104,6 +104,10 @@ struct PlayLength {
     int64_t ms = 0;
     std::string error;
     bool damaged = false;
+    // The file itself could not be read (permissions, too large, an I/O
+    // error), as against bytes that are not a sound MIDI file: why, in a
+    // few words ("cannot be read: Permission denied"); empty otherwise.
+    std::string readProblem;
 };
 // Of a file held in memory (the same value as readSongTiming().lengthMs).
 PlayLength playLengthOfBytes(std::string_view file);

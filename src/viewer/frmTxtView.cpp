@@ -1,6 +1,9 @@
 #include "viewer/frmTxtView.h"
 
 #include "common/codePage.h"
+#include "settings/optionsFile.h"
+#include "common/textCodec.h"
+#include "smf/checkCopyright.h"
 #include "common/programFolder.h"
 #include "settings/appSettings.h"
 #include "widgets/guiColorSwatch.h"
@@ -64,10 +67,21 @@ QString sizeText(double size)
     return QString::number(size, 'g', 6);
 }
 
-// Document bytes to display text: code page 1252, line ends to "\n".
-QString plainFromBytes(const QByteArray& bytes)
+// Document bytes to display text, line ends to "\n". The keys file has
+// its own form (smf/checkCopyright.h); any other text file is decoded by the
+// user's code page rule, so a UTF-8 index of names in any alphabet reads
+// right with Automatic on, and a byte order mark always means UTF-8.
+QString plainFromBytes(const QByteArray& bytes, bool keysFile)
 {
-    QString text = fromCp1252(std::string_view(bytes.constData(), size_t(bytes.size())));
+    std::string_view view(bytes.constData(), size_t(bytes.size()));
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    QString text;
+    if (keysFile)
+        text = smf::copyrightKeysText(view);
+    else if (view.starts_with(kByteOrderMark))
+        text = textcodec::decode(view.substr(kByteOrderMark.size()), textcodec::CodePage::Utf8);
+    else
+        text = textcodec::decode(view, loadTextDecoding());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
@@ -436,15 +450,16 @@ bool FrmTxtView::saveKeys()
         return true;
     }
     // The exact text of the box, in the file's own form: CR LF line ends,
-    // code page 1252, nothing added at the end. Written to a temporary file
-    // and renamed, so a failed write leaves the old keys whole.
+    // code page 1252 when it holds every character and UTF-8 after a byte
+    // order mark otherwise, nothing added at the end. Written to a temporary
+    // file and renamed, so a failed write leaves the old keys whole.
     // (The raw text: the plain-text export would turn no-break spaces into
     // blanks.)
     QString text = m_box->document()->toRawText();
     text.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
     text.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    const std::string bytes = toCp1252(text);
+    const std::string bytes = smf::copyrightKeysBytes(text);
     const QString path = programFile(QStringLiteral("CVT Copyright.txt"));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())
@@ -499,7 +514,7 @@ void FrmTxtView::setDocumentText(const QByteArray& bytes)
         // their columns and scroll sideways.
         m_box->setLineWrapMode(QTextEdit::WidgetWidth);
     } else {
-        m_box->setPlainText(plainFromBytes(bytes));
+        m_box->setPlainText(plainFromBytes(bytes, m_lblID->text() == QLatin1String("copyright")));
         m_box->setLineWrapMode(QTextEdit::NoWrap);
     }
     m_box->document()->setModified(false);

@@ -139,7 +139,7 @@ void FrmTxtView::viewMidiTextFile(const QString& path)
 
 void FrmTxtView::viewDevelopment()
 {
-    openDocument(programFile(QStringLiteral("CVT version.rtf")), QStringLiteral("viewer"),
+    openDocument(documentFile(QStringLiteral("CVT version.rtf")), QStringLiteral("viewer"),
                  QStringLiteral("About Program Development"), false, false);
 }
 
@@ -157,7 +157,7 @@ void FrmTxtView::viewCopyright()
 
 void FrmTxtView::viewHelp()
 {
-    openDocument(programFile(QStringLiteral("CVT help.rtf")), QStringLiteral("help"),
+    openDocument(documentFile(QStringLiteral("CVT help.rtf")), QStringLiteral("help"),
                  QStringLiteral("How to use Corvatune"), false, false);
 }
 

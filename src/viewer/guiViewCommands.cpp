@@ -32,7 +32,7 @@ ViewCommands::ViewCommands(const Menu& menu, QObject* parent)
     for (size_t i = 1; i < menu.menAboutKVP.size(); ++i) {
         const int index = int(i);
         on(menu.menAboutKVP[i], [index](FrmTxtView& v) {
-            v.viewToolDocument(programFile(convert::plugInDocumentName(index)), convert::plugInDocumentCaption(index));
+            v.viewToolDocument(documentFile(convert::plugInDocumentName(index)), convert::plugInDocumentCaption(index));
         });
     }
 }

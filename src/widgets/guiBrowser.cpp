@@ -323,6 +323,14 @@ int FileListBox::listIndex() const
     return chosen.isEmpty() ? -1 : row(chosen.first());
 }
 
+int FileListBox::rowOf(const QString& name) const
+{
+    for (int i = 0; i < count(); ++i)
+        if (item(i)->data(kNameRole).toString() == name)
+            return i;
+    return -1;
+}
+
 void FileListBox::setListIndex(int newRow)
 {
     if (newRow < 0 || newRow >= count()) {

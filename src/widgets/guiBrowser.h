@@ -125,6 +125,8 @@ public:
     QString fileName() const;
     // Row of the selected file, -1 when none is selected.
     int listIndex() const;
+    // Row of the file named `name` (escaped, as fileName()); -1 when absent.
+    int rowOf(const QString& name) const;
     // Selects a row (-1: none); sends clicked() when a file gets selected.
     void setListIndex(int row);
 

@@ -149,6 +149,9 @@ public:
     // Selects a row (-1: none); selecting a file runs its summary as a
     // click would.
     virtual void fileListSelect(int row) = 0;
+    // The row of the file named `fileName` (as the file system spells it),
+    // -1 when the list does not show it.
+    virtual int fileListRow(const QString& fileName) const = 0;
     // Reads the directory again (after files were written, moved or
     // deleted); the selected file stays selected when it is still there.
     virtual void fileListRefresh() = 0;

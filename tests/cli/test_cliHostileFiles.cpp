@@ -25,8 +25,10 @@ using namespace testsupport;
 namespace {
 
 // Runs the batch tool with arguments given as bytes (QProcess would encode
-// them from QString), optionally under a limit of virtual memory in MB.
-CliRun cliBytes(const std::vector<std::string>& args, int memoryLimitMb = 0)
+// them from QString), optionally under a limit of virtual memory in MB, in
+// the folder `cwd` (empty: this one) with `input` on standard input.
+CliRun runCli(const std::vector<std::string>& args, int memoryLimitMb, const std::string& cwd,
+              const std::string& input)
 {
     const std::string tool = fsys::toNativePath(QDir(binDir()).filePath(QStringLiteral("corvatune-cli")));
     std::vector<std::string> argv;
@@ -42,11 +44,18 @@ CliRun cliBytes(const std::vector<std::string>& args, int memoryLimitMb = 0)
 
     char outName[] = "/tmp/corvatune-cli-out-XXXXXX";
     char errName[] = "/tmp/corvatune-cli-err-XXXXXX";
-    const int outFd = mkstemp(outName), errFd = mkstemp(errName);
+    char inName[] = "/tmp/corvatune-cli-in-XXXXXX";
+    const int outFd = mkstemp(outName), errFd = mkstemp(errName), inFd = mkstemp(inName);
+    if (!input.empty() && write(inFd, input.data(), input.size()) != ssize_t(input.size()))
+        return {};
+    lseek(inFd, 0, SEEK_SET);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, inFd, 0);
     posix_spawn_file_actions_adddup2(&actions, outFd, 1);
     posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+    if (!cwd.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     pid_t pid = -1;
     CliRun r;
     if (posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), environ) == 0) {
@@ -57,11 +66,18 @@ CliRun cliBytes(const std::vector<std::string>& args, int memoryLimitMb = 0)
     posix_spawn_file_actions_destroy(&actions);
     close(outFd);
     close(errFd);
+    close(inFd);
+    unlink(inName);
     r.out = readFile(QString::fromLatin1(outName));
     r.err = readFile(QString::fromLatin1(errName));
     unlink(outName);
     unlink(errName);
     return r;
+}
+
+CliRun cliBytes(const std::vector<std::string>& args, int memoryLimitMb = 0)
+{
+    return runCli(args, memoryLimitMb, {}, {});
 }
 
 std::string song()
@@ -201,7 +217,7 @@ TEST(CliHostileFiles, ExitStatusTellsSoundFromDamaged)
     EXPECT_EQ(cliBytes({"info", dir + "/none.mid"}).exitCode, 1);
     EXPECT_EQ(cliBytes({"summary", dir}).exitCode, 1);   // a directory
     const CliRun help = cliBytes({"--help"});
-    EXPECT_NE(help.out.find("  3  info, summary: the file was read but is damaged"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("  3  info, summary, mtx: the file was read but is damaged"), std::string::npos) << help.out;
 }
 
 TEST(CliHostileFiles, RunningOutOfMemoryOnOneFileLosesNoOtherResult)
@@ -227,4 +243,76 @@ TEST(CliHostileFiles, RunningOutOfMemoryOnOneFileLosesNoOtherResult)
     EXPECT_EQ(r.out, "1000\t" + good + "\n"
                      "error\t" + big + "\tOut of memory while reading the file.\n"
                      "1000\t" + good + "\n");
+}
+
+TEST(CliHostileFiles, NamesBeginningWithADashAfterDoubleDashInEveryCommand)
+{
+    TempHome home;
+    const std::string dir = fsys::toNativePath(home.path());
+    // Two tracks, so that split has one to write.
+    ASSERT_TRUE(writeFile(home.file(QStringLiteral("-dash.mid")),
+                          smfHeader(1, 2, 0, 96) + smfTrack(endOfTrack())
+                              + smfTrack(vlq(0) + "\x90\x3C\x64" + vlq(192) + std::string("\x80\x3C\x00", 3) + endOfTrack())));
+    ASSERT_EQ(fsys::makeDirectory(home.file(QStringLiteral("-folder"))), QString());
+    const std::vector<std::vector<std::string>> commands = {
+        {"info", "--", "-dash.mid"},
+        {"info", "--codepage", "utf-8", "--", "-dash.mid"},
+        {"summary", "--", "-dash.mid"},
+        {"lyrics", "--", "-dash.mid"},
+        {"length", "--", "-dash.mid"},
+        {"mtx", "--out", "-", "--", "-dash.mid"},
+        {"split", "--", "-dash.mid"},
+        {"index", "--", "-folder"},
+    };
+    for (const auto& args : commands) {
+        const CliRun r = runCli(args, 0, dir, {});
+        EXPECT_EQ(r.exitCode, 0) << args.front() << ": " << r.err;
+    }
+    // Without "--" such a name is an unknown option, in every command alike.
+    for (const char* command : {"info", "summary", "lyrics", "split", "length"}) {
+        const CliRun r = runCli({command, "-dash.mid"}, 0, dir, {});
+        EXPECT_EQ(r.exitCode, 2) << command;
+    }
+}
+
+TEST(CliHostileFiles, LengthReadsNulSeparatedNamesWhateverTheyHold)
+{
+    TempHome home;
+    const std::string dir = fsys::toNativePath(home.path());
+    const std::string first = dir + "/first\nline.mid";
+    const std::string second = dir + "/second.mid";
+    ASSERT_TRUE(writeFile(fsys::fromNativePath(first), song()));
+    ASSERT_TRUE(writeFile(fsys::fromNativePath(second), song()));
+    const std::string want = "1000\t" + first + "\n1000\t" + second + "\n";
+    const std::string names = first + '\0' + second + '\0';
+    // Told by the NUL bytes, or by -0 as xargs takes it (with or without "-").
+    for (const auto& args : std::vector<std::vector<std::string>>{{"length", "-"}, {"length", "-0", "-"}, {"length", "-0"}}) {
+        const CliRun r = runCli(args, 0, {}, names);
+        EXPECT_EQ(r.exitCode, 0) << args.size() << r.err;
+        EXPECT_EQ(r.out, want) << args.size();
+    }
+}
+
+TEST(CliHostileFiles, InfoAndLengthGiveOneMessageForALinkLoop)
+{
+    TempHome home;
+    const std::string loop = fsys::toNativePath(home.path()) + "/loop.mid";
+    ASSERT_EQ(symlink(loop.c_str(), loop.c_str()), 0);
+    const CliRun length = cliBytes({"length", loop});
+    const CliRun info = cliBytes({"info", loop});
+    EXPECT_NE(length.out.find("Too many levels of symbolic links"), std::string::npos) << length.out;
+    EXPECT_NE(info.err.find("Too many levels of symbolic links"), std::string::npos) << info.err;
+    EXPECT_EQ(info.exitCode, 1);
+}
+
+TEST(CliHostileFiles, ListingStopsWhereTheFileEnds)
+{
+    TempHome home;
+    const std::string path = fsys::toNativePath(home.path()) + "/many.mid";
+    ASSERT_TRUE(writeFile(fsys::fromNativePath(path), smfHeader(1, 65535, 0, 96)));   // 14 bytes, no track
+    const CliRun r = cliBytes({"mtx", path, "--out", "-"});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_LT(r.out.size(), 400u);
+    EXPECT_NE(r.out.find("The file ends before track 1 (the header announces 65535)."), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("The file ends before track 1"), std::string::npos) << r.err;
 }

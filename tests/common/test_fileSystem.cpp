@@ -1,12 +1,17 @@
 #include "common/fileNames.h"
 #include "common/fileSystem.h"
 #include "common/fsPath.h"
+#include "common/programFolder.h"
 #include "support/testSupport.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <cerrno>
+#include <unistd.h>
 
 using namespace fsys;
 
@@ -162,4 +167,18 @@ TEST(FileSystem, CopyStreamsWholeFilesAndNeverReplacesWhenAskedNot)
 
     EXPECT_FALSE(renameNoReplace(from, to, &code).isEmpty());
     EXPECT_EQ(code, EEXIST);
+}
+
+TEST(ProgramFolder, DocumentsAreFoundBesideTheProgramWhenTheProgramFolderHasNone)
+{
+    testsupport::TempHome home;   // CORVATUNE_HOME: a folder with only the user's files
+    // A name of this run alone, beside the test program.
+    const QString name = QStringLiteral("corvatune-document-%1.txt").arg(::getpid());
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    EXPECT_EQ(documentFile(name), home.file(name));   // neither: the program folder's path, to report
+    ASSERT_TRUE(testsupport::writeFile(beside, "beside"));
+    EXPECT_EQ(documentFile(name), beside);
+    ASSERT_TRUE(testsupport::writeFile(home.file(name), "own"));
+    EXPECT_EQ(documentFile(name), home.file(name));   // the program folder's own copy first
+    QFile::remove(beside);
 }

@@ -96,6 +96,33 @@ TEST(TextCodec, AutomaticTakesUtf8OnlyWhenTheTextIsUtf8)
         EXPECT_EQ(looksLikeUtf8(r.bytes), r.utf8) << r.label;
 }
 
+TEST(TextCodec, AutomaticDetectsThePageOfALyricOrKeepsTheChosenOne)
+{
+    const struct {
+        const char* label;
+        std::string bytes;
+        CodePage chosen;
+        CodePage settled;
+    } cases[] = {
+        {"Windows-1251 lyric under Western", "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0! \xCA\xE0\xEA \xE4\xE5\xEB\xE0?",
+         CodePage::Western, CodePage::Cyrillic},
+        {"Shift-JIS lyric under Western", "\x82\xb1\x82\xf1\x82\xc9\x82\xbf\x82\xcd\x90\xa2\x8a\x45",
+         CodePage::Western, CodePage::Japanese},
+        {"Shift-JIS lyric under Cyrillic", "\x82\xb1\x82\xf1\x82\xc9\x82\xbf\x82\xcd\x90\xa2\x8a\x45",
+         CodePage::Cyrillic, CodePage::Japanese},
+        // Too little to tell: the chosen page.
+        {"one accented letter", "Caf\xE9 au lait", CodePage::Greek, CodePage::Greek},
+        {"a Korean pair", "\xA2\xE8", CodePage::Korean, CodePage::Korean},
+        {"ASCII", "Twinkle, twinkle", CodePage::Baltic, CodePage::Baltic},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(settledPage(TextDecoding{true, c.chosen}, c.bytes), c.settled) << c.label;
+        EXPECT_EQ(settledPage(TextDecoding{false, c.chosen}, c.bytes), c.chosen) << c.label;   // Automatic off
+    }
+    EXPECT_EQ(decode("\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0!", TextDecoding{true, CodePage::Western}),
+              u(u"\u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438\u0440!"));
+}
+
 TEST(TextCodec, NamesTheBatchToolTakes)
 {
     const TextDecoding base{false, CodePage::Greek};

@@ -3,6 +3,7 @@
 // source as it was.
 #include "support/testSupport.h"
 
+#include "common/fileSystem.h"
 #include "convert/convertFile.h"
 #include "smf/playLength.h"
 
@@ -55,10 +56,32 @@ uint16_t formatOf(const QString& path)
     return smf::be16(readFile(path).substr(8, 2));
 }
 
+// No exchange file and no working folder is left in the program folder.
 void expectNoExchangeFiles(const TempHome& home)
 {
     for (const char* name : {"temp1.mid", "temp2.mid", "output.tmp", "PlugIn.bat", "0.tmp", "1.tmp"})
         EXPECT_FALSE(QFile::exists(home.file(QString::fromLatin1(name)))) << name;
+    EXPECT_EQ(QDir(home.path()).entryList({QStringLiteral(".corvatune*")}, QDir::AllEntries | QDir::Hidden),
+              QStringList());
+}
+
+// A conversion tool in `folder` that runs `before` (a shell line), then
+// copies its input to its output.
+void copyingTool(const QString& folder, const char* name, const std::string& before)
+{
+    const QString path = folder + QLatin1Char('/') + QString::fromLatin1(name);
+    ASSERT_TRUE(writeFile(path, "#!/bin/sh\n" + before + "\ncp \"$1\" \"$2\"\necho 'temp1.mid: copied'\n"));
+    ::chmod(path.toLocal8Bit().constData(), 0755);
+}
+
+convert::PlugInOptions toolsFrom(const QString& folder, AskReplace ask = {})
+{
+    convert::PlugInOptions options;
+    options.toolFolders = {folder};
+    options.useSearchPath = false;
+    options.timeout = 30s;
+    options.askReplace = std::move(ask);
+    return options;
 }
 
 } // namespace
@@ -232,4 +255,91 @@ TEST(ConvertFile, AnExpansionFromAHandEditedSettingsFileStaysInTheName)
     EXPECT_EQ(r.newFiles, QStringList{songs.filePath(QStringLiteral("inner/Song-_.._up.mid"))});
     EXPECT_TRUE(QFile::exists(songs.filePath(QStringLiteral("inner/Song-_.._up.mid"))));
     EXPECT_EQ(QDir(songs.path()).entryList(QDir::Files), QStringList());
+}
+
+TEST(ConvertFile, AnExistingFileOrAWriteProtectedSourceIsReplacedOnlyWhenTheAnswerSaysSo)
+{
+    TempHome home;
+    QTemporaryDir songs;
+    QTemporaryDir tools;
+    copyingTool(tools.path(), "zaruvoz", "printf x >> \"$1\"");   // the "repair" adds a byte
+    const QString source = songs.filePath(QStringLiteral("Song.mid"));
+    const QString copy = songs.filePath(QStringLiteral("Song-Fixed.mid"));
+    SettingsStore::Tools copyMode;
+    SettingsStore::Tools replaceMode;
+    replaceMode.repairCopy = false;
+
+    const struct {
+        const char* label;
+        const SettingsStore::Tools& settings;
+        bool copyExists;
+        mode_t sourceMode;
+        ReplaceChoice answer;
+        const char* asked;          // nullptr: no question
+        const char* writtenTo;      // nullptr: nothing written
+    } rows[] = {
+        {"copy: a free name is written unasked", copyMode, false, 0644, ReplaceChoice::Cancel, nullptr, "Song-Fixed.mid"},
+        {"copy: cancel", copyMode, true, 0644, ReplaceChoice::Cancel, "Song-Fixed.mid", nullptr},
+        {"copy: keep both", copyMode, true, 0644, ReplaceChoice::KeepBoth, "Song-Fixed.mid", "Song-Fixed (2).mid"},
+        {"copy: replace", copyMode, true, 0644, ReplaceChoice::Replace, "Song-Fixed.mid", "Song-Fixed.mid"},
+        {"replace mode replaces unasked", replaceMode, false, 0644, ReplaceChoice::Cancel, nullptr, "Song.mid"},
+        {"write-protected source: cancel", replaceMode, false, 0444, ReplaceChoice::Cancel, "Song.mid", nullptr},
+        {"write-protected source: keep both", replaceMode, false, 0444, ReplaceChoice::KeepBoth, "Song.mid",
+         "Song (2).mid"},
+        {"write-protected source: replace", replaceMode, false, 0444, ReplaceChoice::Replace, "Song.mid", "Song.mid"},
+    };
+    for (const auto& row : rows) {
+        for (const QString& name : QDir(songs.path()).entryList(QDir::Files))
+            QFile::remove(songs.filePath(name));
+        ASSERT_TRUE(writeFile(source, "song"));
+        ::chmod(source.toLocal8Bit().constData(), row.sourceMode);
+        if (row.copyExists)
+            ASSERT_TRUE(writeFile(copy, "another song"));
+        QStringList asked;
+        const auto answer = [&](const QString& path, ReplaceReason reason) {
+            asked << fsys::fileNameOf(path);
+            EXPECT_EQ(reason, row.sourceMode == 0444 ? ReplaceReason::WriteProtected : ReplaceReason::Exists) << row.label;
+            return row.answer;
+        };
+        const convert::ConvertResult r =
+            convert::convertFile(QStringLiteral("Repair"), source, row.settings, silentProgress(), toolsFrom(tools.path(), answer));
+        EXPECT_EQ(asked, row.asked ? QStringList{QString::fromLatin1(row.asked)} : QStringList()) << row.label;
+        if (row.writtenTo) {
+            EXPECT_TRUE(r.ok()) << row.label << r.failure.toStdString();
+            EXPECT_EQ(r.newFiles, QStringList{songs.filePath(QString::fromLatin1(row.writtenTo))}) << row.label;
+            EXPECT_EQ(readFile(songs.filePath(QString::fromLatin1(row.writtenTo))), "songx") << row.label;
+        } else {
+            EXPECT_FALSE(r.ok()) << row.label;
+            EXPECT_TRUE(r.newFiles.isEmpty()) << row.label;
+            EXPECT_TRUE(r.failure.contains(QStringLiteral("was not replaced"))) << row.label << r.failure.toStdString();
+            EXPECT_EQ(readFile(source), "song") << row.label;
+        }
+        if (row.copyExists && (!row.writtenTo || QString::fromLatin1(row.writtenTo) != QStringLiteral("Song-Fixed.mid")))
+            EXPECT_EQ(readFile(copy), "another song") << row.label;
+        expectNoExchangeFiles(home);
+    }
+}
+
+TEST(ConvertFile, ASourceChangedDuringAReplacingRunIsKeptAndTheResultGetsANewName)
+{
+    TempHome home;
+    QTemporaryDir songs;
+    QTemporaryDir tools;
+    const QString source = songs.filePath(QStringLiteral("Song.mid"));
+    ASSERT_TRUE(writeFile(source, "old content"));
+    // The user saves the song again (same size) while the tool runs.
+    copyingTool(tools.path(), "dedurara", "printf 'new content' > '" + source.toStdString() + "'");
+    SettingsStore::Tools replaceMode;
+    replaceMode.trimCopy = false;
+
+    const convert::ConvertResult r =
+        convert::convertFile(QStringLiteral("Trim"), source, replaceMode, silentProgress(), toolsFrom(tools.path()));
+    const QString trimmed = songs.filePath(QStringLiteral("Song-Trim.mid"));
+    EXPECT_EQ(readFile(source), "new content");
+    EXPECT_EQ(readFile(trimmed), "old content");
+    EXPECT_EQ(r.newFiles, QStringList{trimmed});
+    EXPECT_FALSE(r.ok());   // not what was asked for, and said so
+    EXPECT_TRUE(r.failure.contains(QStringLiteral("was changed while it was converted"))) << r.failure.toStdString();
+    EXPECT_NE(r.pane.find("was changed while it was converted"), std::string::npos) << r.pane;
+    expectNoExchangeFiles(home);
 }

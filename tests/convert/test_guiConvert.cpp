@@ -7,8 +7,10 @@
 
 #include "common/fsPath.h"
 #include "convert/frmToolSettings.h"
+#include "settings/appSettings.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -65,6 +67,8 @@ protected:
     {
         for (const char* name : {"temp1.mid", "temp2.mid", "output.tmp", "PlugIn.bat", "0.tmp", "1.tmp"})
             EXPECT_FALSE(QFile::exists(p.home.file(QString::fromLatin1(name)))) << name;
+        EXPECT_EQ(QDir(p.home.path()).entryList({QStringLiteral(".corvatune*")}, QDir::AllEntries | QDir::Hidden),
+                  QStringList());
     }
 
     QByteArray m_path;
@@ -121,6 +125,49 @@ TEST_F(GuiConvert, OverwriteChosenInTheToolSettingsReplacesTheSource)
     EXPECT_EQ(after.substr(0, 4), "MThd");
     EXPECT_NE(after, before);   // the trailing silence of the tempo track is gone
     EXPECT_EQ(p.listed(), QStringList{QStringLiteral("Song.mid")});
+    expectNoExchangeFiles();
+}
+
+TEST_F(GuiConvert, AFileInTheWayIsReplacedOnlyWhenTheUserSaysSo)
+{
+    QAction* type = action("menConvertType");
+    type->trigger();
+    const QString copy = p.song(QStringLiteral("Song-Tp0.mid"));
+    ASSERT_TRUE(writeFile(copy, "another song"));
+    const struct {
+        const char* answer;
+        const char* written;   // nullptr: nothing
+    } rows[] = {
+        {"cmdCancel", nullptr},
+        {"cmdKeepBoth", "Song-Tp0 (2).mid"},
+        {"cmdReplace", "Song-Tp0.mid"},
+    };
+    for (const auto& row : rows) {
+        ASSERT_TRUE(p.select(QStringLiteral("Song.mid")));
+        QString asked;
+        answerModal("msgReplace", row.answer, &asked);
+        type->trigger();
+        EXPECT_TRUE(asked.contains(copy)) << row.answer << asked.toStdString();
+        if (row.written) {
+            EXPECT_EQ(readFile(p.song(QString::fromLatin1(row.written))).substr(8, 2), be16(0)) << row.answer;
+            EXPECT_TRUE(p.listed().contains(QString::fromLatin1(row.written))) << row.answer;
+        } else {
+            EXPECT_EQ(readFile(copy), "another song");
+            EXPECT_NE(pane().find("was not replaced"), std::string::npos) << pane();
+        }
+    }
+
+    // A write-protected source that the settings say to replace is asked about too.
+    testProgram().settings().change([](SettingsStore& s) { s.tools.type0Copy = false; });
+    const QString song = p.song(QStringLiteral("Song.mid"));
+    ASSERT_TRUE(QFile::setPermissions(song, QFileDevice::ReadOwner));
+    const std::string before = readFile(song);
+    ASSERT_TRUE(p.select(QStringLiteral("Song.mid")));
+    QString asked;
+    answerModal("msgReplace", "cmdCancel", &asked);
+    type->trigger();
+    EXPECT_TRUE(asked.contains(QStringLiteral("write-protected"))) << asked.toStdString();
+    EXPECT_EQ(readFile(song), before);
     expectNoExchangeFiles();
 }
 

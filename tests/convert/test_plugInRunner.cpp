@@ -12,7 +12,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <thread>
 
 using namespace testsupport;
@@ -36,6 +40,17 @@ convert::PlugInOptions toolsIn(const QString& folder)
     options.timeout = 20s;
     options.pollInterval = 5ms;
     return options;
+}
+
+// The id of a process that has ended (and been collected).
+pid_t deadProcessId()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
 }
 
 struct CountingProgress : Progress {
@@ -125,9 +140,10 @@ TEST(PlugInRunner, ReportCleaning)
         EXPECT_EQ(convert::plugInReportClean(row.report), row.cleaned) << row.label;
 
     TempHome home;
-    EXPECT_EQ(convert::plugInReportRead(), "");   // no output.tmp
+    EXPECT_EQ(convert::plugInReportRead(home.path()), "");   // no output.tmp
+    EXPECT_EQ(convert::plugInReportRead(QString()), "");      // no working folder
     ASSERT_TRUE(writeFile(home.file(QStringLiteral("output.tmp")), "temp1.mid: done\r\n"));
-    EXPECT_EQ(convert::plugInReportRead(), "done\r\n");
+    EXPECT_EQ(convert::plugInReportRead(home.path()), "done\r\n");
 }
 
 TEST(PlugInRunner, RunsTheToolInTheProgramFolderWithTheExchangeNames)
@@ -148,36 +164,53 @@ TEST(PlugInRunner, RunsTheToolInTheProgramFolderWithTheExchangeNames)
                                                       tools, progress, toolsIn(home.path()));
     ASSERT_TRUE(run.finished) << run.message.toStdString();
     EXPECT_EQ(run.destination, fsys::fromNativePath(songs.filePath(QStringLiteral("a b;$(x)")).toStdString() + "\xE9-Fixed.mid"));
-    EXPECT_EQ(convert::plugInReportRead(), "2 args: temp1.mid temp2.mid in " + home.path().toStdString() + "\n");
-    EXPECT_EQ(readFile(home.file(QStringLiteral("temp1.mid"))), song);
-    EXPECT_EQ(readFile(home.file(QStringLiteral("temp2.mid"))), song);
-    EXPECT_EQ(readFile(home.file(QStringLiteral("PlugIn.bat"))),
+    // A working folder of the run's own, hidden in the program folder.
+    const QString work = run.workFolder;
+    EXPECT_EQ(fsys::folderOf(work), home.path());
+    EXPECT_TRUE(fsys::fileNameOf(work).startsWith(QStringLiteral(".corvatune-run-%1-").arg(::getpid())))
+        << work.toStdString();
+    EXPECT_EQ(convert::plugInReportRead(work), "2 args: temp1.mid temp2.mid in " + work.toStdString() + "\n");
+    EXPECT_EQ(readFile(work + QStringLiteral("/temp1.mid")), song);
+    EXPECT_EQ(readFile(convert::plugInOutputPath(run)), song);
+    EXPECT_EQ(readFile(work + QStringLiteral("/PlugIn.bat")),
               "zaruvoz temp1.mid temp2.mid >output.tmp\r\ncopy 1.tmp 0.tmp\r\n");
     // The markers are gone; the rest is the caller's to remove.
-    EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("0.tmp"))));
-    EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("1.tmp"))));
-    convert::plugInCleanUp();
-    for (const char* name : {"temp1.mid", "temp2.mid", "PlugIn.bat", "output.tmp"})
-        EXPECT_FALSE(QFile::exists(home.file(QString::fromLatin1(name)))) << name;
+    EXPECT_FALSE(QFile::exists(work + QStringLiteral("/0.tmp")));
+    EXPECT_FALSE(QFile::exists(work + QStringLiteral("/1.tmp")));
+    convert::plugInCleanUp(run);
+    EXPECT_FALSE(QFile::exists(work));
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("zaruvoz")});
     fsys::removeFile(source);   // Qt cannot remove a name that is not UTF-8
 }
 
-TEST(PlugInRunner, WaitsForTheToolAndIgnoresAStaleMarker)
+TEST(PlugInRunner, WaitsForTheToolAndRemovesWorkingFoldersOfDeadRunsOnly)
 {
     TempHome home;
     const QString source = home.file(QStringLiteral("song.mid"));
     ASSERT_TRUE(writeFile(source, "MThd"));
-    // Left over from an interrupted run: a marker and an old result.
-    ASSERT_TRUE(writeFile(home.file(QStringLiteral("0.tmp")), "Ready\r\n"));
-    ASSERT_TRUE(writeFile(home.file(QStringLiteral("temp2.mid")), "old result"));
+    // Left over by a run that was killed: its marker would end the wait at
+    // once. And the folder of a run that is still going (this process).
+    const pid_t dead = deadProcessId();
+    const QString stale = home.file(QStringLiteral(".corvatune-run-%1-abc123").arg(dead));
+    const QString running = home.file(QStringLiteral(".corvatune-run-%1-abc123").arg(::getpid()));
+    for (const QString& folder : {stale, running}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(writeFile(folder + QStringLiteral("/0.tmp"), "Ready\r\n"));
+        ASSERT_TRUE(writeFile(folder + QStringLiteral("/temp2.mid"), "old result"));
+    }
     writeTool(home.path(), "dedurara", "sleep 0.3\nprintf new > \"$2\"\n");
 
     CountingProgress progress;
     const convert::PlugInRun run = convert::plugInRun(QStringLiteral("dedurara"), source, QStringLiteral("Trim"),
                                                       SettingsStore::Tools{}, progress, toolsIn(home.path()));
     ASSERT_TRUE(run.finished) << run.message.toStdString();
-    EXPECT_EQ(readFile(home.file(QStringLiteral("temp2.mid"))), "new");
+    EXPECT_EQ(readFile(convert::plugInOutputPath(run)), "new");
     EXPECT_GT(progress.yields, 0);   // the window was serviced while it waited
+    EXPECT_FALSE(QFile::exists(stale));
+    EXPECT_EQ(readFile(running + QStringLiteral("/temp2.mid")), "old result");
+    convert::plugInCleanUp(run);
+    EXPECT_TRUE(QFile::exists(running)) << "only a folder of this run is removed by its clean-up";
 }
 
 TEST(PlugInRunner, MissingToolFailingToolAndTimeOut)
@@ -198,10 +231,12 @@ TEST(PlugInRunner, MissingToolFailingToolAndTimeOut)
     run = convert::plugInRun(QStringLiteral("doru0zi1"), source, QStringLiteral("Tp1"), SettingsStore::Tools{},
                              progress, toolsIn(home.path()));
     EXPECT_TRUE(run.finished);
-    EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("temp2.mid"))));
+    EXPECT_FALSE(QFile::exists(convert::plugInOutputPath(run)));
+    convert::plugInCleanUp(run);
 
     // A tool that never finishes is stopped, and stays stopped.
-    writeTool(home.path(), "zaruvoz", "sleep 1\necho late > late.txt\n");
+    const QString late = home.file(QStringLiteral("late.txt"));
+    writeTool(home.path(), "zaruvoz", "sleep 1\necho late > '" + late.toStdString() + "'\n");
     convert::PlugInOptions options = toolsIn(home.path());
     options.timeout = 200ms;
     run = convert::plugInRun(QStringLiteral("zaruvoz"), source, QStringLiteral("Fixed"), SettingsStore::Tools{},
@@ -209,7 +244,8 @@ TEST(PlugInRunner, MissingToolFailingToolAndTimeOut)
     EXPECT_FALSE(run.finished);
     EXPECT_EQ(run.message.toStdString(),
               "The conversion tool \"zaruvoz\" did not finish within 0.2 seconds and was stopped.");
-    EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("0.tmp"))));
+    EXPECT_FALSE(QFile::exists(run.workFolder + QStringLiteral("/0.tmp")));
+    convert::plugInCleanUp(run);
     std::this_thread::sleep_for(1500ms);
-    EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("late.txt"))));
+    EXPECT_FALSE(QFile::exists(late));
 }

@@ -5,8 +5,10 @@
 #include "common/fileSystem.h"
 #include "common/fsPath.h"
 #include "convert/convertFile.h"
+#include "convert/trackSplit.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -198,4 +200,41 @@ TEST(TrackSplit, SmpteDivisionLongHeaderAndDamagedTagsKept)
     const convert::ConvertResult r2 = split(riff);
     EXPECT_EQ(r2.pane, "Error in File Header  !\r\n");
     EXPECT_EQ(r2.newFiles.size(), 1);
+}
+
+TEST(TrackSplit, ATrackFileInTheWayIsAskedAboutBeforeAnythingIsWritten)
+{
+    const struct {
+        const char* label;
+        ReplaceChoice answer;
+        QStringList files;          // the folder afterwards
+        const char* secondTrack;    // Song-Trk2.mid afterwards (nullptr: absent)
+        std::string inTheWay;       // Song-Trk1.mid afterwards
+    } rows[] = {
+        {"cancel: nothing written", ReplaceChoice::Cancel, {"Song-Trk1.mid", "Song.mid"}, nullptr, "another song"},
+        {"keep both", ReplaceChoice::KeepBoth, {"Song-Trk1 (2).mid", "Song-Trk1.mid", "Song-Trk2.mid", "Song.mid"},
+         "written", "another song"},
+        {"replace", ReplaceChoice::Replace, {"Song-Trk1.mid", "Song-Trk2.mid", "Song.mid"}, "written", ""},
+    };
+    for (const auto& row : rows) {
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("Song.mid"));
+        ASSERT_TRUE(writeFile(source, song(3)));
+        const QString inTheWay = dir.filePath(QStringLiteral("Song-Trk1.mid"));
+        ASSERT_TRUE(writeFile(inTheWay, "another song"));
+        QStringList asked;
+        const convert::TrackSplit r = convert::separateTracks(
+            source, QStringLiteral("Trk"), silentProgress(), [&](const QString& path, ReplaceReason) {
+                asked << fsys::fileNameOf(path);
+                return row.answer;
+            });
+        EXPECT_EQ(asked, QStringList{QStringLiteral("Song-Trk1.mid")}) << row.label;
+        EXPECT_EQ(filesIn(dir.path()), row.files) << row.label;
+        EXPECT_EQ(QFile::exists(dir.filePath(QStringLiteral("Song-Trk2.mid"))), row.secondTrack != nullptr) << row.label;
+        if (row.inTheWay.empty())
+            EXPECT_EQ(readFile(inTheWay).substr(0, 4), "MThd") << row.label;
+        else
+            EXPECT_EQ(readFile(inTheWay), row.inTheWay) << row.label;
+        EXPECT_EQ(r.failure.isEmpty(), row.answer != ReplaceChoice::Cancel) << row.label;
+    }
 }

@@ -7,6 +7,7 @@
 #include "files/moveRename.h"
 #include "support/testSupport.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -114,7 +115,7 @@ std::string bigSong()
 
 } // namespace
 
-TEST(FileCopy, CopyTwiceReplacesTheCopy)
+TEST(FileCopy, AnExistingCopyIsReplacedOnlyWhenTheAnswerSaysSo)
 {
     testsupport::TempHome home;
     const struct {
@@ -132,14 +133,42 @@ TEST(FileCopy, CopyTwiceReplacesTheCopy)
         EXPECT_EQ(contents(r.path), "first");
         EXPECT_EQ(statOf(r.path).st_mode & 0777, 0444u) << "the copy stays read-only like its source";
         EXPECT_EQ(fsys::fileInfo(r.path).modified, fsys::fileInfo(source).modified) << "the copy keeps the date";
-
         ASSERT_EQ(fsys::removeFile(source), QString());
         put(home.path(), c.name, "second, longer");
-        r = fileCopy(source);
-        ASSERT_TRUE(r.ok()) << r.message.toStdString();
-        EXPECT_EQ(contents(r.path), "second, longer");
     }
-    EXPECT_EQ(names(home.path()).size(), 4) << names(home.path()).join(u' ').toStdString();
+
+    // The copy's name is taken now: nothing happens unasked; the answers.
+    const QString source = home.file(QStringLiteral("Blues.KAR"));
+    const QString copy = home.file(QStringLiteral("Blues-Copy.KAR"));
+    FileResult r = fileCopy(source);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(contents(copy), "first");
+    QString asked;
+    const auto answer = [&asked](ReplaceChoice choice) {
+        return [&asked, choice](const QString& path, ReplaceReason reason) {
+            asked = path;
+            EXPECT_EQ(reason, ReplaceReason::Exists);
+            return choice;
+        };
+    };
+    r = fileCopy(source, answer(ReplaceChoice::Cancel));
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(asked, copy);
+    EXPECT_EQ(contents(copy), "first");
+
+    r = fileCopy(source, answer(ReplaceChoice::KeepBoth));
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_EQ(r.path, home.file(QStringLiteral("Blues-Copy (2).KAR")));
+    EXPECT_EQ(contents(r.path), "second, longer");
+    EXPECT_EQ(contents(copy), "first");
+    r = fileCopy(source, answer(ReplaceChoice::KeepBoth));
+    EXPECT_EQ(r.path, home.file(QStringLiteral("Blues-Copy (3).KAR")));
+
+    r = fileCopy(source, answer(ReplaceChoice::Replace));
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_EQ(r.path, copy);
+    EXPECT_EQ(contents(copy), "second, longer");
+    EXPECT_EQ(names(home.path()).size(), 6) << names(home.path()).join(u' ').toStdString();
 }
 
 TEST(FileCopy, FailedCopyLeavesNoHalfFile)
@@ -181,8 +210,6 @@ TEST(FileCommands, SelectionPositionsAfterwards)
         const char* label;
         int got, want;
     } cases[] = {
-        {"copy of the first entry selects the second", rowAfterCopy(0, 3), 1},
-        {"copy of the last entry whose copy sorts before it", rowAfterCopy(1, 2), 1},
         {"delete in the middle keeps the position", rowAfterDelete(1, 2), 1},
         {"delete of the last of three selects the new last", rowAfterDelete(2, 2), 1},
         {"delete of the only file selects nothing", rowAfterDelete(0, 0), -1},
@@ -198,18 +225,42 @@ TEST(FileCommands, SelectionPositionsAfterwards)
     EXPECT_FALSE(dirDeleteEnabled(0, 1));
 }
 
-TEST(FileDelete, DeletesReadOnlyFilesAndReportsFailures)
+TEST(FileDelete, GoesToTheTrashWhereThereIsOneAndReportsFailures)
 {
     testsupport::TempHome home;
-    const QString song = put(home.path(), QStringLiteral("Song.mid"), "x");
-    ::chmod(fsys::toNativePath(song).c_str(), 0444);
-    const FileResult r = deleteFile(song);
-    EXPECT_TRUE(r.ok()) << r.message.toStdString();
-    EXPECT_FALSE(fsys::fileInfo(song).exists);
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    const QByteArray oldHome = qgetenv("HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_DATA_HOME", oldData);
+        qputenv("HOME", oldHome);
+    });
+    const QString trash = home.file(QStringLiteral("data/Trash"));
+    const struct {
+        const char* label;
+        QByteArray dataHome, userHome;
+        bool trashed;
+    } cases[] = {
+        {"the desktop's trash", home.file(QStringLiteral("data")).toLocal8Bit(), oldHome, true},
+        {"no trash at all: deleted for good", "", "", false},
+    };
+    for (const auto& c : cases) {
+        qputenv("XDG_DATA_HOME", c.dataHome);
+        qputenv("HOME", c.userHome);
+        const QString song = put(home.path(), QStringLiteral("Song.mid"), c.label);
+        ::chmod(fsys::toNativePath(song).c_str(), 0444);   // read-only files go like any other
+        EXPECT_EQ(trashAvailable(song), c.trashed) << c.label;
+        bool trashed = !c.trashed;
+        const FileResult r = deleteFile(song, &trashed);
+        EXPECT_TRUE(r.ok()) << c.label << r.message.toStdString();
+        EXPECT_EQ(trashed, c.trashed) << c.label;
+        EXPECT_FALSE(fsys::fileInfo(song).exists) << c.label;
+        if (c.trashed)
+            EXPECT_EQ(contents(trash + QStringLiteral("/files/Song.mid")), c.label);
 
-    const FileResult gone = deleteFile(song);
-    EXPECT_FALSE(gone.ok());
-    EXPECT_TRUE(gone.message.contains(song)) << gone.message.toStdString();
+        const FileResult gone = deleteFile(song);
+        EXPECT_FALSE(gone.ok()) << c.label;
+        EXPECT_TRUE(gone.message.contains(song)) << gone.message.toStdString();
+    }
 }
 
 TEST(FileDelete, FileInReadOnlyFolderStaysAndIsReported)

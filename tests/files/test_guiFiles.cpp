@@ -4,6 +4,7 @@
 #include "files/frmDelete.h"
 #include "files/frmDialog.h"
 #include "files/frmDirNew.h"
+#include "player/guiPlayerPanel.h"
 #include "player/playerDevice.h"
 #include "settings/appSettings.h"
 #include "shell/frmMain.h"
@@ -13,6 +14,9 @@
 #include "support/testSupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -40,9 +44,14 @@ protected:
     QString songs;   // the main window's folder
     FrmMain* w = nullptr;
 
+    QByteArray m_dataHome;
+
     void SetUp() override
     {
         qputenv("CORVATUNE_AUDIO_DRIVER", "none");
+        // The desktop's trash, in the test's own folder.
+        m_dataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", home.file(QStringLiteral("data")).toLocal8Bit());
         songs = home.file(QStringLiteral("songs"));
         ASSERT_TRUE(QDir().mkpath(songs));
         for (const char* name : {"Blues.KAR", "Song.mid", "Zed.mid"})
@@ -58,6 +67,7 @@ protected:
     {
         testProgramStop();
         qunsetenv("CORVATUNE_AUDIO_DRIVER");
+        qputenv("XDG_DATA_HOME", m_dataHome);
     }
 
     QString in(const char* name) const { return songs + '/' + QString::fromUtf8(name); }
@@ -104,32 +114,47 @@ const QString kMoveRefusal = QStringLiteral("You can't move the file to the sele
 
 } // namespace
 
-TEST_F(GuiFiles, CopyTwiceReplacesTheCopyAndSelectsTheNextRow)
+TEST_F(GuiFiles, CopySelectsTheCopyAndAsksBeforeAnExistingFileIsReplaced)
 {
     select("Song.mid");
     click("cmdFile_3");
     EXPECT_EQ(names(), QStringList({"Blues.KAR", "Song-Copy.mid", "Song.mid", "Zed.mid"}));
     EXPECT_EQ(readFile(in("Song-Copy.mid")), song());
-    EXPECT_EQ(selected(), QStringLiteral("Song.mid"));   // position 1 + 1
+    // The copy sorts before its original, and it is the copy that is selected.
+    EXPECT_EQ(selected(), QStringLiteral("Song-Copy.mid"));
+    EXPECT_TRUE(w->selection().selectedPath().endsWith(QStringLiteral("/Song-Copy.mid")));
     EXPECT_EQ(child<QLabel>(w, "lblFileCount")->text(), QStringLiteral("4 files in directory"));
 
-    // Again from the menu, after the source changed: the copy is replaced.
+    // A copy name that is taken (by another song) is asked about.
     ASSERT_TRUE(writeFile(in("Song.mid"), song(2)));
-    action("menFileCopy")->trigger();
-    EXPECT_EQ(names().size(), 4);
-    EXPECT_EQ(readFile(in("Song-Copy.mid")), song(2));
-    EXPECT_EQ(selected(), QStringLiteral("Zed.mid"));
-    EXPECT_TRUE(w->selection().selectedPath().endsWith(QStringLiteral("/Zed.mid")));
-
-    // From the last row: the last row stays selected.
-    action("menFileCopy")->trigger();
-    EXPECT_EQ(names().last(), QStringLiteral("Zed.mid"));
-    EXPECT_EQ(selected(), QStringLiteral("Zed.mid"));
-    EXPECT_TRUE(QFileInfo::exists(in("Zed-Copy.mid")));
+    const struct {
+        const char* answer;
+        QStringList names;
+        std::string copy;           // Song-Copy.mid afterwards
+        const char* selected;
+    } rows[] = {
+        {"cmdCancel", {"Blues.KAR", "Song-Copy.mid", "Song.mid", "Zed.mid"}, song(), "Song.mid"},
+        {"cmdKeepBoth", {"Blues.KAR", "Song-Copy (2).mid", "Song-Copy.mid", "Song.mid", "Zed.mid"}, song(),
+         "Song-Copy (2).mid"},
+        {"cmdReplace", {"Blues.KAR", "Song-Copy (2).mid", "Song-Copy.mid", "Song.mid", "Zed.mid"}, song(2),
+         "Song-Copy.mid"},
+    };
+    for (const auto& row : rows) {
+        select("Song.mid");
+        QString asked;
+        answerModal("msgReplace", row.answer, &asked);
+        action("menFileCopy")->trigger();
+        EXPECT_TRUE(asked.contains(in("Song-Copy.mid"))) << row.answer << asked.toStdString();
+        EXPECT_EQ(names(), row.names) << row.answer;
+        EXPECT_EQ(readFile(in("Song-Copy.mid")), row.copy) << row.answer;
+        EXPECT_EQ(selected(), QString::fromUtf8(row.selected)) << row.answer;
+    }
+    EXPECT_EQ(readFile(in("Song-Copy (2).mid")), song(2));
 
     // A copy that cannot be written is reported; the selection stays.
     ASSERT_TRUE(QDir(songs).mkdir(QStringLiteral("Blues-Copy.KAR")));
     select("Blues.KAR");
+    answerModal("msgReplace", "cmdReplace");
     click("cmdFile_3");
     EXPECT_EQ(selected(), QStringLiteral("Blues.KAR"));
     EXPECT_TRUE(info().contains(QStringLiteral("Blues-Copy.KAR"))) << info().toStdString();
@@ -139,6 +164,7 @@ TEST_F(GuiFiles, CopyTwiceReplacesTheCopyAndSelectsTheNextRow)
 TEST_F(GuiFiles, DeleteWithAndWithoutConfirmation)
 {
     FrmDelete* del = forms().del;
+    const QString trash = home.file(QStringLiteral("data/Trash"));
     deleteWarning(1);
     select("Zed.mid");
     click("cmdFile_2");
@@ -153,10 +179,23 @@ TEST_F(GuiFiles, DeleteWithAndWithoutConfirmation)
 
     action("menFileDelete")->trigger();
     ASSERT_TRUE(del->isVisible());
+    EXPECT_EQ(child<QLabel>(del, "lblTrash")->text(), QStringLiteral("It will be moved to the trash."));
     child<QPushButton>(del, "cmdOk")->click();
     EXPECT_FALSE(del->isVisible());
     EXPECT_FALSE(QFileInfo::exists(in("Zed.mid")));
+    EXPECT_EQ(readFile(trash + QStringLiteral("/files/Zed.mid")), song());   // it can be brought back
+    EXPECT_TRUE(info().contains(QStringLiteral("moved to the trash"))) << info().toStdString();
     EXPECT_EQ(selected(), QStringLiteral("Song.mid"));   // the new last row
+
+    // After a confirmed delete the safe answer is still the default: Return
+    // forgets it.
+    action("menFileDelete")->trigger();
+    ASSERT_TRUE(del->isVisible());
+    EXPECT_TRUE(child<QPushButton>(del, "cmdCancel")->isDefault());
+    EXPECT_FALSE(child<QPushButton>(del, "cmdOk")->isDefault());
+    QTest::keyClick(del->focusWidget() ? del->focusWidget() : del, Qt::Key_Return);
+    EXPECT_FALSE(del->isVisible());
+    EXPECT_TRUE(QFileInfo::exists(in("Song.mid")));
 
     // Without the warning: at once, nothing shown; a read-only file too.
     deleteWarning(0);
@@ -272,6 +311,45 @@ TEST_F(GuiFiles, RenameSwitchesTheExtensionAndRefusesTakenNames)
     EXPECT_EQ(dlg.File1->pattern(), QStringLiteral("*.mid;*.kar"));
     EXPECT_EQ(testProgram().settings().values().main.dialogUseFileFilter, 0);
     dlg.d->reject();
+}
+
+TEST_F(GuiFiles, RenameNeverHidesTheFileAndThePlayerFollowsRenamesAndMoves)
+{
+    Dialog dlg;
+    select("Song.mid");
+    click("cmdFile_1");
+    ASSERT_TRUE(dlg.d->isVisible());
+    const QString hidden = QStringLiteral("You can't name the file like this...\nA name that begins with \".\" would hide the file!");
+    for (const char* typed : {"../escaped", ".hidden", ".."}) {
+        dlg.txtFile->setText(QString::fromUtf8(typed));
+        EXPECT_EQ(dlg.refusal(), hidden) << typed;
+        EXPECT_FALSE(dlg.cmdOk->isEnabled()) << typed;
+    }
+    dlg.cmdOk->click();
+    EXPECT_TRUE(dlg.d->isVisible());
+    EXPECT_EQ(names(), QStringList({"Blues.KAR", "Song.mid", "Zed.mid"}));
+
+    // A new name that sorts elsewhere: the renamed file stays selected, and
+    // it is what the player plays.
+    dlg.txtFile->setText(QStringLiteral("Aaa"));
+    dlg.cmdOk->click();
+    EXPECT_EQ(names(), QStringList({"Aaa.mid", "Blues.KAR", "Zed.mid"}));
+    EXPECT_EQ(selected(), QStringLiteral("Aaa.mid"));
+    EXPECT_EQ(w->selection().selectedPath(), in("Aaa.mid"));
+    EXPECT_TRUE(child<QPushButton>(w, "cmdPlay")->isEnabled());
+
+    // The first file moved away: nothing is selected, and Play has nothing
+    // to play any more.
+    const QString target = home.file(QStringLiteral("target"));
+    ASSERT_TRUE(QDir().mkpath(target));
+    click("cmdFile_0");
+    ASSERT_TRUE(dlg.Dir1->setPath(target));
+    dlg.cmdOk->click();
+    EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral("/Aaa.mid")));
+    EXPECT_EQ(selected(), QString());
+    EXPECT_FALSE(child<QPushButton>(w, "cmdPlay")->isEnabled());
+    w->playerPanel().playFile();
+    EXPECT_FALSE(info().contains(QStringLiteral("could not be made"))) << info().toStdString();
 }
 
 TEST_F(GuiFiles, MoveKeepsItsTargetAndRefusesTakenNames)

@@ -1,6 +1,8 @@
 // Whole index runs over trees built in a temporary folder: the exact text
 // of the main index and the sub-indexes, the error log, cancelling, and the
 // directories a walk has to pass over.
+#include "common/fileSystem.h"
+#include "index/indexNames.h"
 #include "index/midiIndex.h"
 #include "index/indexText.h"
 #include "support/testSupport.h"
@@ -473,4 +475,58 @@ TEST_F(IndexRunTest, ObserverSeesEveryDirectory)
     EXPECT_EQ(seen.dirs, QStringList({tree() + " 0 0 1", at(QStringLiteral("a")) + " 1 2 1",
                                       at(QStringLiteral("a/b")) + " 2 0 0"}));
     EXPECT_EQ(seen.files, 2);
+}
+
+TEST_F(IndexRunTest, AFullDiskLeavesTheOldIndexesWhole)
+{
+    SettingsStore::Index s = allOff();
+    s.fileSize = 1;
+    s.subDir = 1;
+    s.separate = 1;
+    file(QStringLiteral("a.mid"), song(1000));
+    file(QStringLiteral("sub/b.mid"), song(2000));
+    ASSERT_EQ(run(s).outcome, IndexResult::Outcome::Completed);
+    const std::string oldMain = mainIndex();
+    const QString subIndex = at(QStringLiteral("sub/") + subIndexName(s, QStringLiteral("sub")));
+    const std::string oldSub = readFile(subIndex);
+    ASSERT_GT(oldMain.size(), 100u);
+    ASSERT_GT(oldSub.size(), 100u);
+
+    for (int i = 0; i < 20; ++i)
+        file(QStringLiteral("sub/more-%1.mid").arg(i), song(3000));
+    IndexResult r;
+    {
+        const FileSizeLimit full(100);   // as if the disk filled up at 100 bytes
+        r = run(s);
+    }
+    EXPECT_EQ(r.outcome, IndexResult::Outcome::Failed);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("index.lst"))) << r.message.toStdString();
+    EXPECT_EQ(mainIndex(), oldMain);
+    EXPECT_EQ(readFile(subIndex), oldSub);
+    // No partial file is left beside them.
+    for (const QString& folder : {m_home.path(), tree(), at(QStringLiteral("sub"))})
+        EXPECT_TRUE(QDir(folder).entryList({QStringLiteral(".corvatune-*")}, QDir::Files | QDir::Hidden).isEmpty())
+            << folder.toStdString();
+}
+
+TEST_F(IndexRunTest, AFileThatCannotBeReadIsLoggedWithTheReason)
+{
+    SettingsStore::Index s = allOff();
+    s.fileTime = 1;
+    file(QStringLiteral("good.mid"), song(1000));
+    // Above the size the program reads (sparse: it takes no room).
+    const int fd = ::open(native(QStringLiteral("huge.mid")).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "MThd", 4), 4);
+    ASSERT_EQ(::ftruncate(fd, off_t(fsys::kMaxReadBytes) + 1), 0);
+    ::close(fd);
+
+    const IndexResult r = run(s);
+    EXPECT_EQ(r.errorLogLines, 1);
+    // The index line keeps its own text; the log says why.
+    EXPECT_NE(mainIndexBody().find("huge.mid  {0:00} *** This file is corrupt or in a wrong format ! ***\r\n"),
+              std::string::npos);
+    const std::string log = errorLog();
+    EXPECT_NE(log.find(" Can't read file: " + native(QStringLiteral("huge.mid")) + " (too large"), std::string::npos)
+        << log;
 }

@@ -76,3 +76,26 @@ TEST(CliMtx, UsageErrors)
     }
     EXPECT_EQ(QDir(home.path()).entryList({QStringLiteral("*.mtx")}), QStringList());
 }
+
+TEST(CliMtx, FilesOfTheSameNameNeverOverwriteEachOthersListing)
+{
+    TempHome home;
+    QTemporaryDir out;
+    const QString first = home.file(QStringLiteral("a/song.mid"));
+    const QString second = home.file(QStringLiteral("b/song.mid"));
+    const QString other = home.file(QStringLiteral("b/other.mid"));
+    ASSERT_TRUE(QDir().mkpath(home.file(QStringLiteral("a"))) && QDir().mkpath(home.file(QStringLiteral("b"))));
+    const std::string secondSong = smfHeader(1, 1, 0, 96) + smfTrack(meta(0, 0x03, "Another") + endOfTrack());
+    ASSERT_TRUE(writeFile(first, kSong));
+    ASSERT_TRUE(writeFile(second, secondSong));
+    ASSERT_TRUE(writeFile(other, kSong));
+
+    const CliRun r = cli({QStringLiteral("mtx"), QStringLiteral("--out"), out.path(), first, second, other, first});
+    EXPECT_EQ(r.exitCode, 1);
+    const QString listing = out.filePath(QStringLiteral("song.mtx"));
+    EXPECT_EQ(r.out, (listing + '\n' + out.filePath(QStringLiteral("other.mtx")) + '\n').toStdString());
+    const std::string skipped = ": skipped: its listing " + listing.toStdString() + " is the listing of "
+        + first.toStdString() + ", listed before it.\n";
+    EXPECT_EQ(r.err, "corvatune-cli: " + second.toStdString() + skipped + "corvatune-cli: " + first.toStdString() + skipped);
+    EXPECT_EQ(readFile(listing), miditext::midiTextListing(kSong, first.toStdString(), silentProgress()).text);
+}

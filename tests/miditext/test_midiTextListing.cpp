@@ -329,15 +329,16 @@ TEST(MidiTextListing, TrackFailureRows)
         EXPECT_EQ(trackLines(text, 2), (std::vector<std::string>{"       16 | Pan = Centered on Ch.3", "       16 | End of Track 2"}));
     }
     {   // A header declared 8 bytes long: its two extra bytes are skipped.
-        // Of the three tracks announced the third is missing: its heading
-        // stands alone.
+        // Of the three tracks announced the third is missing: the listing
+        // ends there and says so.
         const std::string file = "MThd" + be32(8) + hex("00 01 00 03 00 60 00 00") + smfTrack(endOfTrack())
             + smfTrack(endOfTrack());
-        const std::string text = listing(file);
-        EXPECT_EQ(trackLines(text, 1), std::vector<std::string>{kZero + "End of Track 1"});
-        EXPECT_EQ(trackLines(text, 2), std::vector<std::string>{kZero + "End of Track 2"});
-        EXPECT_EQ(trackLines(text, 3), std::vector<std::string>{});
-        EXPECT_TRUE(text.ends_with("----------+-------------------------\r\n"));
+        const miditext::Listing l = miditext::midiTextListing(file, "/music/song.mid", silentProgress());
+        EXPECT_EQ(trackLines(l.text, 1), std::vector<std::string>{kZero + "End of Track 1"});
+        EXPECT_EQ(trackLines(l.text, 2), std::vector<std::string>{kZero + "End of Track 2"});
+        EXPECT_EQ(l.text.find("Track 3 *"), std::string::npos);
+        EXPECT_TRUE(l.text.ends_with("\r\nThe file ends before track 3 (the header announces 3).\r\n"));
+        EXPECT_EQ(l.endedEarly, "The file ends before track 3 (the header announces 3).");
     }
     {   // A chunk running past the end of the file lists none of its events.
         const std::string text = listing(smfHeader(1, 2, 0, 96) + smfTrack(meta(0, 0x03, "One") + endOfTrack())

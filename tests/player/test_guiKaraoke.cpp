@@ -4,6 +4,7 @@
 #include "settings/optionsFile.h"
 #include "player/frmKaraoke.h"
 #include "player/guiKaraokeView.h"
+#include "player/playClock.h"
 #include "player/playerDevice.h"
 #include "settings/appSettings.h"
 #include "shell/frmMain.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -225,6 +227,38 @@ TEST_F(Karaoke, TheCodePageChoiceDecodesTheWords)
     EXPECT_EQ(view->song().lyrics.syllables[0].text, "\xCF\xF0\xE8");   // the bytes too
 }
 
+TEST_F(Karaoke, AutomaticFindsThePageOfEachSongAndSaysWhichItUsed)
+{
+    // Lyric events a quarter apart, in the page named.
+    const auto lyricSong = [](const std::vector<std::string>& words) {
+        std::string events;
+        for (const std::string& w : words)
+            events += meta(96, 0x05, w);
+        return smfHeader(0, 1, 0, 96) + smfTrack(events + endOfTrack());
+    };
+    const struct {
+        const char* label;   // also the song's name
+        std::vector<std::string> words;
+        QString shown;
+        textcodec::CodePage page;
+    } cases[] = {
+        {"Windows-1251", {"\xCF\xF0\xE8\xE2\xE5\xF2, ", "\xEC\xE8\xF0! ", "\xCA\xE0\xEA ", "\xE4\xE5\xEB\xE0?"},
+         QString::fromUtf8("Привет, "), textcodec::CodePage::Cyrillic},
+        {"Shift-JIS", {"\x82\xb1\x82\xf1\x82\xc9", "\x82\xbf\x82\xcd", "\x90\xa2\x8a\x45"}, QString::fromUtf8("こんに"),
+         textcodec::CodePage::Japanese},
+    };
+    decoding.choose({true, textcodec::CodePage::Western});
+    QLabel* note = child<QLabel>(w.get(), "lblCodePage");
+    for (const auto& c : cases) {
+        now.file = song(c.label, lyricSong(c.words));
+        at(0);
+        EXPECT_EQ(view->song().syllables.value(0), c.shown) << c.label;
+        EXPECT_EQ(note->text(), QStringLiteral("Code page: ") + textcodec::codePageLabel(c.page)
+                                    + QStringLiteral(", found by Automatic"))
+            << c.label;
+    }
+}
+
 TEST_F(Karaoke, LookFollowsTheViewerUntilChosenHereAndIsStoredApart)
 {
     w.reset();
@@ -311,10 +345,12 @@ protected:
             qputenv("CORVATUNE_SOUNDFONT", tim.toLocal8Bit());
         ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("songs")));
         ASSERT_TRUE(writeFile(home.file(QStringLiteral("songs/twinkle.kar")), twinkle()));
+        player::deviceUseClock(clock);
     }
     void TearDown() override
     {
         testProgramStop();
+        player::deviceUseClock(nullptr);
         qunsetenv("CORVATUNE_AUDIO_DRIVER");
         qunsetenv("CORVATUNE_SOUNDFONT");
     }
@@ -326,6 +362,8 @@ protected:
     }
 
     TempHome home;
+    // Songs move only when the test lets time pass.
+    std::shared_ptr<player::ManualPlayClock> clock = std::make_shared<player::ManualPlayClock>();
 };
 
 TEST_F(KaraokeProgram, TheWindowFollowsThePlayer)
@@ -355,16 +393,16 @@ TEST_F(KaraokeProgram, TheWindowFollowsThePlayer)
     player::SequencerDevice& dev = player::device();
     ASSERT_TRUE(QTest::qWaitFor([&] { return dev.isPlaying(); }, 20000)) << dev.errorMessage().toStdString();
     // The window's own timer follows the song's position.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->sungSyllable() >= 0; }, 5000));
-    EXPECT_GE(view->position(), 500);
+    clock->advance(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->position() == 1000; }, 5000)) << view->position();
+    EXPECT_GE(view->sungSyllable(), 0);
 
     child<QPushButton>(w, "cmdPause")->click();
     ASSERT_TRUE(dev.isPaused());
-    QTest::qWait(3 * FrmKaraoke::kPollMs);
-    const int64_t paused = view->position();
-    EXPECT_EQ(paused, dev.songPosition());
-    QTest::qWait(200);
-    EXPECT_EQ(view->position(), paused) << "the words go on while the song is paused";
+    clock->advance(std::chrono::milliseconds(500));
+    QTest::qWait(3 * FrmKaraoke::kPollMs);   // the window's own timer looks a few times
+    EXPECT_EQ(dev.songPosition(), 1000);
+    EXPECT_EQ(view->position(), 1000) << "the words go on while the song is paused";
 
     // Stop: back to the start of the selected song.
     child<QPushButton>(w, "cmdStop")->click();
@@ -375,7 +413,9 @@ TEST_F(KaraokeProgram, TheWindowFollowsThePlayer)
     selectSong();
     dev.setStartPosition(6800);
     dev.play();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dev.isPlaying() && dev.position() == dev.length(); }, 5000));
+    clock->advance(std::chrono::seconds(2));
+    ASSERT_FALSE(dev.isPlaying());
+    ASSERT_EQ(dev.position(), dev.length());
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->sungSyllable() == 10; }, 2000));
 }
 

@@ -2,6 +2,7 @@
 // labels, the display mode, the fallback copy, the GM reset, and the
 // synthesizer loading in the background.
 #include "player/guiPlayerPanel.h"
+#include "player/playClock.h"
 #include "player/playerDevice.h"
 #include "settings/appSettings.h"
 #include "shell/frmMain.h"
@@ -30,6 +31,8 @@ class GuiPlayer : public ::testing::Test {
 protected:
     TempHome m_home;
     FrmMain* w = nullptr;
+    // Songs move only when the test lets time pass.
+    std::shared_ptr<player::ManualPlayClock> m_clock = std::make_shared<player::ManualPlayClock>();
 
     void SetUp() override
     {
@@ -40,6 +43,7 @@ protected:
         // The GM reset file lives in the program folder.
         ASSERT_TRUE(QFile::copy(binDir() + QStringLiteral("/res-gm.mid"), m_home.file(QStringLiteral("res-gm.mid"))));
         ASSERT_TRUE(QDir(m_home.path()).mkdir(QStringLiteral("songs")));
+        player::deviceUseClock(m_clock);
         testProgramStart();
         w = forms().main;
         ASSERT_NE(w, nullptr);
@@ -47,6 +51,7 @@ protected:
     void TearDown() override
     {
         testProgramStop();
+        player::deviceUseClock(nullptr);
         qunsetenv("CORVATUNE_AUDIO_DRIVER");
         qunsetenv("CORVATUNE_SOUNDFONT");
     }
@@ -122,9 +127,11 @@ TEST_F(GuiPlayer, PlayPauseStopAndTheTimeLabels)
     // Timer1 keeps the labels current through the event loop.
     child<QLabel>(w, "lblPlayDuration")->clear();
     child<QLabel>(w, "lblPlayRemain")->clear();
-    QTest::qWait(700);
+    m_clock->advance(std::chrono::seconds(62));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !text("lblPlayRemain").isEmpty(); }, 5000)) << "Timer1 did not run";
     EXPECT_EQ(text("lblPlayDuration"), QStringLiteral("1:15"));
-    EXPECT_FALSE(text("lblPlayRemain").isEmpty());
+    EXPECT_EQ(text("lblCount"), QStringLiteral("1:02"));
+    EXPECT_EQ(text("lblPlayRemain"), QStringLiteral("0:13"));
 
     click("cmdStop");
     EXPECT_FALSE(dev.isPlaying());

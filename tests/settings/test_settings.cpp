@@ -292,7 +292,7 @@ TEST(SettingsRead, RoundTripOfEveryKey)
     const SettingsStore changed = everyKeyChanged();
     SettingsReadResult r;
     const SettingsStore back = readOver(settingsText(changed), &r);
-    EXPECT_TRUE(r.complete) << r.reason.toStdString();
+    EXPECT_TRUE(r.complete) << settingsProblemsText(r).toStdString();
     EXPECT_EQ(settingsText(back), settingsText(changed));
     EXPECT_TRUE(back == changed);
     // And every key of the fixture really differs from its default: each
@@ -362,11 +362,11 @@ TEST(SettingsRead, NumbersConvertToTheirKind)
     EXPECT_EQ(s.preferences.colorDirF, 1000);
 }
 
-TEST(SettingsRead, UnusableValueEndsTheReading)
+TEST(SettingsRead, UnusableValueCostsOnlyItsOwnKey)
 {
     const char* const bad[] = {
-        "InfoLock = yes", "InfoLock = 3", "InfoLock = -1", "InfoLock =", "WindowSizeX = wide",
-        "WindowSplit = 1x", "ViewerForeColor = 4294967295",
+        "ViewerFontBold = yes", "ViewerFontBold = 3", "ViewerFontBold = -1", "ViewerFontBold =",
+        "WindowSizeX = wide", "WindowSplit = 1x", "ViewerForeColor = 4294967295",
     };
     for (const char* line : bad) {
         SettingsReadResult r;
@@ -374,14 +374,20 @@ TEST(SettingsRead, UnusableValueEndsTheReading)
                                              "\r\nInfoLock = 1\r\n[Index]\r\nFileDate = 1\r\n",
                                          &r, [](const QString& d) { return d != QStringLiteral("/gone"); });
         EXPECT_FALSE(r.complete) << line;
-        EXPECT_EQ(r.stopLine, 3) << line;
-        EXPECT_EQ(s.main.autoPlay, 1) << line;   // read before the bad line
-        EXPECT_EQ(s.main.infoLock, 0) << line;   // after it: default
-        EXPECT_EQ(s.index.fileDate, 0) << line;  // later sections: default
+        ASSERT_EQ(r.problems.size(), 1u) << line;
+        EXPECT_EQ(r.problems[0].line, 3) << line;
+        EXPECT_EQ(s.main.autoPlay, 1) << line;   // before the bad line
+        EXPECT_EQ(s.main.infoLock, 1) << line;   // after it
+        EXPECT_EQ(s.index.fileDate, 1) << line;  // in a later section
+        EXPECT_TRUE(s.main.viewerFontBold == 0 && s.main.windowSizeX == defaults().main.windowSizeX
+                    && s.main.windowSplit == defaults().main.windowSplit
+                    && s.main.viewerForeColor == defaults().main.viewerForeColor)
+            << line;   // the bad key keeps its value
     }
     SettingsReadResult r;
     readOver("[Preferences]\r\nDirBold = maybe\r\n", &r);
     EXPECT_FALSE(r.complete);
+    EXPECT_TRUE(settingsProblemsText(r).contains(QStringLiteral("line 2")));
 }
 
 TEST(SettingsRead, AVanishedDirCostsNoLaterPreference)
@@ -400,7 +406,7 @@ TEST(SettingsRead, AVanishedDirCostsNoLaterPreference)
     s = readOver(("[Main]\r\nDir = " + there + "/missing/deeper\r\nAutoPlay = 1\r\n[Info]\r\nHeader = 1\r\n")
                      .toStdString(),
                  &r, defaultDirExists);
-    EXPECT_TRUE(r.complete) << r.reason.toStdString();
+    EXPECT_TRUE(r.complete) << settingsProblemsText(r).toStdString();
     EXPECT_EQ(s.main.dir, there);
     EXPECT_EQ(s.main.autoPlay, 1);
     EXPECT_EQ(s.info.header, 1);
@@ -422,6 +428,9 @@ TEST(SettingsRead, DirInAnyAlphabetComesBack)
         home.file(QStringLiteral("\u65e5\u672c\u306e\u6b4c")),                // Japanese
         home.file(QStringLiteral("\u00e9t\u00e9")),                            // Latin-1 letters, in 1252
         home.path() + QLatin1Char('/') + fsys::fromNativePath("caf\xe9"),      // bytes that are not UTF-8
+        home.file(QStringLiteral(" leading blank")),
+        home.file(QStringLiteral("trailing blank ")),
+        home.file(QStringLiteral("\"in quotes\"")),
     };
     for (const QString& dir : folders) {
         ASSERT_EQ(fsys::makeDirectory(dir), QString());
@@ -430,20 +439,28 @@ TEST(SettingsRead, DirInAnyAlphabetComesBack)
         s.main.autoPlay = 1;
         SettingsReadResult r;
         const SettingsStore back = readOver(settingsText(s), &r, defaultDirExists);
-        EXPECT_TRUE(r.complete) << r.reason.toStdString();
+        EXPECT_TRUE(r.complete) << settingsProblemsText(r).toStdString();
         EXPECT_EQ(back.main.dir, dir) << fsys::toNativePath(dir);
         EXPECT_EQ(back.main.autoPlay, 1);
     }
 }
 
-TEST(SettingsRead, SectionLineWithoutBracketEndsTheReading)
+TEST(SettingsRead, SectionLineWithoutBracketIsNamedAndTheReadingGoesOn)
 {
     SettingsReadResult r;
-    const SettingsStore s = readOver("[Main]\r\nAutoPlay = 1\r\n[Index\r\nInfoLock = 1\r\n", &r);
+    const SettingsStore s = readOver(
+        "[Main]\r\nAutoPlay = 1\r\n[Index\r\nFileDate = 1\r\nInfoLock = 1\r\n[\x89\xff\r\nHeader = 1\r\n"
+        "[Tools]\r\nTrimCopy = False\r\n",
+        &r);
     EXPECT_FALSE(r.complete);
-    EXPECT_EQ(r.stopLine, 3);
+    ASSERT_EQ(r.problems.size(), 2u);
+    EXPECT_EQ(r.problems[0].line, 3);
+    EXPECT_EQ(r.problems[1].line, 6);
     EXPECT_EQ(s.main.autoPlay, 1);
-    EXPECT_EQ(s.main.infoLock, 0);
+    EXPECT_EQ(s.index.fileDate, 1);   // the cut line still names its section
+    EXPECT_EQ(s.main.infoLock, 0);    // no key of Main under it
+    EXPECT_EQ(s.info.header, defaults().info.header);   // under no known section
+    EXPECT_FALSE(s.tools.trimCopy);
 }
 
 TEST(SettingsRead, IgnoredLines)
@@ -517,4 +534,98 @@ TEST(SettingsFile, ReadOnlyLoadForTheBatchTool)
     EXPECT_EQ(s.info.header, 1);
     EXPECT_EQ(s.index.indexExtension, QStringLiteral("kar"));
     EXPECT_EQ(readFile(settingsFilePath()), "[Info]\r\nHeader = 1\r\n[Index]\r\nIndexExtension =kar\r\n");
+}
+
+namespace {
+
+// The values a test looks at after a start and after an exit.
+struct Picked {
+    int infoLock;
+    int autoPlay;
+    QString viewerFont;
+    bool dirBold;
+    bool repairCopy;
+    bool operator==(const Picked&) const = default;
+};
+
+Picked pick(const SettingsStore& s)
+{
+    return {s.main.infoLock, s.main.autoPlay, s.main.viewerFont, s.preferences.dirBold, s.tools.repairCopy};
+}
+
+} // namespace
+
+TEST(SettingsFile, ADamagedLineCostsOnlyItselfAtStartAndAtExit)
+{
+    using namespace std::string_literals;   // the garbage holds NUL bytes
+    const ScreenTwips screen{15360, 11520};
+    const std::string head = "[Main]\r\n InfoLock = 1 \r\n";
+    const std::string tail = " ViewerFont = Courier\r\n[Preferences]\r\n DirBold = True\r\n[Tools]\r\n RepairCopy = False\r\n";
+    const Picked allRead{1, 0, QStringLiteral("Courier"), true, false};
+    const struct {
+        const char* label;
+        std::string file;
+        int badLine;
+        Picked values;
+    } cases[] = {
+        {"bad value", head + " AutoPlay = yes\r\n" + tail, 3, allRead},
+        {"cut mid-line", head + tail + " TrimCopy = Tr", 8, allRead},
+        {"binary garbage", head + " AutoPlay = \x89PNG\x1a\x00\xff\r\n\x00\x01\xfe=\x80\r\n"s + tail, 3, allRead},
+        {"garbage section", head + "[\x89\xff\x00\r\n AutoPlay = 1\r\n"s + tail.substr(tail.find('[')), 3,
+         {1, 0, QStringLiteral("Arial"), true, false}},
+    };
+    for (const auto& c : cases) {
+        TempHome home;
+        ASSERT_TRUE(writeFile(settingsFilePath(), c.file));
+        SettingsStore s = defaults();
+        const SettingsLoad load = settingsRead(s, screen, everyDirExists);
+        ASSERT_FALSE(load.read.complete) << c.label;
+        EXPECT_EQ(load.read.problems.at(0).line, c.badLine) << c.label;
+        EXPECT_TRUE(settingsProblemsText(load.read).contains(QStringLiteral("line %1").arg(c.badLine)))
+            << c.label << ": " << settingsProblemsText(load.read).toStdString();
+        EXPECT_EQ(pick(s), c.values) << c.label;
+
+        // Nothing changed in this run: the exit write keeps every value read.
+        ASSERT_EQ(settingsWrite(s, s, screen, everyDirExists), QString()) << c.label;
+        SettingsStore back = defaults();
+        SettingsReadResult r;
+        ASSERT_TRUE(readSettingsFile(settingsFilePath(), back, &r, everyDirExists));
+        EXPECT_TRUE(r.complete) << c.label;   // the damaged line is written whole now
+        EXPECT_EQ(pick(back), c.values) << c.label;
+    }
+}
+
+TEST(SettingsFile, TwoInstancesKeepEachOthersChanges)
+{
+    TempHome home;
+    const ScreenTwips screen{15360, 11520};
+    ASSERT_EQ(writeSettingsFile(settingsFilePath(), defaults()), QString());
+    SettingsStore first = defaults();
+    SettingsStore second = defaults();
+    settingsRead(first, screen, everyDirExists);
+    settingsRead(second, screen, everyDirExists);
+    const SettingsStore firstStarted = first;
+    const SettingsStore secondStarted = second;
+
+    first.main.autoPlay = 1;
+    first.tools.trimExpand = QStringLiteral("Cut");
+    second.preferences.dirBold = true;
+    second.index.fileDate = 1;
+    ASSERT_EQ(settingsWrite(first, firstStarted, screen, everyDirExists), QString());
+    ASSERT_EQ(settingsWrite(second, secondStarted, screen, everyDirExists), QString());
+
+    SettingsStore back = defaults();
+    ASSERT_TRUE(readSettingsFile(settingsFilePath(), back, nullptr, everyDirExists));
+    EXPECT_EQ(back.main.autoPlay, 1);
+    EXPECT_EQ(back.tools.trimExpand, QStringLiteral("Cut"));
+    EXPECT_TRUE(back.preferences.dirBold);
+    EXPECT_EQ(back.index.fileDate, 1);
+
+    // A value both changed: the one written last holds.
+    SettingsStore third = back;
+    third.main.autoPlay = 2;
+    ASSERT_EQ(settingsWrite(third, back, screen, everyDirExists), QString());
+    ASSERT_TRUE(readSettingsFile(settingsFilePath(), back, nullptr, everyDirExists));
+    EXPECT_EQ(back.main.autoPlay, 2);
+    EXPECT_TRUE(back.preferences.dirBold);
 }

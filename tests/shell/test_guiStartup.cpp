@@ -92,7 +92,7 @@ TEST_F(ProgramRun, FirstStartCreatesTheFileWithDefaults)
     EXPECT_EQ(text.rfind(" ;This file contains all settings for Corvatune version 2.0\r\n\r\n[Main]\r\n", 0), 0u);
     SettingsStore readable;
     const SettingsReadResult r = applySettingsText(readable, text, defaultDirExists);
-    EXPECT_TRUE(r.complete) << r.reason.toStdString();
+    EXPECT_TRUE(r.complete) << settingsProblemsText(r).toStdString();
 
     const SettingsStore s = fileSettings();
     const SettingsStore designed;
@@ -250,6 +250,21 @@ TEST_F(ProgramRun, VanishedDirectoryKeepsEveryLaterPreference)
     const std::string file = readFile(ini());
     for (const char* line : {"\r\n ColorDirF = 255 \r\n", "\r\n Header = 1 \r\n", "\r\n FileDate = 1 \r\n",
                              "\r\n TrimExpand = Short\r\n", "\r\n InfoLock = 1 \r\n"})
+        EXPECT_NE(file.find(line), std::string::npos) << line;
+}
+
+TEST_F(ProgramRun, ABadLineIsNamedInTheStatusBarAndCostsNothingElse)
+{
+    ASSERT_TRUE(writeFile(ini(), "[Main]\r\nAutoPlay = yes\r\nInfoLock = 1\r\n[Index]\r\nFileDate = 1 \r\n"));
+    testProgramStart();
+    EXPECT_FALSE(testProgram().settingsReadResult().complete);
+    const QString said = child<StatusBarText>(forms().main, "StatusBar1")->text();
+    EXPECT_TRUE(said.contains(QStringLiteral("Corvatune.ini, line 2"))) << said.toStdString();
+    EXPECT_TRUE(child<QCheckBox>(forms().main, "chkMoreInfo")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(forms().indexSettings, "chkIdxDate")->isChecked());
+    testProgramStop();
+    const std::string file = readFile(ini());
+    for (const char* line : {"\r\n AutoPlay = 0 \r\n", "\r\n InfoLock = 1 \r\n", "\r\n FileDate = 1 \r\n"})
         EXPECT_NE(file.find(line), std::string::npos) << line;
 }
 

@@ -23,7 +23,7 @@ TEST(CopyrightCheck, SeparatorCharacters)
 
 TEST(CopyrightCheck, WholeWordFirstOccurrence)
 {
-    const std::vector<std::string> keys = {"acme", "big band"};
+    const std::vector<QString> keys = {QStringLiteral("acme"), QStringLiteral("big band")};
     const struct { const char* text; bool found; } cases[] = {
         {"(c) ACME Music", true},            // between blanks, any case
         {"(C) AcMe", true},                  // at the very end
@@ -40,17 +40,55 @@ TEST(CopyrightCheck, WholeWordFirstOccurrence)
         {"", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(smf::copyrightKeyFound(c.text, keys), c.found) << c.text;
-    EXPECT_FALSE(smf::copyrightKeyFound("acme", {}));
+        EXPECT_EQ(smf::copyrightKeyFound(QString::fromLatin1(c.text), keys), c.found) << c.text;
+    EXPECT_FALSE(smf::copyrightKeyFound(QStringLiteral("acme"), {}));
 }
 
 TEST(CopyrightCheck, KeysFileLines)
 {
+    using Keys = std::vector<QString>;
     EXPECT_EQ(smf::parseCopyrightKeys("  Acme  \r\n\r\n   \r\nBig Band\r\nLAST"),
-              (std::vector<std::string>{"acme", "big band", "last"}));
-    EXPECT_EQ(smf::parseCopyrightKeys("one\ntwo\rthree\r\n"), (std::vector<std::string>{"one", "two", "three"}));
-    EXPECT_EQ(smf::parseCopyrightKeys("\xC9" "DITIONS \xC9T\xC9"), (std::vector<std::string>{"\xE9" "ditions \xE9t\xE9"}));
+              (Keys{QStringLiteral("acme"), QStringLiteral("big band"), QStringLiteral("last")}));
+    EXPECT_EQ(smf::parseCopyrightKeys("one\ntwo\rthree\r\n"),
+              (Keys{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}));
+    // A file of an older version: Windows-1252.
+    EXPECT_EQ(smf::parseCopyrightKeys("\xC9" "DITIONS \xC9T\xC9"), (Keys{QStringLiteral(u"\u00e9ditions \u00e9t\u00e9")}));
+    // After a byte order mark: UTF-8, any alphabet.
+    EXPECT_EQ(smf::parseCopyrightKeys("\xEF\xBB\xBF" "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\r\nACME"),
+              (Keys{QStringLiteral(u"\u0438\u0432\u0430\u043d"), QStringLiteral("acme")}));
     EXPECT_TRUE(smf::parseCopyrightKeys("").empty());
+}
+
+TEST(CopyrightCheck, KeysReadBackWholeInTheFormTheyWereWritten)
+{
+    const struct {
+        const char* label;
+        QString text;
+        std::string bytes;
+    } cases[] = {
+        {"Western keys stay Windows-1252", QStringLiteral(u"Acme\r\n\u00c9ditions"), "Acme\r\n\xC9" "ditions"},
+        {"Cyrillic keys go UTF-8 with a mark", QStringLiteral(u"\u0418\u0432\u0430\u043d \u041f\u0435\u0442\u0440\u043e\u0432"),
+         "\xEF\xBB\xBF" "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD \xD0\x9F\xD0\xB5\xD1\x82\xD1\x80\xD0\xBE\xD0\xB2"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(smf::copyrightKeysBytes(c.text), c.bytes) << c.label;
+        EXPECT_EQ(smf::copyrightKeysText(c.bytes), c.text) << c.label;
+    }
+}
+
+TEST(CopyrightCheck, KeysInAnyAlphabetMatchTextsOfTheChosenPage)
+{
+    TempHome home;
+    ASSERT_TRUE(writeFile(smf::copyrightKeysPath(),
+                          smf::copyrightKeysBytes(QStringLiteral(u"\u0418\u0432\u0430\u043d \u041f\u0435\u0442\u0440\u043e\u0432"))));
+    // "(c) ИВАН ПЕТРОВ" in Windows-1251.
+    const std::string file = smfHeader(0, 1, 0, 96)
+        + smfTrack(meta(0, 0x02, "(c) \xC8\xC2\xC0\xCD \xCF\xC5\xD2\xD0\xCE\xC2") + endOfTrack());
+    EXPECT_FALSE(smf::infoScanBytes(file, smf::InfoSettings(), silentProgress()).alert);   // read as Western
+    ASSERT_TRUE(writeFile(home.file(QStringLiteral("CVT Options.ini")), "[Texts]\r\nCodePage=windows-1251\r\n"));
+    const smf::InfoResult r = smf::infoScanBytes(file, smf::InfoSettings(), silentProgress());
+    EXPECT_TRUE(r.alert);
+    EXPECT_EQ(r.alertText, "(c) \xC8\xC2\xC0\xCD \xCF\xC5\xD2\xD0\xCE\xC2");   // the bytes, as always
 }
 
 TEST(CopyrightCheck, OnlyTheFirstHitOfAScan)

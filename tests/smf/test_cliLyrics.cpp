@@ -97,3 +97,24 @@ TEST(CliInfo, CodePageOptionDecodesTheReport)
     EXPECT_EQ(cli({info, QStringLiteral("--codepage"), QStringLiteral("auto"), utf8}).out,
               "\r\nArrangement name: Ünïcödé");
 }
+
+TEST(CliCodePage, KoreanSequenceTheConverterTakesWholeStaysInsideTheText)
+{
+    // CP949 takes A2 E8 whole before calling it a bad sequence; the texts
+    // around it must come out the same on every run, with one replacement
+    // character for it and nothing from beyond the text.
+    TempHome home;
+    const QString song = home.file(QStringLiteral("korean.mid"));
+    const std::string bytes = smfHeader(0, 1, 0, 96)
+        + smfTrack(meta(0, 0x03, "\xA2\xE8") + lyric(0, "\xA2\xE8") + lyric(96, "x\xA2\xE8!") + endOfTrack());
+    ASSERT_EQ(bytes.size(), 46u);
+    ASSERT_TRUE(writeFile(song, bytes));
+    const QString euckr = QStringLiteral("euc-kr");
+
+    CliRun r = cli({QStringLiteral("info"), QStringLiteral("--codepage"), euckr, song});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "\r\nLyric:  \xEF\xBF\xBD" "x\xEF\xBF\xBD!\r\nArrangement name: \xEF\xBF\xBD");
+    r = cli({QStringLiteral("lyrics"), QStringLiteral("--codepage"), euckr, song});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "Title: \xEF\xBF\xBD\nLyrics: Lyric events\n\n0:00.000\t\xEF\xBF\xBD" "x\xEF\xBF\xBD!\n");
+}

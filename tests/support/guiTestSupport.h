@@ -2,12 +2,17 @@
 // as a user finds them on the screen.
 #pragma once
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QObject>
+#include <QPushButton>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 
 // Texts in test messages as text.
@@ -27,6 +32,36 @@ T* child(const QObject* window, const char* name)
     if (!found)
         ADD_FAILURE() << "no control " << name;
     return found;
+}
+
+// Answers the next modal dialog named `dialog` with its button named
+// `button` once the dialog shows (the command may run event loops of its
+// own before it asks); a message box's text goes to `text`. A dialog that
+// never comes is a test failure after a while.
+inline void answerModal(const char* dialog, const char* button, QString* text = nullptr)
+{
+    auto* poll = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, tries, dialog, button, text] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || box->objectName() != QString::fromLatin1(dialog)) {
+            if (++*tries > 3000) {
+                ADD_FAILURE() << "no dialog " << dialog << " for " << button;
+                poll->deleteLater();
+                poll->stop();
+            }
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        if (text)
+            if (auto* message = qobject_cast<QMessageBox*>(box))
+                *text = message->text();
+        if (auto* b = child<QPushButton>(box, button))
+            b->click();
+    });
+    poll->start();
 }
 
 } // namespace testsupport

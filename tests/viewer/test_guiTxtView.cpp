@@ -399,6 +399,47 @@ TEST_F(ViewerFixture, EditedKeysAreWrittenExactlyWhenDeactivated)
     EXPECT_EQ(testsupport::readFile(home.file("CVT Errors.txt")), "log");
 }
 
+TEST_F(ViewerFixture, KeysInAnyAlphabetAreWrittenWholeAndReadBack)
+{
+    const QString keys = home.file("CVT Copyright.txt");
+    testsupport::writeFile(keys, "Acme");
+    view.viewCopyright();
+    QTest::keyClick(box(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(box(), Qt::Key_Return);
+    typeText(box(), QString::fromUtf8("\u0418\u0432\u0430\u043d \u041f\u0435\u0442\u0440\u043e\u0432"));
+    deactivate();
+    EXPECT_EQ(testsupport::readFile(keys), "\xEF\xBB\xBF" "Acme\r\n\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD "
+                                           "\xD0\x9F\xD0\xB5\xD1\x82\xD1\x80\xD0\xBE\xD0\xB2");
+    view.viewErrorLog();
+    view.viewCopyright();
+    EXPECT_EQ(text(), QString::fromUtf8("Acme\n\u0418\u0432\u0430\u043d \u041f\u0435\u0442\u0440\u043e\u0432"));
+}
+
+TEST_F(ViewerFixture, TextFilesFollowTheCodePageRule)
+{
+    const std::string utf8 = "Na\xC3\xAFve\r\nSe\xC3\xB1orita";
+    const struct {
+        const char* label;
+        const char* options;   // CVT Options.ini
+        std::string bytes;
+        QString shown;
+    } cases[] = {
+        {"Automatic: valid UTF-8 is UTF-8", "[Texts]\r\nCodePage=windows-1252\r\nAutomatic=1\r\n", utf8,
+         QString::fromUtf8("Na\u00efve\nSe\u00f1orita")},
+        {"Automatic keeps the page for other bytes", "[Texts]\r\nCodePage=windows-1251\r\nAutomatic=1\r\n",
+         "\xCF\xF0\xE8\xE2\xE5\xF2", QString::fromUtf8("\u041f\u0440\u0438\u0432\u0435\u0442")},
+        {"the chosen page alone", "[Texts]\r\nCodePage=windows-1252\r\n", utf8,
+         QString::fromUtf8("Na\u00c3\u00afve\nSe\u00c3\u00b1orita")},
+        {"a byte order mark means UTF-8", "", "\xEF\xBB\xBF" + utf8, QString::fromUtf8("Na\u00efve\nSe\u00f1orita")},
+    };
+    for (const auto& c : cases) {
+        testsupport::writeFile(home.file("CVT Options.ini"), c.options);
+        testsupport::writeFile(home.file("index.lst"), c.bytes);
+        view.viewMainIndex();
+        EXPECT_EQ(text(), c.shown) << c.label;
+    }
+}
+
 TEST_F(ViewerFixture, KeysStartingFromNothingAndClosing)
 {
     const QString keys = home.file("CVT Copyright.txt");
