@@ -213,7 +213,9 @@ int runTool(int argc, char** argv, const char* toolName, Conversion convert)
     const std::string inputName = argv[1];
     Report report(inputName);
     ToolResult result;
-    const fsys::ReadResult input = fsys::readFile(fsys::fromNativePath(inputName));
+    // A RIFF MIDI file is converted from the Standard MIDI File inside it;
+    // the result is a Standard MIDI File either way.
+    const fsys::ReadResult input = smf::readMidiFileResult(fsys::fromNativePath(inputName));
     if (!input.ok()) {
         report.line("cannot be read: " + input.message.toStdString());
         result.failed = true;

@@ -19,6 +19,7 @@ int cmdLyrics(const QStringList& args);
 int cmdSplit(const QStringList& args);
 int cmdConvert(const QStringList& args);
 int cmdMtx(const QStringList& args);
+int cmdRender(const QStringList& args);
 
 // Exit statuses.
 inline constexpr int kExitOk = 0;

@@ -51,6 +51,9 @@ const Command kCommands[] = {
     {"mtx", cmdMtx, "mtx FILE... [--out DIR|-]\n"
                     "                       the MIDI-text listing of each FILE, written into the program folder,\n"
                     "                       DIR, or to standard output (-)"},
+    {"render", cmdRender, "render FILE... [--format wav|flac|ogg] [--out DIR] [--soundfont FILE] [--replace]\n"
+                          "                       each FILE saved as audio (WAV unless told) beside it or in DIR, through\n"
+                          "                       the player's synthesizer; an existing audio file is kept without --replace"},
 };
 
 void printHelp()

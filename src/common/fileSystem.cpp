@@ -461,6 +461,47 @@ QString writeFileAtomic(const QString& path, std::string_view bytes, CopyMode mo
     return {};
 }
 
+QString makeTempFileBeside(const QString& target, QString& temp)
+{
+    std::string native;
+    const int fd = makeTempBeside(toNativePath(target), native);
+    if (fd < 0)
+        return failure(QStringLiteral("Cannot write"), target, errno);
+    ::close(fd);
+    temp = fromNativePath(native);
+    return {};
+}
+
+QString placeTempFile(const QString& temp, const QString& target, bool replace, int* errorCode)
+{
+    const std::string from = toNativePath(temp);
+    const std::string to = toNativePath(target);
+    int err = 0;
+    Fd file;
+    file.fd = ::open(from.c_str(), O_RDWR | O_CLOEXEC);
+    if (file.fd < 0 || ::fsync(file.fd) != 0) {
+        err = errno;
+    } else {
+        // A new file gets the usual permissions (mkstemp makes it 0600).
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        struct stat st {};
+        ::fchmod(file.fd, ::stat(to.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~mask));
+        if (replace)
+            err = ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+        else
+            err = renameNoReplaceNative(from, to);
+    }
+    if (errorCode)
+        *errorCode = err;
+    if (err != 0) {
+        ::unlink(from.c_str());
+        return failure(QStringLiteral("Cannot write"), target, err);
+    }
+    syncFolderOf(to);
+    return {};
+}
+
 void removeStaleTemporaries(const QString& folder)
 {
     const std::string native = toNativePath(folder);

@@ -111,6 +111,16 @@ QString makeRunFolder(const QString& parent, QString& made);
 // Removes a working folder that this process made, with the files in it.
 void removeRunFolder(const QString& folder);
 
+// For writers that open their output by name themselves (the audio file
+// renderer): a fresh empty temporary file beside `target`, in its folder
+// under a hidden name, whose path is put in `temp`. placeTempFile() then
+// flushes it to disk and puts it in place of `target`, replacing an
+// existing target only when `replace` is true (`errorCode` EEXIST
+// otherwise); on failure the temporary file is removed. Both return an
+// empty text on success, otherwise a message naming the file and the cause.
+QString makeTempFileBeside(const QString& target, QString& temp);
+QString placeTempFile(const QString& temp, const QString& target, bool replace, int* errorCode = nullptr);
+
 struct DirEntry {
     QString name;              // the entry's own name (no folder)
     bool isDir = false;        // a directory (links followed)

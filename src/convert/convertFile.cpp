@@ -193,7 +193,7 @@ void changeType(const QString& source, const QString& base, const SettingsStore:
                 Progress& progress, const PlugInOptions& options, ConvertResult& r)
 {
     progress.setCaption(QStringLiteral("Converting ") + base + QStringLiteral(" File Type..."));
-    const fsys::ReadResult head = fsys::readFileHead(source, 14);
+    const fsys::ReadResult head = smf::readMidiFileHead(source, 14);
     if (!head.ok()) {
         failed(r, {}, QStringLiteral("Cannot read %1: %2.").arg(fsys::displayPath(source), head.message));
         return;

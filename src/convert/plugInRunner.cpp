@@ -2,6 +2,7 @@
 
 #include "common/fileNames.h"
 #include "common/fileSystem.h"
+#include "smf/smfReader.h"
 #include "common/fsPath.h"
 #include "common/programFolder.h"
 #include "convert/plugInProcess.h"
@@ -92,8 +93,13 @@ QString plugInDestination(const QString& tool, const QString& source, const QStr
 
 QString plugInCopyName(const QString& source, const QString& expansion)
 {
-    const QString extension = nameExtension(fsys::fileNameOf(source));
-    return source.left(source.size() - extension.size()) + QLatin1Char('-') + expansion + extension;
+    // The tools write Standard MIDI Files: the copy of a RIFF MIDI file is a
+    // ".mid" file.
+    QString extension = nameExtension(fsys::fileNameOf(source));
+    const qsizetype cut = source.size() - extension.size();
+    if (extension.compare(QLatin1String(".rmi"), Qt::CaseInsensitive) == 0)
+        extension = QStringLiteral(".mid");
+    return source.left(cut) + QLatin1Char('-') + expansion + extension;
 }
 
 std::string plugInReportClean(std::string report)
@@ -190,6 +196,11 @@ PlugInRun plugInRun(const QString& tool, const QString& source, const QString& e
     // as another time or another hash.
     run.source = {true, input.bytes.size(), before.modifiedSeconds, XXH3_64bits(input.bytes.data(), input.bytes.size())};
 
+    // A RIFF MIDI file goes to the tool as the Standard MIDI File inside
+    // it (the snapshot above is of the file as it is on disk).
+    std::string toolInput = input.bytes;
+    smf::unwrapRiffMidi(toolInput);
+
     // Working folders of runs whose process died go first.
     fsys::removeStaleTemporaries(folder);
     const QString made = fsys::makeRunFolder(folder, run.workFolder);
@@ -199,7 +210,7 @@ PlugInRun plugInRun(const QString& tool, const QString& source, const QString& e
     }
     const QString work = run.workFolder;
     const std::pair<const char*, std::string> files[] = {
-        {kInputFile, input.bytes},
+        {kInputFile, toolInput},
         {kReadyFile, "Ready\r\n"},
         {kBatchFile, plugInBatchText(tool)},
     };

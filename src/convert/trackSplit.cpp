@@ -98,7 +98,7 @@ TrackSplit separateTracks(const QString& source, const QString& expansion, Progr
     const QString base = nameStem(fileName);
     progress.setCaption(QStringLiteral("Writing tracks in ") + base + QStringLiteral(" to separate files..."));
 
-    const fsys::ReadResult file = fsys::readFile(source);
+    const fsys::ReadResult file = smf::readMidiFileResult(source);
     if (!file.ok())
         return failed(split, QStringLiteral("Cannot read %1: %2.").arg(fsys::displayPath(source), file.message));
     const std::string_view bytes = file.bytes;

@@ -20,7 +20,8 @@ bool isMidiFileName(const QString& name)
 {
     return name.endsWith(QLatin1String(".mid"), Qt::CaseInsensitive)
            || name.endsWith(QLatin1String(".midi"), Qt::CaseInsensitive)
-           || name.endsWith(QLatin1String(".kar"), Qt::CaseInsensitive);
+           || name.endsWith(QLatin1String(".kar"), Qt::CaseInsensitive)
+           || name.endsWith(QLatin1String(".rmi"), Qt::CaseInsensitive);
 }
 
 TreeWalk::TreeWalk(const QString& start, bool subDirectories)

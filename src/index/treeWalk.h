@@ -14,7 +14,8 @@ namespace midiindex {
 // How deep below the start directory the walk goes (the start is level 0).
 inline constexpr int kMaxLevel = 255;
 
-// True for the names the file list shows: "*.mid", "*.midi" and "*.kar", any case.
+// True for the names the file list shows: "*.mid", "*.midi", "*.kar" and
+// RIFF MIDI "*.rmi", any case.
 bool isMidiFileName(const QString& name);
 
 // One directory of the walk with what the file list would show of it.

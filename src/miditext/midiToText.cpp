@@ -2,6 +2,7 @@
 
 #include "common/fileNames.h"
 #include "common/fileSystem.h"
+#include "smf/smfReader.h"
 #include "common/fsPath.h"
 #include "common/programFolder.h"
 
@@ -20,7 +21,7 @@ QString listingPathFor(const QString& midiPath, const QString& folder)
 FileListing midiTextOfFile(const QString& path, Progress& progress)
 {
     FileListing result;
-    fsys::ReadResult file = fsys::readFile(path);
+    const fsys::ReadResult file = smf::readMidiFileResult(path);
     if (!file.ok()) {
         result.message = file.message;
         return result;

@@ -2,6 +2,7 @@
 
 #include "player/tempoRange.h"
 #include "player/soundFont.h"
+#include "player/synthEvents.h"
 
 #include <QFileInfo>
 #include <fluidsynth.h>
@@ -18,40 +19,6 @@ namespace {
 // Events are sent at the start of each block of this many frames, so their
 // timing is exact to 1.5 ms at 44.1 kHz.
 constexpr int kBlockFrames = 64;
-
-// FluidSynth reports problems through a global log function. Its messages
-// would only clutter the terminal (a machine without a sound card makes it
-// complain at every start); the last error is kept for our own messages.
-std::mutex g_logMutex;
-std::string g_lastLog;
-
-void collectLog(int /*level*/, const char* message, void* /*data*/)
-{
-    std::lock_guard<std::mutex> lock(g_logMutex);
-    g_lastLog = message ? message : "";
-}
-
-void quietFluidLog()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-            fluid_set_log_function(level, collectLog, nullptr);
-    });
-}
-
-std::string takeLastLog()
-{
-    std::lock_guard<std::mutex> lock(g_logMutex);
-    std::string s;
-    s.swap(g_lastLog);
-    return s;
-}
-
-uint8_t dataByte(std::string_view data, size_t i)
-{
-    return uint8_t(data[i]) & 0x7F;
-}
 
 } // namespace
 
@@ -86,12 +53,11 @@ std::unique_ptr<SynthEngine> SynthEngine::create(std::string& error, std::shared
 
     e->m_settings = new_fluid_settings();
     if (e->m_settings) {
-        fluid_settings_setnum(e->m_settings, "synth.sample-rate", 44100.0);
-        fluid_settings_setnum(e->m_settings, "synth.gain", 0.4);
+        applySynthSettings(e->m_settings);
         e->m_synth = new_fluid_synth(e->m_settings);
     }
     if (!e->m_synth) {
-        error = "The synthesizer could not be started. " + takeLastLog();
+        error = "The synthesizer could not be started. " + takeFluidLog();
         return nullptr;
     }
     fluid_settings_getnum(e->m_settings, "synth.sample-rate", &e->m_sampleRate);
@@ -102,7 +68,7 @@ std::unique_ptr<SynthEngine> SynthEngine::create(std::string& error, std::shared
     }
     if (fluid_synth_sfload(e->m_synth, fontPath.constData(), 1) == FLUID_FAILED) {
         error = "The SoundFont " + e->m_soundFont.toStdString() + " could not be loaded.";
-        const std::string why = takeLastLog();
+        const std::string why = takeFluidLog();
         if (!why.empty())
             error += " " + why;
         return nullptr;
@@ -124,7 +90,7 @@ std::unique_ptr<SynthEngine> SynthEngine::create(std::string& error, std::shared
         const bool hopeless = driverName == QLatin1String("alsa") && !QFileInfo::exists(QStringLiteral("/dev/snd"));
         if (!hopeless)
             e->m_driver = new_fluid_audio_driver2(e->m_settings, &SynthEngine::audioCallback, e.get());
-        takeLastLog();
+        takeFluidLog();
     }
     if (e->m_driver) {
         e->m_output = driverName;
@@ -255,59 +221,7 @@ int64_t SynthEngine::songTimeLocked() const
 
 void SynthEngine::send(const smf::TimedEvent& ev)
 {
-    const int ch = ev.status & 0x0F;
-    const std::string_view d = ev.data;
-    switch (ev.status & 0xF0) {
-    // Keys go through the transposition; a note-off stops the key its
-    // note-on was sent as.
-    case 0x80:
-        if (d.size() >= 1)
-            fluid_synth_noteoff(m_synth, ch, m_keys.noteOff(ch, dataByte(d, 0)));
-        break;
-    case 0x90:
-        if (d.size() >= 2) {
-            if (dataByte(d, 1) == 0) {
-                fluid_synth_noteoff(m_synth, ch, m_keys.noteOff(ch, dataByte(d, 0)));
-            } else {
-                std::optional<uint8_t> release;
-                const uint8_t key = m_keys.noteOn(ch, dataByte(d, 0), &release);
-                if (release)
-                    fluid_synth_noteoff(m_synth, ch, *release);
-                fluid_synth_noteon(m_synth, ch, key, dataByte(d, 1));
-            }
-        }
-        break;
-    case 0xA0:
-        if (d.size() >= 2)
-            fluid_synth_key_pressure(m_synth, ch, m_keys.soundingKey(ch, dataByte(d, 0)), dataByte(d, 1));
-        break;
-    case 0xB0:
-        if (d.size() >= 2)
-            fluid_synth_cc(m_synth, ch, dataByte(d, 0), dataByte(d, 1));
-        break;
-    case 0xC0:
-        if (d.size() >= 1)
-            fluid_synth_program_change(m_synth, ch, dataByte(d, 0));
-        break;
-    case 0xD0:
-        if (d.size() >= 1)
-            fluid_synth_channel_pressure(m_synth, ch, dataByte(d, 0));
-        break;
-    case 0xE0:
-        if (d.size() >= 2)
-            fluid_synth_pitch_bend(m_synth, ch, dataByte(d, 0) | dataByte(d, 1) << 7);
-        break;
-    case 0xF0:
-        if (ev.status == 0xF0) {
-            // FluidSynth takes the message without F0h and the closing F7h.
-            std::string_view body = d;
-            if (!body.empty() && uint8_t(body.back()) == 0xF7)
-                body.remove_suffix(1);
-            if (!body.empty())
-                fluid_synth_sysex(m_synth, body.data(), int(body.size()), nullptr, nullptr, nullptr, 0);
-        }
-        break;
-    }
+    sendToSynth(m_synth, m_keys, ev);
 }
 
 template <class Render>

@@ -11,6 +11,7 @@
 #include "index/frmIndexSettings.h"
 #include "index/guiIndexCommand.h"
 #include "miditext/guiMidiTextCommand.h"
+#include "player/frmSaveAudio.h"
 #include "player/guiPlayerPanel.h"
 #include "player/guiSignedSpinBox.h"
 #include "settings/appSettings.h"
@@ -37,6 +38,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -284,6 +286,7 @@ void FrmMain::buildMenus()
     menFileDelete = item(menFile, "menFileDelete", tr("&Delete"));
     menFileMove = item(menFile, "menFileMove", tr("&Move to directory"));
     menFileRename = item(menFile, "menFileRename", tr("&Rename"));
+    menSaveAudio = item(menFile, "menSaveAudio", tr("Save as &audio…"));
     menSep10 = separator(menFile, "menSep10");
     menDirNew = item(menFile, "menDirNew", tr("Create &new directory"));
     menDirDelete = item(menFile, "menDirDelete", tr("D&elete directory"));
@@ -357,7 +360,7 @@ void FrmMain::buildBrowser(QWidget* area)
     indexDirList->setToolTip(tr("Indexing this directory..."));
     indexDirList->hide();
     File1 = named(new FileListBox(area), "File1");
-    File1->setPattern(QStringLiteral("*.mid;*.midi;*.kar"));
+    File1->setPattern(QStringLiteral("*.mid;*.midi;*.kar;*.rmi"));
 
     lblFileCount = label(area, "lblFileCount", tr("# files in directory"));
     lblFileCount->setToolTip(tr("Number of files in the selected directory"));
@@ -601,6 +604,7 @@ void FrmMain::wireShellHandlers()
     connect(cmdIndexCancel, &QPushButton::clicked, this, [this] { m_progress->cancelRequested = true; });
 
     connect(menFileQuit, &QAction::triggered, this, &FrmMain::menFileQuit_Click);
+    connect(menSaveAudio, &QAction::triggered, this, &FrmMain::menSaveAudio_Click);
     connect(menHelpAbout, &QAction::triggered, this, [this] { showWindow(m_windows.about); });
     connect(menIndexSettings, &QAction::triggered, this, [this] { showWindow(m_windows.indexSettings); });
     connect(menToolsSettings, &QAction::triggered, this, [this] { showWindow(m_windows.toolSettings); });
@@ -926,7 +930,7 @@ void FrmMain::File1_PathChange()
     const bool dirEmpty = listsEmpty
         && fsys::directoryEmpty(File1->path());
     menDirDelete->setEnabled(dirEmpty);
-    File1->setPattern(QStringLiteral("*.mid;*.midi;*.kar"));
+    File1->setPattern(QStringLiteral("*.mid;*.midi;*.kar;*.rmi"));
     if (!Dir1->isHidden() || m_settings.values().index.displayRefresh == 1)
         countsShow(indexDirList->isHidden() ? Dir1 : indexDirList);
 }
@@ -964,6 +968,19 @@ void FrmMain::fileCountShow(bool loading)
     } else {
         lblFileCount->setText(QString::number(File1->entryCount()) + QStringLiteral(" files in directory"));
     }
+}
+
+void FrmMain::menSaveAudio_Click()
+{
+    const QString name = fileListFileName();
+    if (name.isEmpty()) {
+        QMessageBox::information(this, tr("Save as audio"), tr("Select a MIDI file in the file list first."));
+        return;
+    }
+    // The dialog lives until it is closed; a second one for another song may run beside it.
+    auto* dialog = new FrmSaveAudio(fsys::joinPath(fileListFolder(), name), spnTranspose->value(), spnTempo->value(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
 }
 
 QString FrmMain::fileListFileName() const

@@ -160,6 +160,7 @@ public:
     void cmdInfoFont_Click();
     void cmdInfoSettings_Click();
     void menFileQuit_Click();
+    void menSaveAudio_Click();
 
 protected:
     bool event(QEvent* e) override;
@@ -210,7 +211,7 @@ private:
     DriveListBox* Drive1 = nullptr;
     DirListBox* Dir1 = nullptr;
     DirListBox* indexDirList = nullptr;    // "Dir3": in Dir1's place while indexing
-    FileListBox* File1 = nullptr;          // pattern "*.mid;*.midi;*.kar"
+    FileListBox* File1 = nullptr;          // pattern "*.mid;*.midi;*.kar;*.rmi"
     QLabel* lblFileCount = nullptr;        // "N files in directory"
     QLabel* lblDirCount = nullptr;         // "N sub-directories"
     std::array<QPushButton*, 5> cmdFile{}; // 0 move, 1 rename, 2 delete, 3 copy, 4 unused (hidden)
@@ -261,6 +262,7 @@ private:
     QAction* menFileDelete = nullptr;
     QAction* menFileMove = nullptr;
     QAction* menFileRename = nullptr;
+    QAction* menSaveAudio = nullptr;       // "Save as audio…" of the selected song
     QAction* menSep10 = nullptr;
     QAction* menDirNew = nullptr;
     QAction* menDirDelete = nullptr;

@@ -5,6 +5,7 @@
 #include "widgets/guiMainParts.h"
 #include "smf/fileSummary.h"
 #include "smf/guiInfoArea.h"
+#include "smf/smfReader.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -53,7 +54,7 @@ void SelectionSummary::File1_Click()
 
     const fsys::FileInfo file = fsys::fileInfo(path);
     std::optional<std::string> bytes;
-    if (fsys::ReadResult r = fsys::readFile(path); r.ok())
+    if (fsys::ReadResult r = smf::readMidiFileResult(path); r.ok())
         bytes = std::move(r.bytes);
     smf::FileSummary summary = smf::summarizeBytes(
         path, file.size, bytes, smf::ShownBefore{m_l.lblMidiTime->text().toStdString(), m_typeCaption});

@@ -301,7 +301,8 @@ InfoResult infoScan(const QString& path, const InfoSettings& settings, Progress&
     std::string file;
     InfoResult result;
     std::string why;
-    if (!readMidiFile(path, file, why)) {
+    RiffWrapping wrapping = RiffWrapping::None;
+    if (!readMidiFile(path, file, why, nullptr, nullptr, &wrapping)) {
         result.opened = false;
         result.error = true;
         result.openError = why;
@@ -310,6 +311,9 @@ InfoResult infoScan(const QString& path, const InfoSettings& settings, Progress&
         result.report = cannotOpenText(toCp1252(fsys::displayPath(path)));
     } else {
         result = infoScanBytes(file, settings, progress, keysPath);
+        // The report says first that the song came out of a RIFF wrapper.
+        if (wrapping != RiffWrapping::None)
+            result.report.insert(0, riffWrappingText(wrapping) + kCrLf);
     }
     progress.setCaption(path);
     return result;

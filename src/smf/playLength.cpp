@@ -129,11 +129,6 @@ bool readPlayableHeader(SmfReader& reader, std::string_view file, SongTiming& so
         song.error = "The file is empty";
         return false;
     }
-    if (file.size() >= 12 && file.substr(0, 4) == "RIFF" && file.substr(8, 4) == "RMID") {
-        song.damaged = false;
-        song.error = "RIFF MIDI (RMID) file: the Standard MIDI data inside is not read yet";
-        return false;
-    }
     if (file.substr(0, 4) != kTag.substr(0, std::min<size_t>(4, file.size()))) {
         song.error = "The file is not a Standard MIDI File (it does not begin with an MThd header).";
         return false;

@@ -76,8 +76,9 @@ struct SongTiming {
     bool ok = false;
     std::string error;        // why the file cannot be played (when !ok)
     // When !ok: true for a file whose bytes are broken or are no MIDI file
-    // at all, false for a sound file this reader does not play (format 2,
-    // a RIFF MIDI wrapper).
+    // at all, false for a sound file this reader does not play (format 2).
+    // A RIFF MIDI file is read by the loaders from the Standard MIDI File
+    // inside it (smf/riffMidi.h); its wrapper never reaches this reader.
     bool damaged = false;
     SmfHeader header;
     TempoMap tempo;

@@ -9,6 +9,15 @@ namespace smf {
 
 namespace {
 
+// Every file a MIDI reader loads passes here: the one place where a RIFF
+// MIDI file is unwrapped.
+void unwrapRead(fsys::ReadResult& r, RiffWrapping* wrapping)
+{
+    const RiffWrapping found = r.ok() && r.whole ? unwrapRiffMidi(r.bytes) : RiffWrapping::None;
+    if (wrapping)
+        *wrapping = found;
+}
+
 bool takeRead(fsys::ReadResult& r, std::string& bytes, std::string& error)
 {
     bytes = std::move(r.bytes);   // on failure too: its memory can serve the next read
@@ -23,25 +32,45 @@ bool takeRead(fsys::ReadResult& r, std::string& bytes, std::string& error)
 bool beginsLikeMidi(std::string_view head)
 {
     constexpr std::string_view kTag = "MThd";
-    return kTag.substr(0, std::min(head.size(), kTag.size())) == head.substr(0, kTag.size());
+    return kTag.substr(0, std::min(head.size(), kTag.size())) == head.substr(0, kTag.size())
+        || looksLikeRiffMidi(head);
 }
 
 } // namespace
 
-bool readWholeFile(const QString& path, std::string& bytes, std::string& error)
+bool readWholeFile(const QString& path, std::string& bytes, std::string& error, RiffWrapping* wrapping)
 {
-    fsys::ReadResult r = fsys::readFile(path);
+    fsys::ReadResult r = readMidiFileResult(path, wrapping);
     return takeRead(r, bytes, error);
 }
 
+fsys::ReadResult readMidiFileResult(const QString& path, RiffWrapping* wrapping)
+{
+    fsys::ReadResult r = fsys::readFile(path);
+    unwrapRead(r, wrapping);
+    return r;
+}
+
+fsys::ReadResult readMidiFileHead(const QString& path, size_t count)
+{
+    fsys::ReadResult r = fsys::readFileHead(path, count);
+    if (r.ok() && looksLikeRiffMidi(r.bytes)) {
+        r = readMidiFileResult(path);
+        if (r.ok() && r.bytes.size() > count)
+            r.bytes.resize(count);
+    }
+    return r;
+}
+
 bool readMidiFile(const QString& path, std::string& bytes, std::string& error, bool* whole,
-                  std::optional<fsys::FileStat>* opened)
+                  std::optional<fsys::FileStat>* opened, RiffWrapping* wrapping)
 {
     fsys::ReadResult r = fsys::readFileIf(path, kMidiHeadBytes, beginsLikeMidi, fsys::kMaxReadBytes, std::move(bytes));
     if (whole)
         *whole = r.whole;
     if (opened)
         *opened = r.opened;
+    unwrapRead(r, wrapping);
     return takeRead(r, bytes, error);
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "common/fileSystem.h"
+#include "smf/riffMidi.h"
 
 #include <QString>
 
@@ -72,14 +73,26 @@ std::string cannotOpenText(std::string_view path);
 // opened (a named pipe never blocks a reader), and nothing above
 // fsys::kMaxReadBytes is loaded. On failure `error` says why, in a sentence.
 
+// Both loaders below take a RIFF MIDI file's Standard MIDI File out of its
+// wrapper (smf/riffMidi.h): `bytes` then holds only that, and `wrapping`
+// (optional) tells what was found.
+
 // Reads a whole file into `bytes`; false with a reason in `error`.
-bool readWholeFile(const QString& path, std::string& bytes, std::string& error);
+bool readWholeFile(const QString& path, std::string& bytes, std::string& error,
+                   RiffWrapping* wrapping = nullptr);
+// The same, with the file layer's own result, for callers that word the
+// failure themselves (r.message).
+fsys::ReadResult readMidiFileResult(const QString& path, RiffWrapping* wrapping = nullptr);
+// The first `count` bytes of the Standard MIDI File a file holds: of the
+// file itself, or of the one inside a RIFF MIDI file (whose data chunk may
+// stand after chunks of any size, so such a file is read whole).
+fsys::ReadResult readMidiFileHead(const QString& path, size_t count);
 
 // How many bytes of a file that is not a Standard MIDI File the readers
 // look at: the tag, the header fields and a RIFF wrapper's form type.
 inline constexpr size_t kMidiHeadBytes = 64;
-// Reads a file for a MIDI reader: whole when it begins with "MThd" (or is
-// too short to tell), otherwise only its first kMidiHeadBytes bytes, which
+// Reads a file for a MIDI reader: whole when it begins with "MThd" or is a
+// RIFF MIDI file (or is too short to tell), otherwise only its first kMidiHeadBytes bytes, which
 // is all any reader uses of such a file. So a stray disk image named
 // ".mid" costs one small read. `whole` (optional) tells which happened;
 // `opened` (optional) gets what the opened file's stat says, or stays
@@ -87,7 +100,7 @@ inline constexpr size_t kMidiHeadBytes = 64;
 // The memory `bytes` holds is reused, so a caller that reads file after
 // file into one string allocates only for the largest.
 bool readMidiFile(const QString& path, std::string& bytes, std::string& error, bool* whole = nullptr,
-                  std::optional<fsys::FileStat>* opened = nullptr);
+                  std::optional<fsys::FileStat>* opened = nullptr, RiffWrapping* wrapping = nullptr);
 
 // ---- Sequential reading of a whole file held in memory --------------------
 class SmfReader {

@@ -167,8 +167,10 @@ TEST(CliHostileFiles, MessagesSayWhatIsWrong)
     } cases[] = {
         {"empty.mid", "", "The file is empty"},
         {"cut.mid", "MThd" + be32(6) + be16(0), "The file ends inside its header (10 bytes, 14 needed)."},
+        // A RIFF MIDI file whose data chunk (its length written big-endian,
+        // so far too long) is cut short after the header.
         {"rmid.mid", "RIFF" + be32(40) + "RMIDdata" + be32(26) + smfHeader(0, 1, 0, 96),
-         "RIFF MIDI (RMID) file: the Standard MIDI data inside is not read yet"},
+         "The file ends before track 0 (the header announces 1)."},
         {"long-header.mid", "MThd" + be32(8) + be16(0) + be16(1) + std::string("\x00\x60\x00\x00", 4)
                                 + smfTrack(endOfTrack(192)),
          nullptr},

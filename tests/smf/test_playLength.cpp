@@ -103,7 +103,9 @@ TEST(PlayLength, UnplayableFilesAreErrorsWithAReason)
         {"empty", "", "The file is empty"},
         {"shorter than a header", "MThd" + be32(6), "ends inside its header (8 bytes, 14 needed)"},
         {"header longer than the file", "MThd" + be32(10) + be16(0) + be16(1) + std::string("\x00\x60\x00", 3), "ends inside its header (15 bytes, 18 needed)"},
-        {"RIFF MIDI wrapper", "RIFF" + be32(100) + "RMIDdata" + std::string(12, '\0'), "RIFF MIDI (RMID) file: the Standard MIDI data inside is not read yet"},
+        // The loaders take a song out of its RIFF MIDI wrapper; bytes that
+        // reach this reader still wrapped are no song.
+        {"RIFF MIDI wrapper", "RIFF" + be32(100) + "RMIDdata" + std::string(12, '\0'), "not a Standard MIDI File"},
         {"format 2", smfHeader(2, 1, 0, 96) + track, "Format 2"},
         {"format 3", smfHeader(3, 1, 0, 96) + track, "format 3"},
         {"zero ticks per quarter note", smfHeader(0, 1, 0, 0) + track, "0 ticks per quarter"},
