@@ -9,6 +9,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   libfluidsynth-dev fluid-soundfont-gm timgm6mb-soundfont
+  libsqlite3-dev libxxhash-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   python3-mido midicsv
