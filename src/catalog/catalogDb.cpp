@@ -6,10 +6,18 @@
 
 #include <QDateTime>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace catalog {
 
 namespace {
+
+// True when files can be made in `folder` (a read-only mount, or a folder
+// without write permission for us, says no).
+bool folderWritable(const QString& folder)
+{
+    return ::access(fsys::toNativePath(folder).c_str(), W_OK) == 0;
+}
 
 // "CVTC": tells our database from another program's SQLite file.
 constexpr int64_t kApplicationId = 0x43565443;
@@ -162,8 +170,7 @@ bool CatalogDb::open(const QString& path, QString* message, QString* notice)
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
             const QString folder = fsys::folderOf(path);
-            const fsys::FileInfo info = fsys::fileInfo(folder);
-            const QString why = info.exists && !info.writable
+            const QString why = fsys::fileInfo(folder).exists && !folderWritable(folder)
                                     ? QStringLiteral("the folder %1 is read-only").arg(fsys::displayPath(folder))
                                     : (m_db ? lastError(m_db) : QStringLiteral("out of memory"));
             if (message)
@@ -183,8 +190,7 @@ bool CatalogDb::open(const QString& path, QString* message, QString* notice)
             // write is damaged too; anything else (a read-only folder) is
             // reported as it is.
             if (!isDamageCode(sqlite3_errcode(m_db))) {
-                const fsys::FileInfo info = fsys::fileInfo(fsys::folderOf(path));
-                if (message && info.exists && !info.writable)
+                if (message && !folderWritable(fsys::folderOf(path)))
                     *message = QStringLiteral("The catalogue cannot be kept in %1: the folder is read-only. "
                                               "Searching and finding duplicates need it; the rest of the "
                                               "program works as before.")
