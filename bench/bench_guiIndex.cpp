@@ -16,9 +16,9 @@
 #include "index/midiIndex.h"
 #include "player/playerDevice.h"
 #include "player/sequencer.h"
-#include "shell/appSettings.h"
+#include "settings/appSettings.h"
 #include "shell/frmMain.h"
-#include "shell/guiBrowser.h"
+#include "widgets/guiBrowser.h"
 #include "shell/guiStartProgram.h"
 
 #include <QAction>

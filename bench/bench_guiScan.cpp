@@ -7,7 +7,7 @@
 // Prints both times, and the whole run of `corvatune-cli info FILE` (found in
 // the build's bin folder) as the user would time it; the scan from the
 // window should cost no more than 1.2 times the batch tool's run.
-#include "shell/appSettings.h"
+#include "settings/appSettings.h"
 #include "shell/frmMain.h"
 #include "smf/guiInfoArea.h"
 #include "smf/infoScan.h"

@@ -2,7 +2,7 @@
 // back to the same store, and writing that again gives the same bytes.
 #include "fuzzSupport.h"
 
-#include "shell/iniFile.h"
+#include "settings/iniFile.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "catalog/frmDuplicates.h"
 #include "catalog/guiCatalogSearch.h"
 #include "common/fsPath.h"
-#include "common/optionsFile.h"
+#include "settings/optionsFile.h"
 #include "common/progress.h"
 
 #include <QAction>

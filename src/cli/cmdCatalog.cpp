@@ -8,7 +8,7 @@
 #include "catalog/catalogUpdate.h"
 #include "cli/commands.h"
 #include "common/fsPath.h"
-#include "common/optionsFile.h"
+#include "settings/optionsFile.h"
 #include "smf/fileSummary.h"
 
 #include <chrono>

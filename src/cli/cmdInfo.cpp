@@ -8,7 +8,7 @@
 #include "cli/commands.h"
 
 #include "common/codePage.h"
-#include "shell/iniFile.h"
+#include "settings/iniFile.h"
 #include "smf/infoScan.h"
 
 #include <new>

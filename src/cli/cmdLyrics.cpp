@@ -13,7 +13,7 @@
 #include "cli/codePageOption.h"
 #include "cli/commands.h"
 
-#include "common/optionsFile.h"
+#include "settings/optionsFile.h"
 #include "smf/lyrics.h"
 
 #include <string>

@@ -11,7 +11,7 @@
 // (a sound format 2 file, which the player does not play, is not damaged).
 #include "cli/commands.h"
 
-#include "shell/iniFile.h"
+#include "settings/iniFile.h"
 #include "smf/fileSummary.h"
 #include "smf/infoScan.h"
 #include "smf/playLength.h"

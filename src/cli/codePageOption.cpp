@@ -1,7 +1,7 @@
 #include "cli/codePageOption.h"
 
 #include "cli/commands.h"
-#include "common/optionsFile.h"
+#include "settings/optionsFile.h"
 
 bool takeCodePageOption(QStringList& args, std::optional<textcodec::TextDecoding>& choice)
 {

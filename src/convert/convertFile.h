@@ -15,7 +15,7 @@
 
 #include "common/progress.h"
 #include "convert/plugInRunner.h"
-#include "shell/iniFile.h"
+#include "settings/iniFile.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "convert/frmToolSettings.h"
 
 #include "common/fileNames.h"
-#include "shell/appSettings.h"
-#include "shell/guiSettingControls.h"
+#include "settings/appSettings.h"
+#include "widgets/guiSettingControls.h"
 
 #include <QButtonGroup>
 #include <QEvent>

@@ -1,8 +1,8 @@
 #include "convert/guiConvertCommands.h"
 
 #include "convert/convertFile.h"
-#include "shell/appSettings.h"
-#include "shell/guiMainParts.h"
+#include "settings/appSettings.h"
+#include "widgets/guiMainParts.h"
 
 #include <QAction>
 

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "common/progress.h"
-#include "shell/iniFile.h"
+#include "settings/iniFile.h"
 
 #include <QString>
 #include <QStringList>

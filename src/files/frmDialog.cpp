@@ -5,9 +5,9 @@
 
 #include <QDir>
 #include "common/fsPath.h"
-#include "shell/appSettings.h"
-#include "shell/guiBrowser.h"
-#include "shell/guiSettingControls.h"
+#include "settings/appSettings.h"
+#include "widgets/guiBrowser.h"
+#include "widgets/guiSettingControls.h"
 #include "common/fileSystem.h"
 
 #include <QDir>

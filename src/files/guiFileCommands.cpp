@@ -9,8 +9,8 @@
 #include "files/frmDirNew.h"
 #include "player/guiPlayerPanel.h"
 #include "player/playerDevice.h"
-#include "shell/appSettings.h"
-#include "shell/guiMainParts.h"
+#include "settings/appSettings.h"
+#include "widgets/guiMainParts.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "files/guiMenuSub.h"
 
-#include "shell/guiBrowser.h"
-#include "shell/guiMainParts.h"
+#include "widgets/guiBrowser.h"
+#include "widgets/guiMainParts.h"
 
 #include <QAction>
 #include <QMenu>

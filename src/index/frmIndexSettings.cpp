@@ -2,9 +2,9 @@
 
 #include "common/fileNames.h"
 #include "index/indexNames.h"
-#include "shell/appSettings.h"
-#include "shell/guiSettingControls.h"
-#include "shell/guiTwips.h"
+#include "settings/appSettings.h"
+#include "widgets/guiSettingControls.h"
+#include "widgets/guiTwips.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,9 +1,9 @@
 #include "index/guiIndexCommand.h"
 
 #include "common/programFolder.h"
-#include "shell/appSettings.h"
-#include "shell/guiBrowser.h"
-#include "shell/guiMainParts.h"
+#include "settings/appSettings.h"
+#include "widgets/guiBrowser.h"
+#include "widgets/guiMainParts.h"
 
 #include <QAction>
 #include <QLabel>

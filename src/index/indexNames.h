@@ -4,7 +4,7 @@
 // builder does not use.
 #pragma once
 
-#include "shell/iniFile.h"
+#include "settings/iniFile.h"
 
 #include <QString>
 

@@ -8,7 +8,7 @@
 // Windows-1252.
 #pragma once
 
-#include "shell/iniFile.h"
+#include "settings/iniFile.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "common/progress.h"
-#include "shell/iniFile.h"
+#include "settings/iniFile.h"
 
 #include <QLocale>
 #include <QString>

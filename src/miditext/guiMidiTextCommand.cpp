@@ -1,8 +1,8 @@
 #include "miditext/guiMidiTextCommand.h"
 
 #include "miditext/midiToText.h"
-#include "shell/guiBrowser.h"
-#include "shell/guiMainParts.h"
+#include "widgets/guiBrowser.h"
+#include "widgets/guiMainParts.h"
 #include "viewer/frmTxtView.h"
 
 #include <QAction>

@@ -3,14 +3,14 @@
 #include "common/programFolder.h"
 #include "player/guiKaraokeView.h"
 #include "player/playerDevice.h"
-#include "shell/appSettings.h"
-#include "shell/guiColorSwatch.h"
-#include "shell/guiMainParts.h"
-#include "shell/guiModal.h"
-#include "shell/guiSettingControls.h"
-#include "shell/guiTwips.h"
+#include "settings/appSettings.h"
+#include "widgets/guiColorSwatch.h"
+#include "widgets/guiMainParts.h"
+#include "widgets/guiModal.h"
+#include "widgets/guiSettingControls.h"
+#include "widgets/guiTwips.h"
 #include "smf/guiTextDecoding.h"
-#include "viewer/guiFontLists.h"
+#include "widgets/guiFontLists.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -20,7 +20,7 @@
 // Command1 ("Close"), StatusBar1, Timer1.
 #pragma once
 
-#include "common/optionsFile.h"
+#include "settings/optionsFile.h"
 #include "player/karaokeOptions.h"
 #include "smf/lyrics.h"
 

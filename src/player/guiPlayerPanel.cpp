@@ -6,9 +6,9 @@
 #include "common/programFolder.h"
 #include "player/playTime.h"
 #include "player/playerDevice.h"
-#include "shell/appSettings.h"
-#include "shell/guiMainParts.h"
-#include "shell/guiSettingControls.h"
+#include "settings/appSettings.h"
+#include "widgets/guiMainParts.h"
+#include "widgets/guiSettingControls.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -7,7 +7,7 @@
 // and the colour of sung words have defaults of their own.
 #pragma once
 
-#include "common/optionsFile.h"
+#include "settings/optionsFile.h"
 
 #include <QString>
 #include <cstdint>

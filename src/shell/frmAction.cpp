@@ -1,6 +1,6 @@
 #include "shell/frmAction.h"
 
-#include "shell/guiTwips.h"
+#include "widgets/guiTwips.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "shell/frmInfSettings.h"
 
-#include "shell/appSettings.h"
-#include "shell/guiSettingControls.h"
+#include "settings/appSettings.h"
+#include "widgets/guiSettingControls.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -14,14 +14,14 @@
 // (miditext/guiMidiTextCommand.h), the index command
 // (index/guiIndexCommand.h) and the lists' pop-up menu
 // (files/guiMenuSub.h). The areas reach the rest of the window through
-// the interfaces of shell/guiMainParts.h, which the window implements.
+// the interfaces of widgets/guiMainParts.h, which the window implements.
 //
 // The settings the window shows (directory, information lock, auto-play,
 // display mode, splitter, window position and size, list colours and bold
 // fonts) come from the program's AppSettings and are written back at once.
 #pragma once
 
-#include "shell/guiMainParts.h"
+#include "widgets/guiMainParts.h"
 #include "smf/guiSelection.h"
 
 #include <QHash>

@@ -1,10 +1,10 @@
 #include "shell/frmPreferences.h"
 
-#include "shell/appSettings.h"
-#include "shell/guiColorSwatch.h"
-#include "shell/guiModal.h"
-#include "shell/guiSettingControls.h"
-#include "shell/guiTwips.h"
+#include "settings/appSettings.h"
+#include "widgets/guiColorSwatch.h"
+#include "widgets/guiModal.h"
+#include "widgets/guiSettingControls.h"
+#include "widgets/guiTwips.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

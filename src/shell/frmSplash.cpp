@@ -1,7 +1,7 @@
 #include "shell/frmSplash.h"
 
 #include "common/appInfo.h"
-#include "shell/guiTwips.h"
+#include "widgets/guiTwips.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -11,7 +11,7 @@
 // settings and the windows it works with.
 #pragma once
 
-#include "shell/iniFile.h"
+#include "settings/iniFile.h"
 
 #include <memory>
 

@@ -11,6 +11,8 @@
 // client area below the menu bar.
 #pragma once
 
+#include "settings/windowDefaults.h"
+
 #include <array>
 
 namespace mainlayout {
@@ -22,9 +24,9 @@ inline constexpr int kMinHeight = 6600;
 inline constexpr int kSliderMax = 2000;
 
 // Designed size of the window and designed splitter value.
-inline constexpr int kDesignWidth = 9600;
-inline constexpr int kDesignHeight = 7200;
-inline constexpr int kDesignSplit = 1200;
+inline constexpr int kDesignWidth = windowdefaults::kMainWidth;
+inline constexpr int kDesignHeight = windowdefaults::kMainHeight;
+inline constexpr int kDesignSplit = windowdefaults::kMainSplit;
 
 struct Rect {
     double left = 0, top = 0, width = 0, height = 0;

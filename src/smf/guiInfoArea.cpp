@@ -2,10 +2,10 @@
 
 #include "common/codePage.h"
 #include "common/progress.h"
-#include "shell/appSettings.h"
-#include "shell/guiMainParts.h"
-#include "shell/guiSettingControls.h"
-#include "shell/guiTwips.h"
+#include "settings/appSettings.h"
+#include "widgets/guiMainParts.h"
+#include "widgets/guiSettingControls.h"
+#include "widgets/guiTwips.h"
 #include "smf/guiTextDecoding.h"
 #include "smf/infoScan.h"
 

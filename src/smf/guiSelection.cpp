@@ -2,7 +2,7 @@
 
 #include "common/fileSystem.h"
 #include "player/guiPlayerPanel.h"
-#include "shell/guiMainParts.h"
+#include "widgets/guiMainParts.h"
 #include "smf/fileSummary.h"
 #include "smf/guiInfoArea.h"
 

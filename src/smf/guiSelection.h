@@ -25,7 +25,7 @@ struct FileSummary;
 }
 
 // What the selection summary needs of the main window beyond the shared
-// parts (shell/guiMainParts.h).
+// parts (widgets/guiMainParts.h).
 class SelectionHost {
 public:
     // An index build runs (its cancel button is shown): no summary then.

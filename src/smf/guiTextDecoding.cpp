@@ -1,7 +1,7 @@
 #include "smf/guiTextDecoding.h"
 
-#include "common/optionsFile.h"
-#include "shell/guiMainParts.h"
+#include "settings/optionsFile.h"
+#include "widgets/guiMainParts.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -178,17 +178,6 @@ bool dispatchMeta(const MetaEvent& ev, int track, const InfoSettings& s, TrackBu
 
 } // namespace
 
-InfoSettings InfoSettings::allOn()
-{
-    return InfoSettings{true, true, true, true, true, true, true, true, true, true, true, true, true};
-}
-
-InfoSettings InfoSettings::allOff()
-{
-    return InfoSettings{false, false, false, false, false, false, false,
-                        false, false, false, false, false, false};
-}
-
 bool tempoLine(std::string& buffer, std::string_view data)
 {
     if (data.size() < 3)

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "common/progress.h"
+#include "settings/infoFilters.h"
 #include "smf/checkCopyright.h"
 
 #include <QString>
@@ -18,25 +19,8 @@
 
 namespace smf {
 
-// The thirteen check boxes of the info settings, with their defaults.
-struct InfoSettings {
-    bool header = false;         // chkInfHeader
-    bool copyright = true;       // chkInfCopy
-    bool smpte = false;          // chkInfSMPTE
-    bool timeSig = false;        // chkInfTimeSig
-    bool tempo = false;          // chkInfTempo
-    bool text = true;            // chkInfText
-    bool tracks = true;          // chkInfTrack
-    bool instruments = true;     // chkInfInstr
-    bool lyrics = true;          // chkInfLyric
-    bool markers = true;         // chkInfMarker
-    bool cuePoints = false;      // chkInfCue
-    bool channelPrefix = false;  // chkInfPrefix
-    bool copyrightAlert = true;  // chkInfCopyAlert
-
-    static InfoSettings allOn();
-    static InfoSettings allOff();
-};
+// The info settings' choices (settings/infoFilters.h).
+using InfoSettings = ::InfoFilters;
 
 struct InfoResult {
     std::string report;          // the bytes for the information pane

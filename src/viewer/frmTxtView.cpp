@@ -2,12 +2,12 @@
 
 #include "common/codePage.h"
 #include "common/programFolder.h"
-#include "shell/appSettings.h"
-#include "shell/guiColorSwatch.h"
-#include "shell/guiModal.h"
-#include "shell/guiSettingControls.h"
-#include "shell/guiTwips.h"
-#include "viewer/guiFontLists.h"
+#include "settings/appSettings.h"
+#include "widgets/guiColorSwatch.h"
+#include "widgets/guiModal.h"
+#include "widgets/guiSettingControls.h"
+#include "widgets/guiTwips.h"
+#include "widgets/guiFontLists.h"
 #include "viewer/guiRichText.h"
 #include "viewer/rtfReader.h"
 

@@ -3,8 +3,8 @@
 
 #include "common/programFolder.h"
 #include "index/indexNames.h"
-#include "shell/appSettings.h"
-#include "shell/guiModal.h"
+#include "settings/appSettings.h"
+#include "widgets/guiModal.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
 #include "viewer/guiRichText.h"
 
-#include "shell/guiTwips.h"
+#include "widgets/guiTwips.h"
 
 #include <QTextBlockFormat>
 #include <QTextCharFormat>

@@ -1,6 +1,6 @@
 // Decoding MIDI texts with the user's code page choice, the names the batch
 // tool takes, and the options file that stores the choice.
-#include "common/optionsFile.h"
+#include "settings/optionsFile.h"
 #include "common/textCodec.h"
 #include "support/testSupport.h"
 

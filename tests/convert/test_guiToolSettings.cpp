@@ -2,7 +2,7 @@
 // expansion boxes, the cleaning of typed names, its place, and that every
 // change is in the program's settings at once.
 #include "convert/frmToolSettings.h"
-#include "shell/appSettings.h"
+#include "settings/appSettings.h"
 #include "support/guiTestSupport.h"
 
 #include <QApplication>

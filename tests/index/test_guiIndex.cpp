@@ -6,7 +6,7 @@
 #include "support/guiSongsProgram.h"
 
 #include "common/fsPath.h"
-#include "shell/appSettings.h"
+#include "settings/appSettings.h"
 
 #include <QAction>
 #include <QFile>

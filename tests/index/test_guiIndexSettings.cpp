@@ -3,8 +3,8 @@
 // the index files, "All on"/"All off", its place and OK, and that every
 // change is in the program's settings at once and back.
 #include "index/frmIndexSettings.h"
-#include "shell/appSettings.h"
-#include "shell/guiTwips.h"
+#include "settings/appSettings.h"
+#include "widgets/guiTwips.h"
 #include "support/guiTestSupport.h"
 
 #include <QApplication>

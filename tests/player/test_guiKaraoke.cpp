@@ -1,15 +1,15 @@
 // The karaoke window: the lines of a song following a clock, the syllables
 // coloured as they are sung, songs without lyrics, the code page, its own
 // look settings, and the way it follows the player in the whole program.
-#include "common/optionsFile.h"
+#include "settings/optionsFile.h"
 #include "player/frmKaraoke.h"
 #include "player/guiKaraokeView.h"
 #include "player/playerDevice.h"
-#include "shell/appSettings.h"
+#include "settings/appSettings.h"
 #include "shell/frmMain.h"
-#include "shell/guiBrowser.h"
-#include "shell/guiColorSwatch.h"
-#include "shell/guiMainParts.h"
+#include "widgets/guiBrowser.h"
+#include "widgets/guiColorSwatch.h"
+#include "widgets/guiMainParts.h"
 #include "shell/guiStartProgram.h"
 #include "smf/guiTextDecoding.h"
 #include "support/guiTestSupport.h"

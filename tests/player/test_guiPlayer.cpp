@@ -3,9 +3,9 @@
 // synthesizer loading in the background.
 #include "player/guiPlayerPanel.h"
 #include "player/playerDevice.h"
-#include "shell/appSettings.h"
+#include "settings/appSettings.h"
 #include "shell/frmMain.h"
-#include "shell/guiBrowser.h"
+#include "widgets/guiBrowser.h"
 #include "shell/guiStartProgram.h"
 #include "support/guiTestSupport.h"
 #include "support/testSupport.h"

@@ -12,7 +12,7 @@
 #include "shell/frmInfSettings.h"
 #include "shell/frmMain.h"
 #include "shell/frmPreferences.h"
-#include "shell/guiElidedLabel.h"
+#include "widgets/guiElidedLabel.h"
 #include "shell/guiStartProgram.h"
 #include "viewer/frmTxtView.h"
 #include "support/guiSongsProgram.h"

@@ -1,10 +1,10 @@
 // The main window: layout, browser events, information pane, caption and
 // busy handling, on a real FrmMain (headless).
-#include "shell/appSettings.h"
+#include "settings/appSettings.h"
 #include "shell/formSub.h"
 #include "shell/frmMain.h"
-#include "shell/guiBrowser.h"
-#include "shell/guiTwips.h"
+#include "widgets/guiBrowser.h"
+#include "widgets/guiTwips.h"
 #include "shell/mainLayout.h"
 #include "smf/fileSummary.h"
 #include "support/guiTestSupport.h"

@@ -1,12 +1,12 @@
 // The preferences and info-settings dialogs driven through their controls,
 // with the real main window whose lists they change.
-#include "shell/appSettings.h"
+#include "settings/appSettings.h"
 #include "shell/frmInfSettings.h"
 #include "shell/frmMain.h"
 #include "shell/frmPreferences.h"
-#include "shell/guiColorSwatch.h"
-#include "shell/guiModal.h"
-#include "shell/guiTwips.h"
+#include "widgets/guiColorSwatch.h"
+#include "widgets/guiModal.h"
+#include "widgets/guiTwips.h"
 #include "support/guiTestSupport.h"
 #include "support/testSupport.h"
 

@@ -1,8 +1,8 @@
 // The Options menu's text code page: the information pane and the copyright
 // alert show the same bytes in the chosen alphabet; the bytes stay.
-#include "common/optionsFile.h"
+#include "settings/optionsFile.h"
 #include "shell/frmMain.h"
-#include "shell/guiBrowser.h"
+#include "widgets/guiBrowser.h"
 #include "shell/guiStartProgram.h"
 #include "smf/guiTextDecoding.h"
 #include "support/guiTestSupport.h"

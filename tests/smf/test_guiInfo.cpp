@@ -3,7 +3,7 @@
 #include "common/codePage.h"
 #include "shell/frmInfSettings.h"
 #include "shell/frmMain.h"
-#include "shell/guiBrowser.h"
+#include "widgets/guiBrowser.h"
 #include "shell/guiStartProgram.h"
 #include "smf/guiInfoArea.h"
 #include "support/guiTestSupport.h"

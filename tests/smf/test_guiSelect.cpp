@@ -2,7 +2,7 @@
 // commands, and the rule that a playing song goes on playing.
 #include "player/playerDevice.h"
 #include "shell/frmMain.h"
-#include "shell/guiBrowser.h"
+#include "widgets/guiBrowser.h"
 #include "shell/guiStartProgram.h"
 #include "support/guiTestSupport.h"
 #include "support/testSupport.h"

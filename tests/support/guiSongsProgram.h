@@ -5,7 +5,7 @@
 #pragma once
 
 #include "shell/frmMain.h"
-#include "shell/guiBrowser.h"
+#include "widgets/guiBrowser.h"
 #include "shell/guiStartProgram.h"
 #include "support/guiTestSupport.h"
 #include "support/testSupport.h"

@@ -1,5 +1,5 @@
 // The main window's view commands open the right document in the viewer.
-#include "shell/appSettings.h"
+#include "settings/appSettings.h"
 #include "shell/frmMain.h"
 #include "support/guiTestSupport.h"
 #include "support/testSupport.h"

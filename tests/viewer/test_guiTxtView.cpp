@@ -1,11 +1,11 @@
 // The text viewer driven through its controls, as the user sees it.
-#include "shell/appSettings.h"
-#include "shell/guiColorSwatch.h"
-#include "shell/guiModal.h"
-#include "shell/guiTwips.h"
+#include "settings/appSettings.h"
+#include "widgets/guiColorSwatch.h"
+#include "widgets/guiModal.h"
+#include "widgets/guiTwips.h"
 #include "support/testSupport.h"
 #include "viewer/frmTxtView.h"
-#include "viewer/guiFontLists.h"
+#include "widgets/guiFontLists.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -1,4 +1,4 @@
-#include "viewer/guiFontLists.h"
+#include "widgets/guiFontLists.h"
 
 #include <QComboBox>
 #include <QAbstractItemView>

@@ -1,4 +1,4 @@
-#include "shell/iniFile.h"
+#include "settings/iniFile.h"
 
 #include "common/appInfo.h"
 #include "common/fileSystem.h"
@@ -357,9 +357,9 @@ std::vector<std::string_view> splitLines(std::string_view text)
 
 } // namespace
 
-smf::InfoSettings SettingsStore::Info::filters() const
+InfoFilters SettingsStore::Info::filters() const
 {
-    smf::InfoSettings s;
+    InfoFilters s;
     s.header = header != 0;
     s.copyright = copyright != 0;
     s.smpte = smpte != 0;

@@ -1,4 +1,4 @@
-#include "shell/guiMainParts.h"
+#include "widgets/guiMainParts.h"
 
 void FileSelection::select(const QString& path)
 {

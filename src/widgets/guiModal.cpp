@@ -1,4 +1,4 @@
-#include "shell/guiModal.h"
+#include "widgets/guiModal.h"
 
 #include <QDialog>
 

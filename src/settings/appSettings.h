@@ -4,10 +4,10 @@
 // file was read), and writes a change back at once, so that the workers
 // that read the settings (the information scanner, the browser, the index
 // builder ...) work with what the user sees. The file is read and written
-// by the application at start-up and exit (shell/iniFile.h).
+// by the application at start-up and exit (settings/iniFile.h).
 #pragma once
 
-#include "shell/iniFile.h"
+#include "settings/iniFile.h"
 
 #include <QObject>
 

@@ -2,7 +2,7 @@
 // and kept as the file system's bytes.
 #include "common/fileSystem.h"
 #include "common/fsPath.h"
-#include "shell/guiBrowser.h"
+#include "widgets/guiBrowser.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "shell/guiBrowser.h"
+#include "widgets/guiBrowser.h"
 
 #include "common/fileSystem.h"
 #include "common/fsPath.h"

@@ -3,15 +3,15 @@
 // settings.
 //
 // While the program runs, the settings live in one SettingsStore held by
-// the application (shell/appSettings.h); the windows show and edit it. This
+// the application (settings/appSettings.h); the windows show and edit it. This
 // module only knows values. The batch tool uses loadSettingsReadOnly().
 //
 // The file is 8-bit Windows-1252 text with CR LF line ends. Texts are held
 // here as QString and converted with fromCp1252/toCp1252 at the file edge.
 #pragma once
 
-#include "shell/mainLayout.h"
-#include "smf/infoScan.h"
+#include "settings/infoFilters.h"
+#include "settings/windowDefaults.h"
 
 #include <QString>
 #include <cstdint>
@@ -36,9 +36,9 @@ struct SettingsStore {
         int dialogUseFileFilter = 0;         // frmDialog chkFilter
         float windowPositionX = 0;           // main window, twips
         float windowPositionY = 0;
-        float windowSizeX = mainlayout::kDesignWidth;
-        float windowSizeY = mainlayout::kDesignHeight;
-        int32_t windowSplit = mainlayout::kDesignSplit; // Slider1
+        float windowSizeX = windowdefaults::kMainWidth;
+        float windowSizeY = windowdefaults::kMainHeight;
+        int32_t windowSplit = windowdefaults::kMainSplit; // Slider1
         float viewerPositionX = 0;           // frmTxtView, twips
         float viewerPositionY = 0;
         float viewerSizeX = 0;
@@ -70,7 +70,7 @@ struct SettingsStore {
     } preferences;
     struct Info {                            // frmInfSettings check boxes
         // The scanner's own defaults are the designed states.
-        static constexpr smf::InfoSettings kDesigned{};
+        static constexpr InfoFilters kDesigned{};
         int header = kDesigned.header;               // chkInfHeader
         int copyright = kDesigned.copyright;         // chkInfCopy
         int smpte = kDesigned.smpte;                 // chkInfSMPTE
@@ -86,7 +86,7 @@ struct SettingsStore {
         int copyrightAlert = kDesigned.copyrightAlert; // chkInfCopyAlert
         bool operator==(const Info&) const = default;
         // The choices as the information scanner takes them (a greyed box counts as on).
-        smf::InfoSettings filters() const;
+        InfoFilters filters() const;
     } info;
     struct Index {                           // frmIndexSettings
         int normalize = 1;                   // chkIdxNormalize

@@ -1,4 +1,4 @@
-#include "shell/appSettings.h"
+#include "settings/appSettings.h"
 
 AppSettings::AppSettings(const SettingsStore& initial, QObject* parent)
     : QObject(parent), m_values(initial)

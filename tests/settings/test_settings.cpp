@@ -2,7 +2,7 @@
 #include "common/codePage.h"
 #include "common/fileSystem.h"
 #include "common/fsPath.h"
-#include "shell/iniFile.h"
+#include "settings/iniFile.h"
 #include "support/testSupport.h"
 
 #include <QDir>

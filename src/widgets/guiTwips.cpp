@@ -1,4 +1,4 @@
-#include "shell/guiTwips.h"
+#include "widgets/guiTwips.h"
 
 #include <QGuiApplication>
 #include <QPalette>

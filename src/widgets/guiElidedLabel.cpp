@@ -1,4 +1,4 @@
-#include "shell/guiElidedLabel.h"
+#include "widgets/guiElidedLabel.h"
 
 #include <QHelpEvent>
 #include <QPainter>

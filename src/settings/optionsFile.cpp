@@ -1,4 +1,4 @@
-#include "common/optionsFile.h"
+#include "settings/optionsFile.h"
 
 #include "common/codePage.h"
 #include "common/fileSystem.h"

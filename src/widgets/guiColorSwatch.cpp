@@ -1,6 +1,6 @@
-#include "shell/guiColorSwatch.h"
+#include "widgets/guiColorSwatch.h"
 
-#include "shell/guiTwips.h"
+#include "widgets/guiTwips.h"
 
 #include <QEvent>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "shell/guiSettingControls.h"
+#include "widgets/guiSettingControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
