@@ -258,9 +258,8 @@ private:
             const QString path = fsys::joinPath(dir.path, name);
             const auto it = known.find(fsys::toNativePath(name));
             fsys::FileStat st;
-            if (!fsys::fileStat(path, st)) {
-                continue;   // gone between listing and looking: the next walk drops it
-            }
+            if (!fsys::fileStat(path, st))
+                continue;   // gone between listing and looking: dropped below with the vanished ones
             bool update = false;
             if (it != known.end()) {
                 const bool same = it->second.size == st.size && it->second.modifiedSeconds == st.modifiedSeconds;

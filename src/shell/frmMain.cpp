@@ -1022,8 +1022,9 @@ void FrmMain::catalogCommandsBuild()
 bool FrmMain::browserSelect(const QString& path)
 {
     const QString folder = fsys::folderOf(path), name = fsys::fileNameOf(path);
-    if (!Dir1->setPath(folder))
+    if (!fsys::fileInfo(path).isFile || !Dir1->setPath(folder))
         return false;
+    File1->refresh();   // the folder may have been shown already, before the file came or went
     {
         const QSignalBlocker block(Drive1);   // the directory is already there
         Drive1->setPath(folder);

@@ -55,8 +55,9 @@ protected:
     {
         const QString path = fsys::joinPath(tree, relative);
         const QString folder = fsys::folderOf(path);
-        if (!fsys::fileInfo(folder).exists)
+        if (!fsys::fileInfo(folder).exists) {
             EXPECT_EQ(fsys::makeDirectory(folder), QString());
+        }
         // Through the file-system layer: Qt's own file classes would spell
         // a name that is not UTF-8 another way.
         EXPECT_EQ(fsys::writeFileAtomic(path, content), QString());
@@ -301,8 +302,9 @@ TEST(CatalogueFile, DamagedOrNewerDatabaseIsSetAsideAndRebuilt)
                    !e.name.endsWith(QLatin1String("-wal")) && !e.name.endsWith(QLatin1String("-shm"));
         });
         ASSERT_NE(aside, entries.end());
-        if (std::string_view(c.asideTag) == ".damaged-")
+        if (std::string_view(c.asideTag) == ".damaged-") {
             EXPECT_EQ(readFile(fsys::joinPath(home.path(), aside->name)), before);
+        }
     }
 }
 
