@@ -31,9 +31,13 @@ int channelDataBytes(uint8_t status)
     return kind == 0xC0 || kind == 0xD0 ? 1 : 2;
 }
 
-bool printableTag(std::string_view tag)
+// Steps over the chunks of other types at the reader's position, keeping
+// each whole for the song that is written.
+void keepForeignChunks(smf::SmfReader& reader, MidiSong& song)
 {
-    return tag.size() == 4 && std::all_of(tag.begin(), tag.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    std::vector<std::string_view> chunks;
+    reader.skipForeignChunks(&chunks);
+    song.otherChunks.insert(song.otherChunks.end(), chunks.begin(), chunks.end());
 }
 
 bool readTrack(std::string_view data, uint8_t& runningStatus, MidiTrack& track, int number, std::string& error)
@@ -77,58 +81,50 @@ std::string vlqBytes(uint64_t value)
 bool readSong(std::string_view file, MidiSong& song, std::string& error)
 {
     song = MidiSong{};
-    if (file.size() < 14 || file.substr(0, 4) != "MThd") {
+    smf::SmfReader reader(file);
+    smf::SmfHeader header;
+    std::string_view tag;
+    const bool headerRead = reader.readHeader(header, tag);
+    if (tag != "MThd" || reader.position() < 14) {
         error = "is not a Standard MIDI File (it does not begin with an MThd header)";
         return false;
     }
-    const uint32_t headerLength = smf::be32(file.substr(4, 4));
-    if (headerLength < 6 || headerLength > file.size() - 8) {
-        error = "has a damaged header (declared length " + std::to_string(headerLength) + ")";
+    if (!headerRead) {
+        error = "has a damaged header (declared length " + std::to_string(header.headerLength) + ")";
         return false;
     }
-    song.format = smf::be16(file.substr(8, 2));
-    const uint16_t trackCount = smf::be16(file.substr(10, 2));
-    song.divisionHigh = uint8_t(file[12]);
-    song.divisionLow = uint8_t(file[13]);
+    song.format = header.format;
+    song.divisionHigh = header.divisionHigh;
+    song.divisionLow = header.divisionLow;
 
-    size_t pos = 8 + size_t(headerLength);
     uint8_t runningStatus = 0;   // carried from track to track, as the program reads
-    while (song.tracks.size() < trackCount) {
+    while (song.tracks.size() < header.trackCount) {
         const int number = int(song.tracks.size()) + 1;
-        if (file.size() - pos < 8) {
+        // Chunks of other types are kept.
+        keepForeignChunks(reader, song);
+        if (reader.remaining() < 8) {
             error = "ends before track " + std::to_string(number) + " (the header announces "
-                + std::to_string(trackCount) + " tracks)";
+                + std::to_string(header.trackCount) + " tracks)";
             return false;
         }
-        const std::string_view tag = file.substr(pos, 4);
-        const uint32_t length = smf::be32(file.substr(pos + 4, 4));
-        if (length > file.size() - pos - 8) {
+        smf::TrackChunk chunk;
+        switch (reader.readTrack(chunk, tag)) {
+        case smf::SmfReader::ChunkStatus::Ok:
+            break;
+        case smf::SmfReader::ChunkStatus::BadTag:
+            error = "has a damaged chunk header before track " + std::to_string(number);
+            return false;
+        case smf::SmfReader::ChunkStatus::Truncated:
             error = "ends inside track " + std::to_string(number) + " (shorter than its declared length)";
             return false;
         }
-        const std::string_view chunk = file.substr(pos, 8 + size_t(length));
-        pos += chunk.size();
-        if (tag != "MTrk") {
-            if (!printableTag(tag)) {
-                error = "has a damaged chunk header before track " + std::to_string(number);
-                return false;
-            }
-            song.otherChunks.emplace_back(chunk);
-            continue;
-        }
         MidiTrack track;
-        if (!readTrack(chunk.substr(8), runningStatus, track, number, error))
+        if (!readTrack(chunk.data, runningStatus, track, number, error))
             return false;
         song.tracks.push_back(std::move(track));
     }
     // Chunks of other kinds after the last track are kept; stray bytes are not.
-    while (file.size() - pos >= 8 && printableTag(file.substr(pos, 4))) {
-        const uint32_t length = smf::be32(file.substr(pos + 4, 4));
-        if (length > file.size() - pos - 8)
-            break;
-        song.otherChunks.emplace_back(file.substr(pos, 8 + size_t(length)));
-        pos += 8 + size_t(length);
-    }
+    keepForeignChunks(reader, song);
     return true;
 }
 

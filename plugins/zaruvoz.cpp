@@ -31,14 +31,13 @@ bool isAt(std::string_view file, size_t pos, std::string_view tag)
     return pos <= file.size() && file.size() - pos >= tag.size() && file.substr(pos, tag.size()) == tag;
 }
 
-// A chunk header: four printable characters and a length that the file
-// can hold.
+// A chunk header: a chunk tag (the readers' rule) and a length that the
+// file can hold.
 bool isChunk(std::string_view file, size_t pos)
 {
     if (pos > file.size() || file.size() - pos < 8)
         return false;
-    if (!std::all_of(file.begin() + long(pos), file.begin() + long(pos) + 4,
-                     [](char c) { return c >= 0x20 && c < 0x7F; }))
+    if (!smf::isChunkTag(file.substr(pos, 4)))
         return false;
     return smf::be32(file.substr(pos + 4, 4)) <= file.size() - pos - 8;
 }

@@ -68,6 +68,10 @@ MIDI = {
     # A longer header chunk is honoured by the play length.
     "header-length-8.mid": header(0, 1, length=8, extra=b"\xAA\xBB") + track(note(0, 96) + eot()),
     "header-length-past-end.mid": header(0, 1, length=0x7FFFFFFF) + track(eot()),
+    # Chunks of unknown types are stepped over, unless they run past the end.
+    "unknown-chunks-around-tracks.mid": header(1, 2, length=10, extra=b"\x00\x00\x00\x00") + b"Junk\x00\x00\x00\x03abc"
+    + track(tempo(0, 500000) + eot()) + b"XFIL\x00\x00\x00\x00" + track(note(0, 96) + eot()) + b"Junk\x00\x00\x01\x00ab",
+    "unknown-chunk-cut-off.mid": header(0, 1) + b"Junk\x00\x00\x10\x00" + track(note(0, 96) + eot()),
     # Shapes of the grammar and of the scan.
     "running-status-across-tracks.mid": header(1, 2) + track(bytes([0x00, 0x90, 0x3C, 0x64, 0x83, 0x60, 0x3C, 0x00]))
     + track(bytes([0x00, 0x3E, 0x64, 0x87, 0x40, 0x3E, 0x00]) + eot()),
@@ -193,7 +197,8 @@ def main():
         write(target, {**MIDI, **real})
     song = {k: MIDI[k] for k in ("song-format1.mid", "every-meta.mid", "karaoke.kar", "fault1-tempo-overflow.mid",
                                  "fault6-empty.mid", "fault6-ends-inside-header.mid", "fault6-rmid.mid",
-                                 "header-length-8.mid", "running-status-after-meta.mid", "sysex-and-escapes.mid",
+                                 "header-length-8.mid", "unknown-chunks-around-tracks.mid", "unknown-chunk-cut-off.mid",
+                                 "running-status-after-meta.mid", "sysex-and-escapes.mid",
                                  "truncated-track.mid", "smpte-2997.mid")}
     write("listing", {**song, **{k: MIDI[k] for k in ("ff-inside-delta.mid", "five-byte-vlq.mid",
                                                        "bad-track-tag.mid", "format3.mid")}, **real})

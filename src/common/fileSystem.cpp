@@ -3,6 +3,9 @@
 #include "common/fsPath.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <utility>
 
 #include <cerrno>
 #include <cstdio>
@@ -18,6 +21,43 @@
 namespace fsys {
 
 namespace {
+
+// ---- Simulated folder conditions (see the header) ----
+
+std::atomic<bool> g_anySimulated{false};
+std::mutex g_simulatedMutex;
+std::vector<std::pair<std::string, FolderCondition>> g_simulated;
+
+std::string parentOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+bool simulated(const std::string& folder, FolderCondition condition)
+{
+    if (!g_anySimulated.load(std::memory_order_relaxed))
+        return false;
+    std::lock_guard<std::mutex> lock(g_simulatedMutex);
+    return std::find(g_simulated.begin(), g_simulated.end(), std::make_pair(folder, condition)) != g_simulated.end();
+}
+
+// 0, or the error a change to the entries of `folder` would meet.
+int simulatedChangeError(const std::string& folder)
+{
+    return simulated(folder, FolderCondition::ReadOnly) ? EROFS : 0;
+}
+
+// 0, or the error moving an entry from the folder of `from` to that of `to` would meet.
+int simulatedMoveError(const std::string& from, const std::string& to)
+{
+    const std::string a = parentOf(from), b = parentOf(to);
+    if (a != b && (simulated(a, FolderCondition::SeparateMount) || simulated(b, FolderCondition::SeparateMount)))
+        return EXDEV;
+    if (const int err = simulatedChangeError(b))
+        return err;
+    return simulatedChangeError(a);
+}
 
 QString failure(const QString& what, const QString& path, int err)
 {
@@ -145,6 +185,8 @@ bool writeAll(int fd, std::string_view bytes, int& err)
 // Renames without ever replacing an existing target; 0 or an errno value.
 int renameNoReplaceNative(const std::string& a, const std::string& b)
 {
+    if (const int err = simulatedMoveError(a, b))
+        return err;
     // link + unlink never replaces an existing target (renameat2's
     // RENAME_NOREPLACE is not on every file system); a file system without
     // hard links (FAT on a memory stick) falls back to a checked rename.
@@ -172,6 +214,10 @@ int makeTempBeside(const std::string& target, std::string& temp)
 {
     const size_t slash = target.rfind('/');
     temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + ".corvatune-XXXXXX";
+    if (const int err = simulatedChangeError(parentOf(target))) {
+        errno = err;
+        return -1;
+    }
     return ::mkostemp(temp.data(), O_CLOEXEC);
 }
 
@@ -404,7 +450,10 @@ bool listDirectory(const QString& dir, std::vector<DirEntry>& entries, QString* 
 
 QString removeFile(const QString& path)
 {
-    if (::unlink(toNativePath(path).c_str()) != 0)
+    const std::string native = toNativePath(path);
+    if (const int err = simulatedChangeError(parentOf(native)))
+        return failure(QStringLiteral("Cannot delete"), path, err);
+    if (::unlink(native.c_str()) != 0)
         return failure(QStringLiteral("Cannot delete"), path, errno);
     return {};
 }
@@ -507,6 +556,23 @@ bool fileStat(const QString& path, FileStat& stat)
         return false;
     stat = statOf(st);
     return true;
+}
+
+void simulateFolderCondition(const QString& folder, FolderCondition condition)
+{
+    std::string native = toNativePath(folder);
+    while (native.size() > 1 && native.back() == '/')
+        native.pop_back();
+    std::lock_guard<std::mutex> lock(g_simulatedMutex);
+    g_simulated.emplace_back(std::move(native), condition);
+    g_anySimulated = true;
+}
+
+void clearSimulatedFolderConditions()
+{
+    std::lock_guard<std::mutex> lock(g_simulatedMutex);
+    g_simulated.clear();
+    g_anySimulated = false;
 }
 
 } // namespace fsys

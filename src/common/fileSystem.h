@@ -151,4 +151,20 @@ QString folderOf(const QString& path);
 // Text of an errno value, for messages.
 QString errnoText(int err);
 
+// ---- Simulated folder conditions --------------------------------------------
+// The failure paths of copying, moving and deleting need a folder on a
+// read-only file system, or a folder behind a bind mount that a rename
+// cannot cross. Where such mounts cannot be made (a normal user has no
+// private mount namespace), tests declare the condition here instead: the
+// calls that make, remove, link or rename entries of that folder then fail
+// with the error the system gives for the real thing (EROFS, EXDEV). The
+// program itself never declares one; with none declared the check is one
+// atomic load.
+enum class FolderCondition {
+    ReadOnly,        // entries can be neither made nor removed
+    SeparateMount,   // renames and hard links into or out of it fail
+};
+void simulateFolderCondition(const QString& folder, FolderCondition condition);
+void clearSimulatedFolderConditions();
+
 } // namespace fsys

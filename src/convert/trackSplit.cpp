@@ -102,37 +102,38 @@ TrackSplit separateTracks(const QString& source, const QString& expansion, Progr
     const std::string_view bytes = file.bytes;
     if (bytes.size() < 14)
         return failed(split, QStringLiteral("The file is too short to be a MIDI file. No track files were written."));
-    if (bytes.substr(0, 4) != "MThd")
+    smf::SmfReader reader(bytes);
+    smf::SmfHeader fields;
+    std::string_view tag;
+    const bool headerRead = reader.readHeader(fields, tag);
+    if (tag != "MThd")
         split.pane += std::string("Error in File Header ") + " !" + kCrLf;
-    const uint32_t headerLength = smf::be32(bytes.substr(4, 4));
-    const uint16_t format = smf::be16(bytes.substr(8, 2));
-    const uint16_t trackCount = smf::be16(bytes.substr(10, 2));
-    const std::string_view division = bytes.substr(12, 2);
+    const uint16_t format = fields.format;
+    const uint16_t trackCount = fields.trackCount;
+    const std::string division{char(fields.divisionHigh), char(fields.divisionLow)};
     if (format >= 32768 || trackCount >= 32768)
         return failed(split, QStringLiteral("The file header gives format %1 and %2 tracks, which no MIDI file has. "
                                             "No track files were written.")
                                  .arg(format)
                                  .arg(trackCount));
-    size_t pos = 14;
-    if (headerLength > 6) {
-        if (headerLength - 6 > bytes.size() - pos)
-            return failed(split, QStringLiteral("The file header runs past the end of the file. "
-                                                "No track files were written."));
-        pos += headerLength - 6;
-    }
+    if (!headerRead)
+        return failed(split, QStringLiteral("The file header runs past the end of the file. "
+                                            "No track files were written."));
 
-    // The chunks, exactly as they are in the file. A format 0 file has one
-    // track whatever its header says.
+    // The track chunks, exactly as they are in the file; chunks of other
+    // types between them are left out. A format 0 file has one track
+    // whatever its header says.
     const int toRead = format == 0 ? std::min<int>(1, trackCount) : trackCount;
     std::vector<std::string_view> chunks;
     for (int n = 1; n <= toRead; ++n) {
-        if (bytes.size() - pos < 8 || smf::be32(bytes.substr(pos + 4, 4)) > bytes.size() - pos - 8)
+        reader.skipForeignChunks();
+        smf::SmfReader::Chunk chunk;
+        if (reader.readChunk(chunk) != smf::SmfReader::ChunkStatus::Ok)
             return failed(split, QStringLiteral("Track %1 runs past the end of the file. No track files were written.")
                                      .arg(n));
-        if (bytes.substr(pos, 4) != "MTrk")
+        if (chunk.tag != "MTrk")
             split.pane = "Error in Track Header " + std::to_string(n) + " !" + kCrLf;
-        chunks.push_back(bytes.substr(pos, 8 + size_t(smf::be32(bytes.substr(pos + 4, 4)))));
-        pos += chunks.back().size();
+        chunks.push_back(chunk.whole);
     }
     const int last = std::min<int>(trackCount, int(chunks.size()));
     if (last < 2) {
@@ -142,7 +143,7 @@ TrackSplit separateTracks(const QString& source, const QString& expansion, Progr
         return split;
     }
 
-    const std::string header = std::string("MThd\0\0\0\x06\0\x01\0\x02", 12) + std::string(division);
+    const std::string header = std::string("MThd\0\0\0\x06\0\x01\0\x02", 12) + division;
     const QString prefix = QLatin1Char('-') + expansion;
     progress.setRange(last - 1);
     for (int n = 2; n <= last; ++n) {

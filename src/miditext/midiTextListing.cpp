@@ -455,21 +455,21 @@ Listing midiTextListing(std::string_view file, std::string_view pathLine, Progre
     out += " bytes.\r\n\r\n";
 
     smf::SmfReader reader(file);
-    const std::string_view tag = reader.take(4);
-    const std::string_view headerLength = reader.take(4);
-    counter.add(tag.size() + headerLength.size());   // less than 8 when the file is shorter
-    // The declared header length is not used: exactly six field bytes follow.
-    const std::string_view fields = reader.take(6);
-    if (tag != "MThd" || headerLength.size() < 4 || fields.size() < 6) {
+    smf::SmfHeader header;
+    std::string_view tag;
+    const bool headerRead = reader.readHeader(header, tag);
+    // The tag and length count; the field bytes (and any extra header bytes) do not.
+    counter.add(std::min<size_t>(reader.position(), 8));
+    if (tag != "MThd" || !headerRead) {
         out += "Error in File Header !\r\n";
         listing.notMidi = true;
         counter.flush();
         return listing;
     }
-    const uint16_t format = smf::be16(fields.substr(0, 2));
-    const uint16_t trackCount = smf::be16(fields.substr(2, 2));
-    const uint8_t divisionHigh = uint8_t(fields[4]);
-    const uint8_t divisionLow = uint8_t(fields[5]);
+    const uint16_t format = header.format;
+    const uint16_t trackCount = header.trackCount;
+    const uint8_t divisionHigh = header.divisionHigh;
+    const uint8_t divisionLow = header.divisionLow;
     out += "MIDI File Format: ";
     putNumber(out, format);
     out += kCrLf;
@@ -497,6 +497,11 @@ Listing midiTextListing(std::string_view file, std::string_view pathLine, Progre
     uint8_t runningStatus = 0;   // carries over from one track to the next
     for (run.track = 1; run.track <= tracks; ++run.track) {
         putTrackHeading(out, run.track);
+        // Chunks of other types are stepped over; a track chunk with a
+        // damaged tag is listed below all the same.
+        const size_t beforeForeign = reader.position();
+        reader.skipForeignChunks();
+        counter.add(reader.position() - beforeForeign);
         if (reader.atEnd())
             continue;   // no chunk left: the heading alone
         const std::string_view trackTag = reader.take(4);

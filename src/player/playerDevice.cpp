@@ -10,13 +10,19 @@ std::unique_ptr<SequencerDevice>& holder()
     static std::unique_ptr<SequencerDevice> dev;
     return dev;
 }
+
+std::shared_ptr<PlayClock>& clockForNewDevices()
+{
+    static std::shared_ptr<PlayClock> clock;
+    return clock;
+}
 } // namespace
 
 SequencerDevice& device()
 {
     auto& dev = holder();
     if (!dev)
-        dev = std::make_unique<SequencerDevice>();
+        dev = std::make_unique<SequencerDevice>(clockForNewDevices());
     return *dev;
 }
 
@@ -35,6 +41,11 @@ void deviceRelease()
     dev->stop();
     dev->close();
     dev.reset();
+}
+
+void deviceUseClock(std::shared_ptr<PlayClock> clock)
+{
+    clockForNewDevices() = std::move(clock);
 }
 
 } // namespace player

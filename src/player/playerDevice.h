@@ -5,6 +5,8 @@
 
 #include "player/sequencer.h"
 
+#include <memory>
+
 namespace player {
 
 // The device, created on first use.
@@ -18,5 +20,10 @@ void deviceStartUp();
 // Closes and destroys the device: the sound stops at once and the
 // synthesizer's threads end. A later device() makes a fresh one.
 void deviceRelease();
+
+// The clock that paces the devices made from now on (see SequencerDevice);
+// none, as the program has it, plays on the audio output or in real time.
+// Tests give one of their own to let time pass by hand.
+void deviceUseClock(std::shared_ptr<PlayClock> clock);
 
 } // namespace player

@@ -18,7 +18,10 @@ struct SequencerDevice::EngineLoad {
     std::string error;
 };
 
-SequencerDevice::SequencerDevice() = default;
+SequencerDevice::SequencerDevice(std::shared_ptr<PlayClock> clock)
+    : m_clock(std::move(clock))
+{
+}
 
 SequencerDevice::~SequencerDevice()
 {
@@ -35,9 +38,9 @@ void SequencerDevice::startEngineLoad()
         return;
     auto load = std::make_shared<EngineLoad>();
     m_load = load;
-    m_loader = std::thread([load] {
+    m_loader = std::thread([load, clock = m_clock] {
         std::string error;
-        std::unique_ptr<SynthEngine> engine = SynthEngine::create(error);
+        std::unique_ptr<SynthEngine> engine = SynthEngine::create(error, clock);
         std::lock_guard<std::mutex> lock(load->mutex);
         load->engine = std::move(engine);
         load->error = std::move(error);
@@ -75,6 +78,16 @@ bool SequencerDevice::engineTake(bool wait, std::string& error)
     m_engine->setTempoPercent(m_tempoPercent);
     if (m_song)
         m_engine->load(m_song);
+    return true;
+}
+
+bool SequencerDevice::engineCreate(std::string& error)
+{
+    m_engine = SynthEngine::create(error, m_clock);
+    if (!m_engine)
+        return false;
+    m_engine->setTranspose(m_transpose);
+    m_engine->setTempoPercent(m_tempoPercent);
     return true;
 }
 
@@ -133,14 +146,9 @@ void SequencerDevice::open()
         fail(ErrSynthesizer, why);
         return;
     }
-    if (!m_engine && !m_load) {
-        m_engine = SynthEngine::create(why);
-        if (!m_engine) {
-            fail(ErrSynthesizer, why);
-            return;
-        }
-        m_engine->setTranspose(m_transpose);
-        m_engine->setTempoPercent(m_tempoPercent);
+    if (!m_engine && !m_load && !engineCreate(why)) {
+        fail(ErrSynthesizer, why);
+        return;
     }
     m_song = song;
     if (m_engine)
@@ -161,13 +169,10 @@ void SequencerDevice::play()
     }
     if (!m_engine) {
         // The load failed at an earlier command: try once more.
-        m_engine = SynthEngine::create(why);
-        if (!m_engine) {
+        if (!engineCreate(why)) {
             fail(ErrSynthesizer, why);
             return;
         }
-        m_engine->setTranspose(m_transpose);
-        m_engine->setTempoPercent(m_tempoPercent);
         m_engine->load(m_song);
     }
     // The start position (playing time) is taken within the song (a length

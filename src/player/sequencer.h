@@ -34,6 +34,7 @@ namespace player {
 
 class SynthEngine;
 struct PlaySong;
+class PlayClock;
 
 class SequencerDevice {
 public:
@@ -48,7 +49,10 @@ public:
         ErrDeviceType = 6,       // a device type other than "Sequencer"
     };
 
-    SequencerDevice();
+    // With a `clock` the synthesizer plays silently at that clock's pace
+    // (tests let time pass by hand); without one it plays on the audio
+    // output, or silently in real time where there is none.
+    explicit SequencerDevice(std::shared_ptr<PlayClock> clock = nullptr);
     ~SequencerDevice();
     SequencerDevice(const SequencerDevice&) = delete;
     SequencerDevice& operator=(const SequencerDevice&) = delete;
@@ -122,6 +126,8 @@ private:
     // Takes the result of a finished load (waiting for it when `wait`).
     // False, with the reason in `error`, when the load failed.
     bool engineTake(bool wait, std::string& error);
+    // Loads the synthesizer here and now; false with the reason in `error`.
+    bool engineCreate(std::string& error);
 
     QString m_deviceType = QStringLiteral("Sequencer");
     QString m_fileName;
@@ -132,6 +138,7 @@ private:
     int m_transpose = 0;
     int m_tempoPercent = 100;
     std::shared_ptr<const PlaySong> m_song;
+    std::shared_ptr<PlayClock> m_clock;
     std::unique_ptr<SynthEngine> m_engine;
     std::shared_ptr<EngineLoad> m_load;   // a load on the worker thread, until its result is taken
     std::thread m_loader;

@@ -73,7 +73,7 @@ std::shared_ptr<const PlaySong> makePlaySong(std::string bytes, std::string& err
 
 // ---- Creation and teardown -------------------------------------------------
 
-std::unique_ptr<SynthEngine> SynthEngine::create(std::string& error)
+std::unique_ptr<SynthEngine> SynthEngine::create(std::string& error, std::shared_ptr<PlayClock> clock)
 {
     quietFluidLog();
     std::unique_ptr<SynthEngine> e(new SynthEngine);
@@ -114,7 +114,7 @@ std::unique_ptr<SynthEngine> SynthEngine::create(std::string& error)
     // Audio output: the driver that FluidSynth is configured for, unless
     // CORVATUNE_AUDIO_DRIVER names another one or "none". Without an
     // audio device the song plays silently at the same pace.
-    QString driverName = qEnvironmentVariable("CORVATUNE_AUDIO_DRIVER");
+    QString driverName = clock ? QStringLiteral("none") : qEnvironmentVariable("CORVATUNE_AUDIO_DRIVER");
     if (!driverName.isEmpty() && driverName != QLatin1String("none"))
         fluid_settings_setstr(e->m_settings, "audio.driver", driverName.toLatin1().constData());
     if (driverName != QLatin1String("none")) {
@@ -133,7 +133,9 @@ std::unique_ptr<SynthEngine> SynthEngine::create(std::string& error)
         e->m_output = driverName;
     } else {
         e->m_output = QStringLiteral("none");
-        e->m_silentThread = std::thread(&SynthEngine::silentRenderLoop, e.get());
+        e->m_clock = clock ? std::move(clock) : std::make_shared<SteadyPlayClock>();
+        SynthEngine* engine = e.get();
+        e->m_clock->start([engine](std::chrono::nanoseconds elapsed) { return engine->renderElapsed(elapsed); });
     }
     return e;
 }
@@ -143,13 +145,9 @@ SynthEngine::~SynthEngine()
     // The driver first: after this no audio callback runs.
     if (m_driver)
         delete_fluid_audio_driver(m_driver);
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_quit = true;
-    }
-    m_wake.notify_all();
-    if (m_silentThread.joinable())
-        m_silentThread.join();
+    // Then the silent renderer: after this no tick runs.
+    if (m_clock)
+        m_clock->stop();
     if (m_synth)
         delete_fluid_synth(m_synth);
     if (m_settings)
@@ -183,7 +181,8 @@ void SynthEngine::play(std::optional<int64_t> fromUs)
             return;
         m_state = State::Playing;
     }
-    m_wake.notify_all();
+    if (m_clock)
+        m_clock->wake();
 }
 
 void SynthEngine::pauseToggle()
@@ -197,7 +196,8 @@ void SynthEngine::pauseToggle()
             m_state = State::Playing;
         }
     }
-    m_wake.notify_all();
+    if (m_clock)
+        m_clock->wake();
 }
 
 void SynthEngine::stop()
@@ -377,44 +377,44 @@ int SynthEngine::audioCallback(void* data, int len, int nfx, float* fx[], int no
     return FLUID_OK;
 }
 
-void SynthEngine::silentRenderLoop()
+bool SynthEngine::renderElapsed(std::chrono::nanoseconds elapsed)
 {
     // Renders through the same callback as a sound card would call, into
     // buffers that nobody listens to.
-    using Clock = std::chrono::steady_clock;
     constexpr int kChunk = 1024;
-    std::vector<float> left(kChunk), right(kChunk);
-    float* out[2] = {left.data(), right.data()};
-    std::unique_lock<std::mutex> lock(m_mutex);
-    Clock::time_point last = Clock::now();
-    double carry = 0;
-    while (!m_quit) {
+    constexpr int64_t kNano = 1'000'000'000;
+    const int64_t rate = std::llround(m_sampleRate);
+    int64_t frames = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
         if (m_state != State::Playing && m_tailFrames <= 0) {
-            m_wake.wait(lock, [this] { return m_quit || m_state == State::Playing; });
-            last = Clock::now();
-            carry = 0;
-            continue;
+            m_dueNanoFrames = 0;
+            return false;
         }
-        const Clock::time_point now = Clock::now();
-        // Frames due since the last round; after a stall no more than a
-        // quarter second is caught up at once.
-        carry += std::chrono::duration<double>(now - last).count() * m_sampleRate;
-        last = now;
-        const int frames = int(std::min(carry, m_sampleRate / 4));
-        carry -= frames;
-        if (carry > m_sampleRate / 4)
-            carry = 0;
-        lock.unlock();
-        for (int done = 0; done < frames; done += kChunk)
-            audioCallback(this, std::min(kChunk, frames - done), 0, nullptr, 2, out);
-        lock.lock();
-        // Notes ring on for a while after the song stops; render them too.
-        if (m_state == State::Playing)
-            m_tailFrames = int64_t(m_sampleRate);
-        else
-            m_tailFrames -= frames;
-        m_wake.wait_for(lock, std::chrono::milliseconds(5), [this] { return m_quit; });
+        // Frames due for the time passed, counted exactly (a test's clock
+        // expects 250 ms to be 11025 frames at 44.1 kHz); after a stall no
+        // more than a quarter second is caught up at once.
+        const int64_t ns = std::min<int64_t>(elapsed.count(), kNano);
+        m_dueNanoFrames += std::max<int64_t>(ns, 0) * rate;
+        frames = m_dueNanoFrames / kNano;
+        m_dueNanoFrames -= frames * kNano;
+        if (frames > rate / 4) {
+            frames = rate / 4;
+            m_dueNanoFrames = 0;
+        }
+        for (std::vector<float>& buffer : m_scratch)
+            buffer.resize(kChunk);
     }
+    float* out[2] = {m_scratch[0].data(), m_scratch[1].data()};
+    for (int64_t done = 0; done < frames; done += kChunk)
+        audioCallback(this, int(std::min<int64_t>(kChunk, frames - done)), 0, nullptr, 2, out);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // Notes ring on for a while after the song stops; render them too.
+    if (m_state == State::Playing)
+        m_tailFrames = rate;
+    else
+        m_tailFrames -= frames;
+    return true;
 }
 
 } // namespace player

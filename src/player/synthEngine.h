@@ -4,22 +4,23 @@
 // The schedule is advanced by the audio that is rendered: the sound card's
 // callback when an audio device could be opened, otherwise a thread of our
 // own that renders the synthesizer at real-time pace into a scratch buffer
-// (machines without a sound card). Either way the song position advances,
-// pauses and stops exactly as the music does.
+// (machines without a sound card), paced by a PlayClock: real time, or a
+// test's own time. Either way the song position advances, pauses and stops
+// exactly as the music does.
 #pragma once
 
 #include "player/keyTransposer.h"
+#include "player/playClock.h"
 #include "smf/playLength.h"
 
 #include <QString>
 #include <atomic>
-#include <condition_variable>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 struct _fluid_hashtable_t;
@@ -47,8 +48,9 @@ public:
 
     // Loads the SoundFont and opens the audio output (or starts the silent
     // renderer). Null with the reason in `error` when the synthesizer or
-    // the SoundFont cannot be loaded.
-    static std::unique_ptr<SynthEngine> create(std::string& error);
+    // the SoundFont cannot be loaded. With a `clock` no audio output is
+    // opened: the silent renderer plays at the pace of that clock.
+    static std::unique_ptr<SynthEngine> create(std::string& error, std::shared_ptr<PlayClock> clock = nullptr);
     ~SynthEngine();
     SynthEngine(const SynthEngine&) = delete;
     SynthEngine& operator=(const SynthEngine&) = delete;
@@ -86,7 +88,8 @@ public:
 private:
     SynthEngine() = default;
     static int audioCallback(void* data, int len, int nfx, float* fx[], int nout, float* out[]);
-    void silentRenderLoop();
+    // The silent renderer's tick (PlayClock::Tick).
+    bool renderElapsed(std::chrono::nanoseconds elapsed);
 
     // With m_mutex held:
     template <class Render> void advance(int frames, Render render);
@@ -103,10 +106,10 @@ private:
     double m_sampleRate = 44100;
 
     std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_quit = false;
-    std::thread m_silentThread;
+    std::shared_ptr<PlayClock> m_clock;   // the silent renderer's pace; none with an audio output
     int64_t m_tailFrames = 0;          // silent renderer: frames still to render after playing
+    int64_t m_dueNanoFrames = 0;       // silent renderer: frames due but not rendered, times 10^9
+    std::vector<float> m_scratch[2];   // silent renderer: the buffers nobody listens to
 
     std::shared_ptr<const PlaySong> m_song;
     size_t m_next = 0;                 // next event to send

@@ -38,7 +38,7 @@ HeaderSummary summarizeHeader(std::string_view fileBytes)
     SmfReader reader(fileBytes);
     SmfHeader h;
     std::string_view tag;
-    const bool complete = reader.readHeader(h, tag);
+    reader.readHeader(h, tag);   // the fields are left at 0 when the file ends before them
     const bool tagOk = tag == "MThd";
     if (!tagOk) {
         out.text += headerMismatchText(tag);
@@ -46,8 +46,6 @@ HeaderSummary summarizeHeader(std::string_view fileBytes)
     }
     // The fields are read after a wrong tag all the same; a file of 16
     // bytes or more always holds them.
-    if (!complete)
-        h = SmfHeader{};
 
     const unsigned f = h.format;
     out.tracksToMidiEnabled = f != 0;

@@ -138,13 +138,12 @@ bool readPlayableHeader(SmfReader& reader, std::string_view file, SongTiming& so
         song.error = "The file is not a Standard MIDI File (it does not begin with an MThd header).";
         return false;
     }
-    // A longer header is honoured: its extra bytes are reserved for future
-    // fields and skipped.
+    // The reader has skipped the extra bytes of a longer header.
     const SmfHeader& h = song.header;
-    if (!complete || (h.headerLength > 6 && reader.take(h.headerLength - 6).size() < h.headerLength - 6)) {
+    if (!complete) {
+        const size_t needed = file.size() >= 8 ? 8 + std::max<size_t>(6, h.headerLength) : kHeaderBytes;
         song.error = "The file ends inside its header (" + std::to_string(file.size()) + " bytes, "
-            + std::to_string(complete ? kHeaderBytes - 6 + size_t(h.headerLength) : kHeaderBytes)
-            + " needed).";
+            + std::to_string(needed) + " needed).";
         return false;
     }
     if (h.format == 2) {

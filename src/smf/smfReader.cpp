@@ -164,6 +164,7 @@ std::string_view SmfReader::take(size_t n)
 
 bool SmfReader::readHeader(SmfHeader& header, std::string_view& tag)
 {
+    constexpr uint32_t kFieldBytes = 6;
     tag = take(4);
     if (tag.size() < 4)
         return false;
@@ -171,36 +172,71 @@ bool SmfReader::readHeader(SmfHeader& header, std::string_view& tag)
     if (length.size() < 4)
         return false;
     header.headerLength = be32(length);
-    const std::string_view fields = take(6);
-    if (fields.size() < 6)
+    const std::string_view fields = take(kFieldBytes);
+    if (fields.size() < kFieldBytes)
         return false;
     header.format = be16(fields.substr(0, 2));
     header.trackCount = be16(fields.substr(2, 2));
     header.divisionHigh = uint8_t(fields[4]);
     header.divisionLow = uint8_t(fields[5]);
+    if (header.headerLength > kFieldBytes) {
+        const size_t extra = header.headerLength - kFieldBytes;
+        if (take(extra).size() < extra)
+            return false;
+    }
     return true;
+}
+
+bool isChunkTag(std::string_view tag)
+{
+    return tag.size() == 4
+        && std::all_of(tag.begin(), tag.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+SmfReader::ChunkStatus SmfReader::readChunk(Chunk& chunk)
+{
+    chunk = Chunk{};
+    const size_t start = m_pos;
+    chunk.tag = take(4);
+    const std::string_view length = take(4);
+    if (length.size() < 4) {
+        chunk.whole = m_file.substr(start);
+        return ChunkStatus::Truncated;
+    }
+    chunk.length = be32(length);
+    const bool fits = chunk.length <= remaining();
+    chunk.data = take(fits ? size_t(chunk.length) : remaining());
+    chunk.whole = m_file.substr(start, m_pos - start);
+    return fits ? ChunkStatus::Ok : ChunkStatus::Truncated;
+}
+
+void SmfReader::skipForeignChunks(std::vector<std::string_view>* skipped)
+{
+    while (remaining() >= 8) {
+        const std::string_view tag = m_file.substr(m_pos, 4);
+        if (tag == "MTrk" || !isChunkTag(tag) || be32(m_file.substr(m_pos + 4, 4)) > remaining() - 8)
+            return;
+        Chunk chunk;
+        readChunk(chunk);
+        if (skipped)
+            skipped->push_back(chunk.whole);
+    }
 }
 
 SmfReader::ChunkStatus SmfReader::readTrack(TrackChunk& track, std::string_view& tag)
 {
     track = TrackChunk{};
-    tag = take(4);
-    if (tag.size() < 4)
-        return ChunkStatus::Truncated;
-    if (tag != "MTrk")
+    skipForeignChunks();
+    if (remaining() >= 4 && m_file.substr(m_pos, 4) != "MTrk") {
+        tag = take(4);
         return ChunkStatus::BadTag;
-    const std::string_view length = take(4);
-    if (length.size() < 4)
-        return ChunkStatus::Truncated;
-    track.length = be32(length);
-    if (track.length > remaining()) {
-        // The declared length cannot be satisfied: the whole rest is
-        // consumed, as a failed read of that many bytes would.
-        track.data = take(remaining());
-        return ChunkStatus::Truncated;
     }
-    track.data = take(track.length);
-    return ChunkStatus::Ok;
+    Chunk chunk;
+    const ChunkStatus status = readChunk(chunk);
+    tag = chunk.tag;
+    track.length = chunk.length;
+    track.data = chunk.data;
+    return status;
 }
 
 // ---- Full event grammar -------------------------------------------------------

@@ -16,13 +16,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace smf {
 
 enum class TimeBase { Ticks, Frames };
 
 struct SmfHeader {
-    uint32_t headerLength = 0;   // declared; informational only
+    uint32_t headerLength = 0;   // declared; bytes past the six fields are skipped
     uint16_t format = 0;
     uint16_t trackCount = 0;
     uint8_t divisionHigh = 0;
@@ -100,13 +101,39 @@ public:
     // Takes up to n bytes (fewer at the end of the file).
     std::string_view take(size_t n);
 
-    // Header: tag (4 bytes), length, format, track count, division.
-    // `tag` receives the bytes read for the tag; false when the file ends
-    // before the six header field bytes could be read.
+    // Header: tag (4 bytes), length, format, track count, division. A
+    // header declared longer than 6 bytes is honoured: the bytes past the
+    // six fields are reserved for later fields of the format and skipped,
+    // so the chunks begin where the declared length ends. A declared
+    // length below 6 still has its six fields read (no header is shorter).
+    // `tag` receives the bytes read for the tag. The fields are filled when
+    // the file holds them; false when the file ends before the six field
+    // bytes or inside the declared extra bytes.
     bool readHeader(SmfHeader& header, std::string_view& tag);
 
-    // Track chunk: tag and length, then `length` bytes.
+    // One chunk as it stands in the file, whatever its type.
+    struct Chunk {
+        std::string_view tag;     // 4 bytes (fewer at the end of the file)
+        uint32_t length = 0;      // declared
+        std::string_view data;    // the declared bytes, or what the file holds of them
+        std::string_view whole;   // tag, length field and data
+    };
     enum class ChunkStatus { Ok, BadTag, Truncated };
+    // Reads the next chunk of any type: Ok, or Truncated when the file ends
+    // before the length field or inside the data (then the whole rest of
+    // the file is consumed, as a failed read of that many bytes would).
+    ChunkStatus readChunk(Chunk& chunk);
+
+    // Steps over the chunks of other types that stand before the next
+    // track chunk, as the file format asks readers to do: a chunk whose tag
+    // is four printable ASCII characters other than "MTrk" and whose data
+    // lies whole in the file. Anything else stays for the caller to read
+    // (and report, when it is no track chunk). Each chunk stepped over is
+    // added to `skipped` when one is given.
+    void skipForeignChunks(std::vector<std::string_view>* skipped = nullptr);
+
+    // Track chunk: chunks of other types first are stepped over
+    // (skipForeignChunks), then tag and length, then `length` bytes.
     // On BadTag, `tag` holds the bytes read (the chunk is not read further).
     // On Truncated the file ended before the length field or the data.
     ChunkStatus readTrack(TrackChunk& track, std::string_view& tag);
@@ -115,6 +142,10 @@ private:
     std::string_view m_file;
     size_t m_pos = 0;
 };
+
+// Whether a chunk tag has the form the file format gives every chunk type:
+// four printable ASCII characters.
+bool isChunkTag(std::string_view tag);
 
 // Big-endian numbers from the start of `bytes` (caller ensures the size).
 uint32_t be32(std::string_view bytes);

@@ -204,11 +204,13 @@ TEST(CliHostileFiles, ExitStatusTellsSoundFromDamaged)
 
 TEST(CliHostileFiles, RunningOutOfMemoryOnOneFileLosesNoOtherResult)
 {
+    // A limit of virtual memory cannot be combined with AddressSanitizer;
+    // test.sh runs this test in its second build, without the sanitizers.
 #if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "a limit of virtual memory cannot be combined with AddressSanitizer";
+    GTEST_SKIP() << "a limit of virtual memory cannot be combined with AddressSanitizer (runs in build-nosan)";
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "a limit of virtual memory cannot be combined with AddressSanitizer";
+    GTEST_SKIP() << "a limit of virtual memory cannot be combined with AddressSanitizer (runs in build-nosan)";
 #endif
 #endif
     TempHome home;

@@ -181,9 +181,9 @@ TEST(TrackSplit, SmpteDivisionLongHeaderAndDamagedTagsKept)
 {
     QTemporaryDir dir;
     const QString source = dir.filePath(QStringLiteral("Song.mid"));
-    // SMPTE division E7 28, a header declared 8 bytes long, a wrong tag on
-    // chunk 3 and none on the header: the bytes go out as they are.
-    const std::string odd = "XTrk" + track(3).substr(4);
+    // SMPTE division E7 28, a header declared 8 bytes long, a damaged tag
+    // on chunk 3 and none on the header: the bytes go out as they are.
+    const std::string odd = std::string("\0Trk", 4) + track(3).substr(4);
     const std::string file = "MTHD" + be32(8) + be16(1) + be16(3) + "\xE7\x28" + "ab" + track(1) + track(2) + odd;
     ASSERT_TRUE(writeFile(source, file));
     const convert::ConvertResult r = split(source);

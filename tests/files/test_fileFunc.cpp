@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <cerrno>
 #include <functional>
+#include <initializer_list>
 
 using namespace files;
 
@@ -47,11 +49,31 @@ struct stat statOf(const QString& path)
     return st;
 }
 
-// Runs `body` in a private mount namespace with a tmpfs on `mount` that
-// `fill` may write to before it is made read-only.
-std::string withReadOnlyTmpfs(const QString& mount, const std::function<void()>& fill, const std::function<std::string()>& body)
+// Declares folder conditions for the life of the object (see
+// fsys::simulateFolderCondition) and clears them again.
+class SimulatedFolder {
+public:
+    SimulatedFolder(const QString& folder, std::initializer_list<fsys::FolderCondition> conditions)
+    {
+        for (fsys::FolderCondition c : conditions)
+            fsys::simulateFolderCondition(folder, c);
+    }
+    ~SimulatedFolder() { fsys::clearSimulatedFolderConditions(); }
+    SimulatedFolder(const SimulatedFolder&) = delete;
+    SimulatedFolder& operator=(const SimulatedFolder&) = delete;
+};
+
+// Runs `body` with `mount` as a folder on a read-only file system of its
+// own, which `fill` may write to first, in every way this machine offers:
+// a real read-only tmpfs in a private mount namespace where the system
+// lets the test mount (the superuser), and always the simulated one, which
+// any user has. Returns the failures, each named by the way it ran in
+// (empty: all well); `ran` gets the ways that ran.
+std::string withReadOnlyFolder(const QString& mount, const std::function<void()>& fill,
+                               const std::function<std::string()>& body, QStringList* ran = nullptr)
 {
-    return testsupport::inPrivateMounts([&]() -> std::string {
+    std::string failures;
+    const std::string real = testsupport::inPrivateMounts([&]() -> std::string {
         if (std::string step = testsupport::mountTmpfs(mount); !step.empty())
             return step;
         fill();
@@ -59,6 +81,26 @@ std::string withReadOnlyTmpfs(const QString& mount, const std::function<void()>&
             return step;
         return body();
     });
+    if (!real.starts_with("skip: ")) {
+        if (ran)
+            *ran << QStringLiteral("read-only tmpfs");
+        if (!real.empty())
+            failures += "read-only tmpfs: " + real + "\n";
+    }
+
+    // A read-only tmpfs is another file system too: a rename into or out of
+    // it fails with EXDEV before anything meets the read-only state.
+    fill();
+    std::string simulated;
+    {
+        SimulatedFolder readOnly(mount, {fsys::FolderCondition::ReadOnly, fsys::FolderCondition::SeparateMount});
+        simulated = body();
+    }
+    if (ran)
+        *ran << QStringLiteral("simulated");
+    if (!simulated.empty())
+        failures += "simulated read-only mount: " + simulated + "\n";
+    return failures;
 }
 
 // A song bigger than the copy buffer, so copies take several rounds.
@@ -176,17 +218,18 @@ TEST(FileDelete, FileInReadOnlyFolderStaysAndIsReported)
     const QString mount = home.file(QStringLiteral("ro"));
     ASSERT_EQ(fsys::makeDirectory(mount), QString());
     const QString song = fsys::joinPath(mount, QStringLiteral("Song.mid"));
-    const std::string out = withReadOnlyTmpfs(mount, [&] { put(mount, QStringLiteral("Song.mid"), "x"); }, [&]() -> std::string {
+    QStringList ran;
+    const std::string failures = withReadOnlyFolder(mount, [&] { put(mount, QStringLiteral("Song.mid"), "x"); }, [&]() -> std::string {
         const FileResult r = deleteFile(song);
         if (r.ok())
             return "deleted from a read-only file system";
         if (contents(song) != "x")
             return "the file was damaged";
         return r.message.contains(QStringLiteral("Read-only")) ? std::string() : "message: " + r.message.toStdString();
-    });
-    if (out.starts_with("skip: "))
-        GTEST_SKIP() << out;
-    EXPECT_EQ(out, "");
+    }, &ran);
+    EXPECT_EQ(failures, "");
+    EXPECT_TRUE(ran.contains(QStringLiteral("simulated")));
+    RecordProperty("ran", ran.join(QStringLiteral(", ")).toStdString());
 }
 
 TEST(FileMove, RenamesInPlaceAndNeverReplaces)
@@ -253,17 +296,21 @@ TEST(FileMove, UnwritableDestinationKeepsTheSource)
     // bits do not stop).
     const QString mount = home.file(QStringLiteral("ro"));
     ASSERT_EQ(fsys::makeDirectory(mount), QString());
-    const std::string out = withReadOnlyTmpfs(mount, [] {}, [&]() -> std::string {
+    QStringList ran;
+    const std::string failures = withReadOnlyFolder(mount, [] {}, [&]() -> std::string {
         const FileResult moved = moveFile(source, fsys::joinPath(mount, QStringLiteral("Song.mid")));
         if (moved.ok())
             return "moved into a read-only file system";
+        if (contents(source) != "song")
+            return "the source was damaged";
         return moved.message.contains(QStringLiteral("Read-only")) ? std::string() : "message: " + moved.message.toStdString();
-    });
-    if (out.starts_with("skip: "))
-        GTEST_SKIP() << out;
-    EXPECT_EQ(out, "");
+    }, &ran);
+    EXPECT_EQ(failures, "");
+    EXPECT_TRUE(ran.contains(QStringLiteral("simulated")));
+    RecordProperty("ran", ran.join(QStringLiteral(", ")).toStdString());
     EXPECT_EQ(contents(source), "song");
     EXPECT_EQ(names(home.path()), (QStringList{QStringLiteral("Song.mid"), QStringLiteral("notes.txt"), QStringLiteral("ro")}));
+    EXPECT_TRUE(names(mount).isEmpty()) << "a temporary file was left in the read-only folder";
 }
 
 TEST(FileMove, SourceThatCannotBeDeletedStaysAndTheCopyGoes)
@@ -273,7 +320,8 @@ TEST(FileMove, SourceThatCannotBeDeletedStaysAndTheCopyGoes)
     ASSERT_EQ(fsys::makeDirectory(mount), QString());
     const QString target = home.file(QStringLiteral("Song.mid"));
     const QString source = fsys::joinPath(mount, QStringLiteral("Song.mid"));
-    const std::string out = withReadOnlyTmpfs(mount, [&] { put(mount, QStringLiteral("Song.mid"), "song"); }, [&]() -> std::string {
+    QStringList ran;
+    const std::string failures = withReadOnlyFolder(mount, [&] { put(mount, QStringLiteral("Song.mid"), "song"); }, [&]() -> std::string {
         const FileResult moved = moveFile(source, target);
         if (moved.ok())
             return "reported a move whose source is still there";
@@ -282,10 +330,11 @@ TEST(FileMove, SourceThatCannotBeDeletedStaysAndTheCopyGoes)
         if (fsys::fileInfo(target).exists)
             return "the copy was left behind";
         return moved.message.contains(QStringLiteral("Read-only")) ? std::string() : "message: " + moved.message.toStdString();
-    });
-    if (out.starts_with("skip: "))
-        GTEST_SKIP() << out;
-    EXPECT_EQ(out, "");
+    }, &ran);
+    EXPECT_EQ(failures, "");
+    EXPECT_TRUE(ran.contains(QStringLiteral("simulated")));
+    RecordProperty("ran", ran.join(QStringLiteral(", ")).toStdString());
+    EXPECT_EQ(names(home.path()), QStringList{QStringLiteral("ro")}) << "a copy or temporary file was left behind";
 }
 
 TEST(FileMove, BindMountOfTheSameFileSystemFallsBackToCopying)
@@ -294,6 +343,9 @@ TEST(FileMove, BindMountOfTheSameFileSystemFallsBackToCopying)
     const QString real = home.file(QStringLiteral("real")), view = home.file(QStringLiteral("view"));
     ASSERT_EQ(fsys::makeDirectory(real), QString());
     ASSERT_EQ(fsys::makeDirectory(view), QString());
+
+    // A real bind mount, where the system lets the test mount: the file
+    // lands in the folder the view shows.
     const QString source = put(home.path(), QStringLiteral("Song.mid"), "song");
     const std::string out = testsupport::inPrivateMounts([&]() -> std::string {
         if (std::string step = testsupport::bindMount(real, view); !step.empty())
@@ -303,9 +355,28 @@ TEST(FileMove, BindMountOfTheSameFileSystemFallsBackToCopying)
         const FileResult moved = moveFile(source, fsys::joinPath(view, QStringLiteral("Song.mid")));
         return moved.ok() ? std::string() : "message: " + moved.message.toStdString();
     });
-    if (out.starts_with("skip: "))
-        GTEST_SKIP() << out;
-    EXPECT_EQ(out, "");
-    EXPECT_EQ(contents(fsys::joinPath(real, QStringLiteral("Song.mid"))), "song");
+    RecordProperty("ran", out.starts_with("skip: ") ? "simulated" : "bind mount, simulated");
+    if (!out.starts_with("skip: ")) {
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(contents(fsys::joinPath(real, QStringLiteral("Song.mid"))), "song");
+        EXPECT_FALSE(fsys::fileInfo(source).exists);
+        ASSERT_EQ(fsys::removeFile(fsys::joinPath(real, QStringLiteral("Song.mid"))), QString());
+    }
+
+    // The simulated one, which any user has: the rename is refused with
+    // EXDEV although both folders are on one device.
+    put(home.path(), QStringLiteral("Song.mid"), "song");
+    ASSERT_TRUE(fsys::sameFileSystem(source, view));
+    FileResult moved;
+    {
+        SimulatedFolder mount(view, {fsys::FolderCondition::SeparateMount});
+        int code = 0;
+        fsys::renameNoReplace(source, fsys::joinPath(view, QStringLiteral("Probe.mid")), &code);
+        EXPECT_EQ(code, EXDEV) << "the simulated mount lets a rename through";
+        moved = moveFile(source, fsys::joinPath(view, QStringLiteral("Song.mid")));
+    }
+    EXPECT_TRUE(moved.ok()) << moved.message.toStdString();
+    EXPECT_EQ(contents(fsys::joinPath(view, QStringLiteral("Song.mid"))), "song");
     EXPECT_FALSE(fsys::fileInfo(source).exists);
+    EXPECT_EQ(names(view), QStringList{QStringLiteral("Song.mid")});
 }

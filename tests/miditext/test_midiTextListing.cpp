@@ -311,10 +311,16 @@ TEST(MidiTextListing, FormatZeroListsOneTrack)
 
 TEST(MidiTextListing, TrackFailureRows)
 {
-    {   // A chunk that is not "MTrk" is listed as a track all the same.
+    {   // A track chunk with a damaged tag is listed as a track all the same.
         const std::string text = listing(smfHeader(1, 2, 0, 96) + smfTrack(endOfTrack())
-                                         + "XTrk" + be32(4) + endOfTrack());
+                                         + std::string("\0Trk", 4) + be32(4) + endOfTrack());
         EXPECT_EQ(trackLines(text, 2), (std::vector<std::string>{"Error in Track Header 2 !", kZero + "End of Track 2"}));
+    }
+    {   // A chunk of an unknown type is no track: it is stepped over.
+        const std::string text = listing(smfHeader(1, 2, 0, 96) + "Junk" + be32(2) + "ab" + smfTrack(endOfTrack())
+                                         + "XTrk" + be32(4) + endOfTrack() + smfTrack(endOfTrack()));
+        EXPECT_EQ(trackLines(text, 1), std::vector<std::string>{kZero + "End of Track 1"});
+        EXPECT_EQ(trackLines(text, 2), std::vector<std::string>{kZero + "End of Track 2"});
     }
     {   // Bytes after the end of track are not listed; running status carries to the next track.
         const std::string text = listing(smfHeader(1, 2, 0, 96) + smfTrack(hex("00 B2 07 64") + endOfTrack() + hex("00 C0 05"))
@@ -322,14 +328,14 @@ TEST(MidiTextListing, TrackFailureRows)
         EXPECT_EQ(trackLines(text, 1), (std::vector<std::string>{kZero + "Master Volume = 100 on Ch.3", kZero + "End of Track 1"}));
         EXPECT_EQ(trackLines(text, 2), (std::vector<std::string>{"       16 | Pan = Centered on Ch.3", "       16 | End of Track 2"}));
     }
-    {   // A header declared 8 bytes long: its two extra bytes start the first
-        // chunk, whose length then runs past the end of the file; no further
-        // chunk can be read, so the other tracks show their headings alone.
+    {   // A header declared 8 bytes long: its two extra bytes are skipped.
+        // Of the three tracks announced the third is missing: its heading
+        // stands alone.
         const std::string file = "MThd" + be32(8) + hex("00 01 00 03 00 60 00 00") + smfTrack(endOfTrack())
             + smfTrack(endOfTrack());
         const std::string text = listing(file);
-        EXPECT_EQ(trackLines(text, 1), std::vector<std::string>{"Error in Track Header 1 !"});
-        EXPECT_EQ(trackLines(text, 2), std::vector<std::string>{});
+        EXPECT_EQ(trackLines(text, 1), std::vector<std::string>{kZero + "End of Track 1"});
+        EXPECT_EQ(trackLines(text, 2), std::vector<std::string>{kZero + "End of Track 2"});
         EXPECT_EQ(trackLines(text, 3), std::vector<std::string>{});
         EXPECT_TRUE(text.ends_with("----------+-------------------------\r\n"));
     }

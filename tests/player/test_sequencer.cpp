@@ -1,5 +1,7 @@
 // The sequencer device on the silent renderer (no sound card needed):
-// command sequences, positions and error paths.
+// command sequences, positions and error paths. Time passes by the test's
+// own clock (player::ManualPlayClock), so every position is exact.
+#include "player/playClock.h"
 #include "player/sequencer.h"
 #include "support/testSupport.h"
 
@@ -7,10 +9,13 @@
 
 #include <QFileInfo>
 #include <chrono>
+#include <cmath>
 #include <functional>
+#include <future>
 #include <thread>
 
 using namespace testsupport;
+using namespace std::chrono_literals;
 using player::SequencerDevice;
 
 namespace {
@@ -44,6 +49,8 @@ QByteArray smallSoundFont()
     return QFileInfo::exists(tim) ? tim.toLocal8Bit() : QByteArray();
 }
 
+// Waits for a synthesizer load on the device's worker thread (no clock
+// makes a thread finish sooner).
 bool waitFor(const std::function<bool()>& done, int ms = 10000)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -66,11 +73,36 @@ std::string song(int seconds, uint16_t ticksPerQuarter = 96)
     return smfHeader(0, 1, uint8_t(ticksPerQuarter >> 8), uint8_t(ticksPerQuarter & 0xFF)) + smfTrack(ev + endOfTrack());
 }
 
+// Destroys the device on a thread of its own and waits for that at most
+// `limit`: a destructor that hangs fails the test instead of hanging the
+// run (the stuck thread is left behind).
+::testing::AssertionResult destroyedWithin(std::unique_ptr<SequencerDevice> dev, std::chrono::seconds limit)
+{
+    auto destroyed = std::make_shared<std::promise<void>>();
+    std::future<void> done = destroyed->get_future();
+    std::thread([dev = std::move(dev), destroyed]() mutable {
+        dev.reset();
+        destroyed->set_value();
+    }).detach();
+    if (done.wait_for(limit) != std::future_status::ready)
+        return ::testing::AssertionFailure() << "the device was not destroyed within " << limit.count() << " s";
+    return ::testing::AssertionSuccess();
+}
+
 class Sequencer : public ::testing::Test {
 protected:
     EnvVar m_driver{"CORVATUNE_AUDIO_DRIVER", "none"};
     EnvVar m_font{"CORVATUNE_SOUNDFONT", smallSoundFont()};
     TempHome m_home;
+    std::shared_ptr<player::ManualPlayClock> m_clock = std::make_shared<player::ManualPlayClock>();
+
+    void pass(std::chrono::nanoseconds time) { m_clock->advance(time); }
+    // Lets time pass until the song has stopped playing (at most `limit`).
+    void playOut(std::chrono::nanoseconds limit, const SequencerDevice& dev)
+    {
+        for (std::chrono::nanoseconds passed{0}; dev.isPlaying() && passed < limit; passed += 5ms)
+            pass(5ms);
+    }
 
     QString write(const QString& name, const std::string& bytes)
     {
@@ -82,7 +114,7 @@ protected:
 
 TEST_F(Sequencer, OpenPlayPausePauseStopClose)
 {
-    SequencerDevice dev;
+    SequencerDevice dev(m_clock);
     EXPECT_EQ(dev.deviceType(), QStringLiteral("Sequencer"));
     dev.setFileName(write(QStringLiteral("a.mid"), song(10)));
     dev.open();
@@ -94,36 +126,38 @@ TEST_F(Sequencer, OpenPlayPausePauseStopClose)
     EXPECT_EQ(dev.length(), 10000);
     EXPECT_EQ(dev.position(), 0);
 
+    pass(1s);
+    EXPECT_EQ(dev.position(), 0) << "the song moved before Play";
     dev.play();
     EXPECT_EQ(dev.error(), 0);
     EXPECT_EQ(dev.lastCommand().toUpper(), QStringLiteral("PLAY"));
     EXPECT_TRUE(dev.isPlaying());
-    ASSERT_TRUE(waitFor([&] { return dev.position() > 0; })) << "position did not advance";
-    EXPECT_TRUE(waitFor([&] { return dev.outputLevel() > 0.001f; })) << "the synthesizer stays silent";
+    pass(250ms);
+    EXPECT_EQ(dev.position(), 250);
+    EXPECT_GT(dev.outputLevel(), 0.001f) << "the synthesizer stays silent";
 
     dev.pause();
     EXPECT_EQ(dev.error(), 0);
     EXPECT_TRUE(dev.isPaused());
-    const int64_t paused = dev.position();
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    EXPECT_EQ(dev.position(), paused) << "position advanced while paused";
-    EXPECT_TRUE(waitFor([&] { return dev.outputLevel() < 0.001f; })) << "notes go on sounding while paused";
+    pass(400ms);
+    EXPECT_EQ(dev.position(), 250) << "position advanced while paused";
+    EXPECT_LT(dev.outputLevel(), 0.001f) << "notes go on sounding while paused";
 
     dev.pause();   // resumes
     EXPECT_TRUE(dev.isPlaying());
-    ASSERT_TRUE(waitFor([&] { return dev.position() > paused; })) << "did not resume";
+    pass(250ms);
+    EXPECT_EQ(dev.position(), 500);
 
     dev.stop();
     EXPECT_EQ(dev.lastCommand(), QStringLiteral("Stop"));
     EXPECT_FALSE(dev.isPlaying());
-    const int64_t stopped = dev.position();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(dev.position(), stopped) << "position advanced after Stop";
+    pass(300ms);
+    EXPECT_EQ(dev.position(), 500) << "position advanced after Stop";
 
     // Play without a start position goes on from where it stopped.
     dev.play();
-    ASSERT_TRUE(waitFor([&] { return dev.position() > stopped; }));
-    EXPECT_LT(dev.position(), dev.length());
+    pass(250ms);
+    EXPECT_EQ(dev.position(), 750);
 
     dev.close();
     EXPECT_EQ(dev.error(), 0);
@@ -136,7 +170,7 @@ TEST_F(Sequencer, OpenPlayPausePauseStopClose)
 
 TEST_F(Sequencer, SongRunsToItsEndAndCanStartAgain)
 {
-    SequencerDevice dev;
+    SequencerDevice dev(m_clock);
     // 96 ticks of 500000/96 us: half a second.
     dev.setFileName(write(QStringLiteral("short.mid"),
                           smfHeader(0, 1, 0, 96) + smfTrack(vlq(0) + "\x90\x3C\x64" + vlq(96) + "\x80\x3C\x40" + endOfTrack())));
@@ -145,25 +179,39 @@ TEST_F(Sequencer, SongRunsToItsEndAndCanStartAgain)
     ASSERT_EQ(dev.length(), 500);
     dev.setStartPosition(0);
     dev.play();
-    ASSERT_TRUE(waitFor([&] { return dev.position() == dev.length(); }));
+    pass(250ms);
+    EXPECT_EQ(dev.position(), 250);
+    pass(250ms);
+    // The song's time is up, but its last events go out at the start of
+    // the next 64-frame block: until then it has not quite ended.
+    EXPECT_EQ(dev.position(), 499);
+    EXPECT_TRUE(dev.isPlaying());
+    pass(5ms);
     EXPECT_FALSE(dev.isPlaying());
+    EXPECT_EQ(dev.position(), dev.length());
     EXPECT_EQ(dev.lastCommand(), QStringLiteral("Play"));   // the summary tells "ran out" by position == length
 
     dev.play();   // at the end, without a start position: stays there
+    pass(100ms);
     EXPECT_EQ(dev.position(), dev.length());
+    EXPECT_FALSE(dev.isPlaying());
     dev.setStartPosition(0);
     dev.play();
-    EXPECT_LT(dev.position(), dev.length());
-    ASSERT_TRUE(waitFor([&] { return dev.position() == dev.length(); }));
+    EXPECT_EQ(dev.position(), 0);
+    pass(250ms);
+    EXPECT_EQ(dev.position(), 250);
+    playOut(1s, dev);
+    EXPECT_EQ(dev.position(), dev.length());
 }
 
 TEST_F(Sequencer, ReopeningWhilePlayingStartsTheNewSongStopped)
 {
-    SequencerDevice dev;
+    SequencerDevice dev(m_clock);
     dev.setFileName(write(QStringLiteral("a.mid"), song(10)));
     dev.open();
     dev.play();
-    ASSERT_TRUE(waitFor([&] { return dev.position() > 0; }));
+    pass(250ms);
+    ASSERT_EQ(dev.position(), 250);
     dev.setFileName(write(QStringLiteral("b.mid"), song(3)));
     dev.close();
     dev.open();
@@ -171,6 +219,25 @@ TEST_F(Sequencer, ReopeningWhilePlayingStartsTheNewSongStopped)
     EXPECT_EQ(dev.length(), 3000);
     EXPECT_EQ(dev.position(), 0);
     EXPECT_FALSE(dev.isPlaying());
+    pass(100ms);
+    EXPECT_EQ(dev.position(), 0);
+}
+
+TEST_F(Sequencer, PlaysEveryChunkLayout)
+{
+    SequencerDevice dev(m_clock);
+    for (const SongLayout& layout : songLayouts()) {
+        dev.setFileName(write(QStringLiteral("layout.mid"), layout.bytes));
+        dev.open();
+        ASSERT_EQ(dev.error(), 0) << layout.name << ": " << dev.errorMessage().toStdString();
+        EXPECT_EQ(dev.length(), 1000) << layout.name;
+        dev.setStartPosition(0);
+        dev.play();
+        pass(500ms);
+        EXPECT_EQ(dev.position(), 500) << layout.name;
+        EXPECT_GT(dev.outputLevel(), 0.001f) << layout.name << ": the note is not played";
+        dev.close();
+    }
 }
 
 TEST_F(Sequencer, ErrorsLeaveNothingOpenAndPlayDoesNothing)
@@ -186,7 +253,7 @@ TEST_F(Sequencer, ErrorsLeaveNothingOpenAndPlayDoesNothing)
         {"missing file", "", SequencerDevice::ErrFileUnreadable, "cannot be read"},
     };
     for (const auto& c : cases) {
-        SequencerDevice dev;
+        SequencerDevice dev(m_clock);
         const QString path = c.bytes.empty() ? m_home.file(QStringLiteral("absent.mid"))
                                              : write(QStringLiteral("bad.mid"), c.bytes);
         dev.setFileName(path);
@@ -221,7 +288,7 @@ TEST_F(Sequencer, ErrorsLeaveNothingOpenAndPlayDoesNothing)
 TEST_F(Sequencer, MissingSoundFontIsAnOpenError)
 {
     EnvVar noFont("CORVATUNE_SOUNDFONT", m_home.file(QStringLiteral("no-such.sf2")).toLocal8Bit());
-    SequencerDevice dev;
+    SequencerDevice dev(m_clock);
     dev.setFileName(write(QStringLiteral("a.mid"), song(2)));
     dev.open();
     EXPECT_EQ(dev.error(), SequencerDevice::ErrSynthesizer);
@@ -241,7 +308,7 @@ TEST_F(Sequencer, MissingSoundFontIsAnOpenError)
 
 TEST_F(Sequencer, SmpteSongPlays)
 {
-    SequencerDevice dev;
+    SequencerDevice dev(m_clock);
     // 25 fps x 40 ticks per frame: 2000 ticks are 2 seconds.
     dev.setFileName(write(QStringLiteral("smpte.mid"),
                           smfHeader(0, 1, 0xE7, 40) + smfTrack(vlq(0) + "\x90\x3C\x64" + vlq(2000) + "\x80\x3C\x40" + endOfTrack())));
@@ -249,16 +316,19 @@ TEST_F(Sequencer, SmpteSongPlays)
     ASSERT_EQ(dev.error(), 0) << dev.errorMessage().toStdString();
     EXPECT_EQ(dev.length(), 2000);
     dev.play();
-    ASSERT_TRUE(waitFor([&] { return dev.position() > 0; }));
+    pass(750ms);
+    EXPECT_EQ(dev.position(), 750);
 }
 
 // Plays the open song to its end from its start and returns the audio frames
 // that took (the song's real playing time).
-int64_t framesToPlayThrough(SequencerDevice& dev)
+int64_t framesToPlayThrough(SequencerDevice& dev, player::ManualPlayClock& clock)
 {
     dev.setStartPosition(0);
     dev.play();
-    EXPECT_TRUE(waitFor([&] { return !dev.isPlaying(); })) << "the song did not end";
+    for (int round = 0; round < 2000 && dev.isPlaying(); ++round)
+        clock.advance(5ms);
+    EXPECT_FALSE(dev.isPlaying()) << "the song did not end";
     EXPECT_EQ(dev.position(), dev.length());
     EXPECT_EQ(dev.songPosition(), dev.songLength());
     return dev.playedFrames();
@@ -266,15 +336,16 @@ int64_t framesToPlayThrough(SequencerDevice& dev)
 
 TEST_F(Sequencer, TempoChangesThePlayingTimeNotTheSong)
 {
-    SequencerDevice dev;
+    SequencerDevice dev(m_clock);
     dev.setFileName(write(QStringLiteral("a.mid"), song(1)));
     dev.open();
     ASSERT_EQ(dev.error(), 0) << dev.errorMessage().toStdString();
     const double second = dev.sampleRate();
-    // Events are sent at the start of 64-frame blocks; a song ends within one.
+    // The last events go out at the start of the 64-frame block after
+    // their time, and the song ends with that block.
     const double tolerance = 2 * 64;
 
-    EXPECT_NEAR(double(framesToPlayThrough(dev)), second, tolerance);
+    EXPECT_NEAR(double(framesToPlayThrough(dev, *m_clock)), second, tolerance);
 
     dev.setTempoPercent(200);
     EXPECT_EQ(dev.length(), 500);
@@ -282,7 +353,12 @@ TEST_F(Sequencer, TempoChangesThePlayingTimeNotTheSong)
     dev.close();
     dev.open();   // the tempo stays from song to song
     EXPECT_EQ(dev.tempoPercent(), 200);
-    EXPECT_NEAR(double(framesToPlayThrough(dev)), second / 2, tolerance);
+    EXPECT_NEAR(double(framesToPlayThrough(dev, *m_clock)), second / 2, tolerance);
+    dev.setStartPosition(0);
+    dev.play();
+    pass(250ms);
+    EXPECT_EQ(dev.position(), 250) << "playing time";
+    EXPECT_EQ(dev.songPosition(), 500) << "the file's own time";
 
     dev.setTempoPercent(10);   // clamped to the slowest
     EXPECT_EQ(dev.tempoPercent(), 50);
@@ -293,51 +369,42 @@ TEST_F(Sequencer, TempoChangesThePlayingTimeNotTheSong)
 
 TEST_F(Sequencer, TempoChangedWhilePlayingCountsFromThere)
 {
-    SequencerDevice dev;
-    // songPosition() is the last tick reached, in whole milliseconds: it
-    // lags the exact song time by less than a tick plus a millisecond. At
-    // 96 ticks per quarter a tick is 5.2 ms, and the rest of the song,
-    // played at half speed, doubled that into a miss of up to 12 ms, which
-    // failed the test whenever the pause landed late in a tick. At 960
-    // ticks per quarter (0.52 ms) the miss stays within the tolerance
-    // below wherever the pause lands.
+    SequencerDevice dev(m_clock);
     dev.setFileName(write(QStringLiteral("a.mid"), song(2, 960)));
     dev.open();
     ASSERT_EQ(dev.error(), 0) << dev.errorMessage().toStdString();
 
-    // Catch the song playing, somewhere after its first 300 ms. A machine
-    // so busy that the song ran out before the pause came just starts it
-    // again: a pause sent at the end does nothing.
-    for (int attempt = 0; attempt < 5 && !dev.isPaused(); ++attempt) {
-        dev.setStartPosition(0);
-        dev.play();
-        ASSERT_TRUE(waitFor([&] { return dev.songPosition() >= 300 || !dev.isPlaying(); }));
-        dev.pause();
-    }
-    ASSERT_TRUE(dev.isPaused()) << "the song ran out before every pause";
+    dev.setStartPosition(0);
+    dev.play();
+    pass(300ms);
+    dev.pause();
+    ASSERT_TRUE(dev.isPaused());
+    ASSERT_EQ(dev.songPosition(), 300);
     // Paused, the renderer counts nothing more: position and frames stay.
-    const int64_t songMs = dev.songPosition();
     const int64_t framesBefore = dev.playedFrames();
+    EXPECT_EQ(framesBefore, std::llround(dev.sampleRate() * 0.3));
 
     dev.setTempoPercent(50);
-    EXPECT_EQ(dev.songPosition(), songMs) << "a tempo change does not move the song";
+    EXPECT_EQ(dev.songPosition(), 300) << "a tempo change does not move the song";
     EXPECT_EQ(dev.length(), 4000);
-    EXPECT_NEAR(double(dev.position()), double(songMs * 2), 2);
+    EXPECT_EQ(dev.position(), 600);
     dev.pause();   // resumes at the new tempo
-    ASSERT_TRUE(waitFor([&] { return !dev.isPlaying(); }, 15000));
-    // The rest of the song took twice its own time: up to 2 x (0.52 + 1) ms
-    // less than the position says, and up to two 64-frame blocks (2.9 ms)
-    // more, for the last events are sent at the start of the block after
-    // the song's time has run out: 6 ms at most either way. The check
-    // allows 10 for a busy machine; a rest played at the old tempo would
-    // miss by the rest's whole length.
+    pass(1s);
+    EXPECT_EQ(dev.songPosition(), 800) << "one second at half speed is half a second of the song";
+    EXPECT_EQ(dev.position(), 1600);
+    playOut(10s, dev);
+    EXPECT_FALSE(dev.isPlaying());
+    // The rest of the song took twice its own time, and up to two 64-frame
+    // blocks more (the last events go out at the start of the block after
+    // their time); a rest played at the old tempo would miss by the rest's
+    // whole length.
     const double rest = double(dev.playedFrames() - framesBefore) / dev.sampleRate() * 1000;
-    EXPECT_NEAR(rest, double(2000 - songMs) * 2, 10);
+    EXPECT_NEAR(rest, (2000 - 300) * 2 + 64 * 1000 / dev.sampleRate(), 64 * 1000 / dev.sampleRate());
 }
 
 TEST_F(Sequencer, TransposeIsKeptAndClamped)
 {
-    SequencerDevice dev;
+    SequencerDevice dev(m_clock);
     dev.setTranspose(-5);
     // One second of an organ note, which sounds for as long as it is held.
     dev.setFileName(write(QStringLiteral("organ.mid"),
@@ -356,21 +423,28 @@ TEST_F(Sequencer, TransposeIsKeptAndClamped)
     // so the organ falls silent after the song.
     dev.setTranspose(3);
     dev.play();
-    ASSERT_TRUE(waitFor([&] { return dev.outputLevel() > 0.001f; }));
+    pass(200ms);
+    EXPECT_GT(dev.outputLevel(), 0.001f);
     dev.setTranspose(-7);
-    ASSERT_TRUE(waitFor([&] { return !dev.isPlaying(); }));
-    EXPECT_TRUE(waitFor([&] { return dev.outputLevel() < 0.0001f; }, 5000)) << "a note still sounds";
+    playOut(2s, dev);
+    ASSERT_FALSE(dev.isPlaying());
+    pass(1s);   // the notes that ring on are rendered for a second
+    EXPECT_LT(dev.outputLevel(), 0.0001f) << "a note still sounds";
 }
 
 TEST_F(Sequencer, DestroyingAPlayingDeviceReturns)
 {
-    auto dev = std::make_unique<SequencerDevice>();
+    // Real time: the renderer's own thread must end when the device goes.
+    auto clock = std::make_shared<player::SteadyPlayClock>();
+    auto dev = std::make_unique<SequencerDevice>(clock);
     dev->setFileName(write(QStringLiteral("a.mid"), song(30)));
     dev->open();
+    ASSERT_EQ(dev->error(), 0) << dev->errorMessage().toStdString();
     dev->play();
-    ASSERT_TRUE(waitFor([&] { return dev->position() > 0; }));
-    dev.reset();   // joins the renderer: a hang here fails the test by its timeout
-    SUCCEED();
+    ASSERT_TRUE(waitFor([&] { return dev->position() > 0; })) << "the song did not start";
+    ASSERT_TRUE(destroyedWithin(std::move(dev), 60s));
+    EXPECT_FALSE(clock->running()) << "the renderer's thread is still there";
+    EXPECT_EQ(clock.use_count(), 1) << "the synthesizer was not released";
 }
 
 // Start-up loads the synthesizer on the device's worker thread: Open does
@@ -381,7 +455,7 @@ TEST_F(Sequencer, OpenDoesNotWaitForTheBackgroundLoadPlayDoes)
     if (!QFileInfo::exists(large))
         GTEST_SKIP() << "needs the large GM SoundFont (fluid-soundfont-gm)";
     EnvVar font("CORVATUNE_SOUNDFONT", large.toLocal8Bit());
-    SequencerDevice dev;
+    SequencerDevice dev(m_clock);
     dev.startEngineLoad();
     dev.setFileName(write(QStringLiteral("a.mid"), song(2)));
     dev.open();
@@ -400,7 +474,7 @@ TEST_F(Sequencer, OpenDoesNotWaitForTheBackgroundLoadPlayDoes)
 
 TEST_F(Sequencer, AFailedBackgroundLoadIsReportedByTheNextOpenAndTriedAgain)
 {
-    SequencerDevice dev;
+    SequencerDevice dev(m_clock);
     {
         EnvVar noFont("CORVATUNE_SOUNDFONT", m_home.file(QStringLiteral("no-such.sf2")).toLocal8Bit());
         dev.startEngineLoad();
@@ -420,11 +494,14 @@ TEST_F(Sequencer, AFailedBackgroundLoadIsReportedByTheNextOpenAndTriedAgain)
 
 TEST_F(Sequencer, DestroyingADeviceWhileItLoadsReturns)
 {
-    auto dev = std::make_unique<SequencerDevice>();
+    auto dev = std::make_unique<SequencerDevice>(m_clock);
     dev->startEngineLoad();
     dev->startEngineLoad();   // a second start while loading changes nothing
-    dev.reset();   // waits for the worker: a hang here fails the test by its timeout
-    SUCCEED();
+    ASSERT_TRUE(destroyedWithin(std::move(dev), 60s));
+    // The worker and the synthesizer it made are gone with the device: the
+    // clock is ours alone again and paces nothing.
+    EXPECT_EQ(m_clock.use_count(), 1) << "the loader or the synthesizer outlived the device";
+    EXPECT_FALSE(m_clock->ticking());
 }
 
 } // namespace

@@ -185,6 +185,25 @@ TEST(Tools, TypeConversionsKeepEveryEventAndThePlayLength)
     EXPECT_EQ(lengthMs(*again.output), lengthMs(real));
 }
 
+TEST(Tools, TypeConversionReadsEveryChunkLayout)
+{
+    // The layouts are format 1: merged into format 0 each gives the same
+    // song. Chunks of unknown types are kept, the extra header bytes are not.
+    const std::vector<SongLayout> layouts = songLayouts();
+    const ToolRun plain = runTool("dero1ze0", layouts.front().bytes);
+    ASSERT_TRUE(plain.output) << plain.report;
+    EXPECT_EQ(lengthMs(*plain.output), 1000);
+    for (const SongLayout& layout : layouts) {
+        const ToolRun r = runTool("dero1ze0", layout.bytes);
+        ASSERT_EQ(r.exitCode, 0) << layout.name << ": " << r.report;
+        ASSERT_TRUE(r.output) << layout.name;
+        EXPECT_EQ(eventsOf(*r.output), eventsOf(*plain.output)) << layout.name;
+        EXPECT_EQ(lengthMs(*r.output), 1000) << layout.name;
+        const bool junk = layout.bytes.find("Junk" + be32(5)) != std::string::npos;
+        EXPECT_EQ(r.output->find("Junk" + be32(5) + "12345") != std::string::npos, junk) << layout.name;
+    }
+}
+
 TEST(Tools, MergeKeepsTrackOrderAtEqualTimes)
 {
     const std::string song = smfHeader(1, 3, 0, 96) + smfTrack(meta(10, 0x06, "A") + endOfTrack())

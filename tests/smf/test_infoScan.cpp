@@ -158,9 +158,11 @@ TEST(InfoScan, FileErrors)
         {"ends inside the header", "MThd" + be32(6) + be16(1), smf::chunkLengthText(0)},
         {"ends before the first track", smfHeader(1, 2, 0, 96), "MIDI File Format 1 containing 1 track.\r\n"
              "Time synchronisation with a resolution of 96 ticks per quarter-note.\r\n" + smf::chunkLengthText(0)},
-        {"header length 8", "MThd" + be32(8) + be16(0) + be16(1) + bytes({0, 96, 0, 0}) + good,
+        {"header longer than the file", "MThd" + be32(100) + be16(0) + be16(1) + bytes({0, 96}) + good,
+         smf::chunkLengthText(0)},
+        {"unknown chunk longer than the file before the track", smfHeader(0, 1, 0, 96) + "Junk" + be32(1000) + good,
          "MIDI File Format 0.\r\nTime synchronisation with a resolution of 96 ticks per quarter-note.\r\n"
-             + smf::trackMismatchText(0, bytes({0, 0, 'M', 'T'}))},
+             + smf::trackMismatchText(0, "Junk")},
         {"missing track", smfHeader(1, 3, 0, 96) + good + good,
          "MIDI File Format 1 containing 2 tracks.\r\n"
          "Time synchronisation with a resolution of 96 ticks per quarter-note.\r\n"

@@ -110,7 +110,8 @@ TEST(PlayLength, UnplayableFilesAreErrorsWithAReason)
         {"zero ticks per frame", smfHeader(0, 1, 0xE7, 0) + track, "0 ticks per frame"},
         {"track longer than the file", smfHeader(0, 1, 0, 96) + "MTrk" + be32(1000) + "\x00\x90", "ends inside track 0"},
         {"fewer tracks than announced", smfHeader(1, 2, 0, 96) + track, "ends before track 1"},
-        {"damaged track tag", smfHeader(1, 2, 0, 96) + track + "XTrk" + be32(0), "track 1 is damaged"},
+        {"damaged track tag", smfHeader(1, 2, 0, 96) + track + std::string("\0Trk", 4) + be32(0), "track 1 is damaged"},
+        {"unknown chunk longer than the file", smfHeader(0, 1, 0, 96) + "Junk" + be32(100) + track, "track 0 is damaged"},
     };
     for (const auto& c : cases) {
         const smf::SongTiming song = smf::readSongTiming(c.file);

@@ -41,19 +41,110 @@ TEST(SmfReader, HeaderFieldsAndDivision)
     }
 }
 
-TEST(SmfReader, HeaderLengthEightLeavesExtraBytesForTheTrackTag)
+TEST(SmfReader, DeclaredHeaderLengthIsHonoured)
 {
-    const std::string file = "MThd" + be32(8) + be16(0) + be16(1) + bytes({0, 96}) + bytes({0, 0})
-        + smfTrack(endOfTrack());
+    const std::string fields = be16(0) + be16(1) + bytes({0, 96});
+    const std::string track = smfTrack(endOfTrack());
+    const struct {
+        const char* name;
+        std::string file;
+        bool headerRead;
+        size_t chunksAt;   // where the reader stands after the header
+    } cases[] = {
+        {"length 6", "MThd" + be32(6) + fields + track, true, 14},
+        {"length 8: two extra bytes skipped", "MThd" + be32(8) + fields + bytes({0, 0}) + track, true, 16},
+        {"length 10: four extra bytes skipped", "MThd" + be32(10) + fields + "abcd" + track, true, 18},
+        // No header is shorter than its six fields: they are read all the same.
+        {"length 2: the six fields still read", "MThd" + be32(2) + fields + track, true, 14},
+        {"length 10 in a file that ends after 2 of the extra bytes", "MThd" + be32(10) + fields + "ab", false, 16},
+        {"length 4294967295", "MThd" + be32(0xFFFFFFFF) + fields + track, false, 14 + track.size()},
+    };
+    for (const auto& c : cases) {
+        SmfReader r(c.file);
+        SmfHeader h;
+        std::string_view tag;
+        EXPECT_EQ(r.readHeader(h, tag), c.headerRead) << c.name;
+        EXPECT_EQ(h.trackCount, 1u) << c.name;
+        EXPECT_EQ(h.ticksPerQuarter(), 96u) << c.name;
+        EXPECT_EQ(r.position(), c.chunksAt) << c.name;
+        if (!c.headerRead)
+            continue;
+        smf::TrackChunk t;
+        EXPECT_EQ(r.readTrack(t, tag), SmfReader::ChunkStatus::Ok) << c.name;
+        EXPECT_EQ(t.data, endOfTrack()) << c.name;
+    }
+}
+
+TEST(SmfReader, ChunksOfUnknownTypesAreSteppedOver)
+{
+    const std::string header = smfHeader(1, 2, 0, 96);
+    const std::string one = smfTrack(meta(0, 0x03, "One") + endOfTrack());
+    const std::string two = smfTrack(meta(0, 0x03, "Two") + endOfTrack());
+    const std::string junk = "Junk" + be32(3) + "abc";
+    const std::string empty = "XFIL" + be32(0);
+    const struct {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        {"none", header + one + two},
+        {"before the first track", header + junk + one + two},
+        {"between the tracks", header + one + junk + empty + two},
+        {"an empty one", header + empty + one + two},
+        {"after the last track, cut off", header + one + two + "Junk" + be32(50) + "ab"},
+    };
+    for (const auto& c : cases) {
+        SmfReader r(c.file);
+        SmfHeader h;
+        std::string_view tag;
+        ASSERT_TRUE(r.readHeader(h, tag)) << c.name;
+        smf::TrackChunk t;
+        ASSERT_EQ(r.readTrack(t, tag), SmfReader::ChunkStatus::Ok) << c.name;
+        EXPECT_EQ(t.data, one.substr(8)) << c.name;
+        ASSERT_EQ(r.readTrack(t, tag), SmfReader::ChunkStatus::Ok) << c.name;
+        EXPECT_EQ(t.data, two.substr(8)) << c.name;
+    }
+
+    // The chunks stepped over, whole, for a writer that keeps them.
+    const std::string file = header + junk + one + empty + two;
     SmfReader r(file);
     SmfHeader h;
     std::string_view tag;
     ASSERT_TRUE(r.readHeader(h, tag));
-    EXPECT_EQ(h.headerLength, 8u);
+    std::vector<std::string_view> skipped;
+    r.skipForeignChunks(&skipped);
     smf::TrackChunk t;
-    ASSERT_EQ(r.readTrack(t, tag), SmfReader::ChunkStatus::BadTag);
-    EXPECT_EQ(smf::trackMismatchText(0, tag),
-              "\r\n\r\nERROR: Track Header-0: 0H 0H 4DH 54H should be 4DH 54H 72H 6BH\r\n");
+    ASSERT_EQ(r.readTrack(t, tag), SmfReader::ChunkStatus::Ok);
+    r.skipForeignChunks(&skipped);
+    EXPECT_EQ(skipped, (std::vector<std::string_view>{junk, empty}));
+}
+
+TEST(SmfReader, DamagedChunksAreNotSteppedOver)
+{
+    const std::string header = smfHeader(1, 1, 0, 96);
+    const std::string track = smfTrack(endOfTrack());
+    const struct {
+        const char* name;
+        std::string file;
+        SmfReader::ChunkStatus status;
+        std::string tag;
+    } cases[] = {
+        // Bytes that are no chunk tag: the track's tag is damaged.
+        {"zero bytes", header + std::string(4, '\0') + be32(4) + endOfTrack(), SmfReader::ChunkStatus::BadTag,
+         std::string(4, '\0')},
+        {"a control character", header + "MTr\x01" + be32(4) + endOfTrack(), SmfReader::ChunkStatus::BadTag, "MTr\x01"},
+        // An unknown chunk longer than the file hides whatever follows it.
+        {"unknown chunk cut off", header + "Junk" + be32(1000) + track, SmfReader::ChunkStatus::BadTag, "Junk"},
+        {"only an unknown chunk", header + "Junk" + be32(0), SmfReader::ChunkStatus::Truncated, ""},
+    };
+    for (const auto& c : cases) {
+        SmfReader r(c.file);
+        SmfHeader h;
+        std::string_view tag;
+        ASSERT_TRUE(r.readHeader(h, tag)) << c.name;
+        smf::TrackChunk t;
+        EXPECT_EQ(r.readTrack(t, tag), c.status) << c.name;
+        EXPECT_EQ(tag, c.tag) << c.name;
+    }
 }
 
 TEST(SmfReader, ShortFilesNeverReadPastTheEnd)
@@ -104,16 +195,6 @@ TEST(SmfReader, TrackChunkStatuses)
             EXPECT_EQ(r.readTrack(t, tag), SmfReader::ChunkStatus::Truncated) << len;
             EXPECT_TRUE(r.atEnd());
         }
-    }
-    {   // A foreign chunk where a track should be.
-        const std::string file = header + "RIFF" + be32(0);
-        SmfReader r(file);
-        SmfHeader h;
-        std::string_view tag;
-        ASSERT_TRUE(r.readHeader(h, tag));
-        smf::TrackChunk t;
-        EXPECT_EQ(r.readTrack(t, tag), SmfReader::ChunkStatus::BadTag);
-        EXPECT_EQ(tag, "RIFF");
     }
 }
 

@@ -264,4 +264,43 @@ std::optional<QString> commaLocalePath()
     return path;
 }
 
+namespace {
+
+std::string layoutTrack0()
+{
+    return smfTrack(meta(0, 0x03, "Layout") + meta(0, 0x51, bytes({0x07, 0xA1, 0x20})) + endOfTrack());
+}
+
+std::string layoutTrack1()
+{
+    return smfTrack(meta(0, 0x03, "Voice") + meta(0, 0x05, "Hello") + vlq(0) + bytes({0x90, 0x3C, 0x64}) + vlq(192)
+                    + bytes({0x80, 0x3C, 0x40}) + endOfTrack());
+}
+
+std::string layoutFields()
+{
+    return be16(1) + be16(2) + bytes({0, 96});
+}
+
+} // namespace
+
+std::vector<SongLayout> songLayouts()
+{
+    const std::string header = "MThd" + be32(6) + layoutFields();
+    const std::string junk = "Junk" + be32(5) + "12345";
+    return {
+        {"header length 6", header + layoutTrack0() + layoutTrack1()},
+        {"header length 10", "MThd" + be32(10) + layoutFields() + bytes({0, 0, 0, 0}) + layoutTrack0() + layoutTrack1()},
+        {"Junk chunk before the first track", header + junk + layoutTrack0() + layoutTrack1()},
+        {"Junk chunks between the tracks", header + layoutTrack0() + junk + junk + layoutTrack1()},
+        {"cut-off unknown chunk after the tracks", header + layoutTrack0() + layoutTrack1() + "Junk" + be32(100) + "12"},
+    };
+}
+
+std::string cutUnknownChunkBeforeTheTracks()
+{
+    const std::string tracks = layoutTrack0() + layoutTrack1();
+    return "MThd" + be32(6) + layoutFields() + "Junk" + be32(uint32_t(tracks.size() + 1)) + tracks;
+}
+
 } // namespace testsupport

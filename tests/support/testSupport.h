@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace testsupport {
 
@@ -76,6 +77,22 @@ std::string smfTrack(std::string_view events);
 std::string meta(uint64_t delta, uint8_t type, std::string_view data);
 // End of track with delta time.
 std::string endOfTrack(uint64_t delta = 0);
+
+// One song laid out in the ways a Standard MIDI File may hold it: a header
+// declared longer than 6 bytes, chunks of unknown types before, between
+// and after the tracks. Every reader must read each alike. The song is
+// 1 s long (format 1, 96 ticks per quarter note, 120 beats per minute):
+// track 0 names the arrangement "Layout"; track 1, named "Voice", holds
+// the lyric "Hello" and a note.
+struct SongLayout {
+    const char* name;
+    std::string bytes;
+};
+std::vector<SongLayout> songLayouts();
+// A file that only a damaged layout gives: an unknown chunk before the
+// first track declares more bytes than the file holds, so no track chunk
+// can be found.
+std::string cutUnknownChunkBeforeTheTracks();
 
 // Runs the batch tool of the build with `args` and collects what it printed.
 struct CliRun {
