@@ -9,7 +9,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   libfluidsynth-dev libsndfile1-dev fluid-soundfont-gm timgm6mb-soundfont
-  libxxhash-dev libuchardet-dev
+  libsqlite3-dev libxxhash-dev libuchardet-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   python3 python3-mido midicsv

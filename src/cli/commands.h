@@ -20,6 +20,9 @@ int cmdSplit(const QStringList& args);
 int cmdConvert(const QStringList& args);
 int cmdMtx(const QStringList& args);
 int cmdRender(const QStringList& args);
+int cmdCatalog(const QStringList& args);
+int cmdFind(const QStringList& args);
+int cmdDupes(const QStringList& args);
 
 // Exit statuses.
 inline constexpr int kExitOk = 0;

@@ -51,6 +51,13 @@ const Command kCommands[] = {
     {"mtx", cmdMtx, "mtx FILE... [--out DIR|-]\n"
                     "                       the MIDI-text listing of each FILE, written into the program folder,\n"
                     "                       DIR, or to standard output (-)"},
+    {"catalog", cmdCatalog, "catalog DIR...       add the files of each DIR (and its sub-folders) to the catalogue\n"
+                            "                       CVT Catalogue.db, or bring it up to date; prints what changed"},
+    {"find", cmdFind, "find WORDS...        catalogued files whose texts hold every word (the last one as a\n"
+                      "                       prefix): PATH TAB TITLE TAB m:ss per match, best first"},
+    {"dupes", cmdDupes, "dupes [--exact|--music]\n"
+                        "                       groups of duplicate files in the catalogue, separated by blank lines:\n"
+                        "                       byte-identical, same music, same song in another key"},
     {"render", cmdRender, "render FILE... [--format wav|flac|ogg] [--out DIR] [--soundfont FILE] [--replace]\n"
                           "                       each FILE saved as audio (WAV unless told) beside it or in DIR, through\n"
                           "                       the player's synthesizer; an existing audio file is kept without --replace"},

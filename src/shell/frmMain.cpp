@@ -10,6 +10,7 @@
 #include "files/guiPopupMenu.h"
 #include "index/frmIndexSettings.h"
 #include "index/guiIndexCommand.h"
+#include "catalog/guiCatalogCommands.h"
 #include "miditext/guiMidiTextCommand.h"
 #include "player/frmSaveAudio.h"
 #include "player/guiPlayerPanel.h"
@@ -550,6 +551,7 @@ void FrmMain::buildAreas()
         {menIndexCreate, Drive1, Dir1, indexDirList, File1, lblFileCount, lblDirCount, cmdIndexCancel, playerPoll, Timer2,
          {lblFileSize, lblFileDate, lblMidiTime, lblMidiFormat, lblTracks, lblTimeFormat, lblResolution}},
         {m_settings, *this, *this, *this}, this);
+    catalogCommandsBuild();
 
     // The pop-up menu is built last: it copies the captions of the menu
     // items as they are now.
@@ -1030,6 +1032,45 @@ QString FrmMain::dirListFolder() const
 int FrmMain::dirCount() const
 {
     return Dir1->entryCount();
+}
+
+void FrmMain::catalogCommandsBuild()
+{
+    CatalogCommands::Hooks h;
+    h.select = [this](const QString& path) { return browserSelect(path); };
+    h.currentFolder = [this] { return Dir1->path(); };
+    h.play = [this](const QString& path) {
+        if (browserSelect(path))
+            m_player->playFile();
+    };
+    h.confirmDeletes = [this] { return m_settings.values().preferences.deleteAlert == 1; };
+    h.progress = [this]() -> Progress& { return progress(); };
+    h.busy = [this](bool busy) {
+        progressBarShow(busy);
+        busy ? controlsOff() : controlsOn();
+    };
+    h.status = [this](const QString& text) { statusShow(text); };
+    m_catalogCommands = new CatalogCommands(*this, *menTools, std::move(h));
+}
+
+bool FrmMain::browserSelect(const QString& path)
+{
+    const QString folder = fsys::folderOf(path), name = fsys::fileNameOf(path);
+    if (!fsys::fileInfo(path).isFile || !Dir1->setPath(folder))
+        return false;
+    File1->refresh();   // the folder may have been shown already, before the file came or went
+    {
+        const QSignalBlocker block(Drive1);   // the directory is already there
+        Drive1->setPath(folder);
+    }
+    for (int row = 0; row < File1->count(); ++row) {
+        if (File1->item(row)->data(Qt::UserRole).toString() == name) {
+            File1->setListIndex(row);
+            File1->setFocus();
+            return true;
+        }
+    }
+    return false;
 }
 
 bool FrmMain::dirListOpen(const QString& path)

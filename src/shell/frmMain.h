@@ -37,6 +37,7 @@
 
 class AppSettings;
 class CaptionLabel;
+class CatalogCommands;
 class CodePageMenu;
 class ConvertCommands;
 class DirListBox;
@@ -144,6 +145,11 @@ public:
     bool dirListOpen(const QString& path) override;
     void dirListRefresh() override;
 
+    // Selects a file in the browser: its drive, its folder, then the file
+    // itself. False when the folder cannot be opened or the file is not there.
+    bool browserSelect(const QString& path);
+    CatalogCommands& catalogCommands() { return *m_catalogCommands; }
+
     // Caption: "Corvatune 2.0", or "Name - Corvatune 2.0" for the selected file.
     void captionSet() override;
 
@@ -172,6 +178,8 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    // The catalogue's search panel and commands (catalog/guiCatalogCommands.h).
+    void catalogCommandsBuild();
     // SelectionHost
     bool indexRunning() const override;
     void fileCountShow(bool loading) override;
@@ -320,6 +328,7 @@ private:
     PopupMenu* m_popupMenu = nullptr;
     MidiTextCommand* m_midiText = nullptr;
     IndexCommand* m_indexCommand = nullptr;
+    CatalogCommands* m_catalogCommands = nullptr;
 
     std::string m_infoBytes;               // what the pane shows, as bytes
     int m_infoPage = -1;                   // the code page the pane shows them in

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The collection catalogue against the read limit, in one run.
+#
+#   bench/catalog_vs_readlimit.sh [FILES]      (default 20000)
+#
+# Builds the batch tool and bench_catalog (Release, build-rel/), makes a tree
+# of FILES files with ../shared/tools/make-collection under /tmp (kept for
+# later runs, with its manifest), then, warm cache:
+#   - ../shared/tools/read-limit over the tree;
+#   - `corvatune-cli catalog` into a fresh catalogue (first walk), and again
+#     over the unchanged tree, each with wall time and peak memory;
+#   - `corvatune-cli dupes` checked against the manifest
+#     (bench/catalog_check_manifest.py);
+#   - bench_catalog: search and duplicates over 100,000 entries.
+# Targets: first walk <= 4x the read limit, unchanged walk <= 10 %, search
+# median < 2 ms, duplicates < 1 s, peak memory < 100 MB.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+files=${1:-20000}
+shared=../shared/tools
+tree=/tmp/corvatune-catalog-bench-$files
+manifest=$tree.manifest
+
+cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVATUNE_TESTS=OFF -DCORVATUNE_BENCH=ON >/dev/null
+cmake --build build-rel --target corvatune-cli bench_catalog >/dev/null
+cli=$PWD/build-rel/bin/corvatune-cli
+
+if [[ ! -f $tree.done ]]; then
+  rm -rf "$tree"
+  "$shared/make-collection" "$tree" -n "$files" --manifest "$manifest" >/dev/null
+  touch "$tree.done"
+fi
+
+home=$(mktemp -d)
+stats=$(mktemp)
+trap 'rm -rf "$home" "$stats"' EXIT
+measure() {   # prints: wall user+sys maxrss_kb
+  CORVATUNE_HOME=$home /usr/bin/time -o "$stats" -f "%e %U %S %M" "$@" >/dev/null 2>&1 || true
+  awk '{printf "%s %.2f %s\n", $1, $2 + $3, $4}' "$stats"
+}
+
+read_line=$("$shared/read-limit" "$tree")
+read_s=$(awk '{print $2}' <<<"$read_line")
+read -r fw fc fm <<<"$(measure "$cli" catalog "$tree")"
+read -r uw uc um <<<"$(measure "$cli" catalog "$tree")"
+CORVATUNE_HOME=$home "$cli" dupes >"$home/dupes.txt"
+
+echo "$read_line"
+awk -v r="$read_s" -v fw="$fw" -v fc="$fc" -v fm="$fm" -v uw="$uw" -v uc="$uc" -v um="$um" 'BEGIN {
+  printf "first catalogue:  %.2f s wall, %.2f s CPU, peak memory %.1f MB; ratio %.2f (target <= 4)\n", fw, fc, fm / 1024, fw / r
+  printf "unchanged walk:   %.2f s wall, %.2f s CPU, peak memory %.1f MB; ratio %.3f (target <= 0.10)\n", uw, uc, um / 1024, uw / r
+}'
+python3 bench/catalog_check_manifest.py "$tree" "$manifest" "$home/dupes.txt" || echo "manifest check FAILED"
+"$PWD/build-rel/bench/bench_catalog" 100000
+echo "load average:     $(cut -d' ' -f1-3 /proc/loadavg)"

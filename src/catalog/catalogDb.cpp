@@ -1,0 +1,220 @@
+#include "catalog/catalogDb.h"
+
+#include "common/fileSystem.h"
+#include "common/fsPath.h"
+#include "common/programFolder.h"
+
+#include <QDateTime>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace catalog {
+
+namespace {
+
+// True when files can be made in `folder` (a read-only mount, or a folder
+// without write permission for us, says no).
+bool folderWritable(const QString& folder)
+{
+    return ::access(fsys::toNativePath(folder).c_str(), W_OK) == 0;
+}
+
+// "CVTC": tells our database from another program's SQLite file.
+constexpr int64_t kApplicationId = 0x43565443;
+// How long a writer waits for another process's transaction to end.
+constexpr int kBusyTimeoutMs = 60000;
+
+const char* const kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS files(
+  id INTEGER PRIMARY KEY,
+  folder BLOB NOT NULL,          -- the folder's path, the file system's bytes
+  name BLOB NOT NULL,            -- the file's name, the file system's bytes
+  size INTEGER NOT NULL,
+  mtime INTEGER NOT NULL,        -- seconds since the epoch
+  hash INTEGER,                  -- XXH3 of the bytes; NULL when unread
+  damaged INTEGER NOT NULL DEFAULT 0,
+  error TEXT,
+  length_ms INTEGER,
+  format INTEGER,
+  tracks INTEGER,
+  title TEXT,
+  copyright TEXT,
+  music INTEGER,                 -- musical fingerprint; NULL without notes
+  keyfree INTEGER,               -- the same, key left out
+  UNIQUE(folder, name));
+CREATE INDEX IF NOT EXISTS files_hash ON files(hash);
+CREATE INDEX IF NOT EXISTS files_music ON files(music);
+CREATE INDEX IF NOT EXISTS files_keyfree ON files(keyfree);
+CREATE VIRTUAL TABLE IF NOT EXISTS file_text USING fts5(
+  title, name, copyright, lyrics, tracks,
+  tokenize = 'unicode61 remove_diacritics 2');
+)sql";
+
+bool isDamageCode(int rc)
+{
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+} // namespace
+
+CatalogDb::~CatalogDb()
+{
+    close();
+}
+
+QString CatalogDb::defaultPath()
+{
+    return programFile(QString::fromLatin1(kCatalogFileName));
+}
+
+void CatalogDb::close()
+{
+    if (m_db)
+        sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+QString CatalogDb::error() const
+{
+    return m_db ? lastError(m_db) : QString();
+}
+
+CatalogDb::Health CatalogDb::check(QString* reason)
+{
+    Statement app(m_db, "PRAGMA application_id");
+    if (!app.valid() || !app.step()) {
+        *reason = lastError(m_db);
+        return isDamageCode(sqlite3_errcode(m_db)) ? Health::Damaged : Health::Sound;
+    }
+    const int64_t appId = app.integer(0);
+    Statement version(m_db, "PRAGMA user_version");
+    version.step();
+    const int64_t schema = version.integer(0);
+    Statement tables(m_db, "SELECT count(*) FROM sqlite_master");
+    if (!tables.step()) {
+        *reason = lastError(m_db);
+        return isDamageCode(sqlite3_errcode(m_db)) ? Health::Damaged : Health::Sound;
+    }
+    const bool empty = tables.integer(0) == 0;
+    if (empty && appId == 0)
+        return Health::Sound;   // a new file
+    if (appId != kApplicationId) {
+        *reason = QStringLiteral("it is not a catalogue of this program");
+        return Health::Foreign;
+    }
+    if (schema > kSchemaVersion) {
+        *reason = QStringLiteral("it was written by a newer version of the program");
+        return Health::Newer;
+    }
+    return Health::Sound;
+}
+
+bool CatalogDb::createSchema(QString* message)
+{
+    int rc = execute(m_db, "PRAGMA journal_mode=WAL");
+    if (rc == SQLITE_OK)
+        rc = execute(m_db, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK)
+        rc = execute(m_db, kSchema);
+    if (rc == SQLITE_OK) {
+        const std::string pragmas = "PRAGMA application_id=" + std::to_string(kApplicationId) +
+                                    ";PRAGMA user_version=" + std::to_string(kSchemaVersion);
+        rc = execute(m_db, pragmas.c_str());
+    }
+    if (rc == SQLITE_OK)
+        rc = execute(m_db, "COMMIT");
+    if (rc != SQLITE_OK) {
+        const QString why = lastError(m_db);
+        execute(m_db, "ROLLBACK");
+        if (message)
+            *message = QStringLiteral("The catalogue %1 cannot be written: %2.")
+                           .arg(fsys::displayPath(m_path), why);
+        return false;
+    }
+    execute(m_db, "PRAGMA synchronous=NORMAL");
+    return true;
+}
+
+bool CatalogDb::setAside(const char* why, QString* message, QString* notice)
+{
+    close();
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString aside = m_path + QStringLiteral(".%1-%2").arg(QLatin1String(why), stamp);
+    const QString failure = fsys::renameNoReplace(m_path, aside);
+    if (!failure.isEmpty()) {
+        if (message)
+            *message = QStringLiteral("The catalogue %1 cannot be used and cannot be set aside: %2")
+                           .arg(fsys::displayPath(m_path), failure);
+        return false;
+    }
+    // The journal files belong to the old database; they go with it.
+    for (const char* side : {"-wal", "-shm"}) {
+        const QString from = m_path + QLatin1String(side);
+        if (fsys::fileInfo(from).exists)
+            fsys::renameNoReplace(from, aside + QLatin1String(side));
+    }
+    if (notice)
+        *notice = QStringLiteral("The catalogue %1 could not be used, so it was renamed %2 and a new one is built.")
+                      .arg(fsys::displayPath(m_path), fsys::displayPath(fsys::fileNameOf(aside)));
+    return true;
+}
+
+bool CatalogDb::open(const QString& path, QString* message, QString* notice)
+{
+    close();
+    m_path = path;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::string native = fsys::toNativePath(path);
+        const int rc = sqlite3_open_v2(native.c_str(), &m_db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString folder = fsys::folderOf(path);
+            const QString why = fsys::fileInfo(folder).exists && !folderWritable(folder)
+                                    ? QStringLiteral("the folder %1 is read-only").arg(fsys::displayPath(folder))
+                                    : (m_db ? lastError(m_db) : QStringLiteral("out of memory"));
+            if (message)
+                *message = QStringLiteral("The catalogue %1 cannot be opened: %2. Searching and finding "
+                                          "duplicates need it; the rest of the program works as before.")
+                               .arg(fsys::displayPath(path), why);
+            close();
+            return false;
+        }
+        sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+        QString reason;
+        const Health health = check(&reason);
+        if (health == Health::Sound) {
+            if (createSchema(message))
+                return true;
+            // A file that looked sound at first and breaks on the first
+            // write is damaged too; anything else (a read-only folder) is
+            // reported as it is.
+            if (!isDamageCode(sqlite3_errcode(m_db))) {
+                if (message && !folderWritable(fsys::folderOf(path)))
+                    *message = QStringLiteral("The catalogue cannot be kept in %1: the folder is read-only. "
+                                              "Searching and finding duplicates need it; the rest of the "
+                                              "program works as before.")
+                                   .arg(fsys::displayPath(fsys::folderOf(path)));
+                close();
+                return false;
+            }
+        }
+        if (attempt == 1)
+            break;
+        const char* why = health == Health::Newer ? "newer" : health == Health::Foreign ? "foreign" : "damaged";
+        if (!setAside(why, message, notice))
+            return false;
+    }
+    close();
+    if (message && message->isEmpty())
+        *message = QStringLiteral("The catalogue %1 cannot be created.").arg(fsys::displayPath(path));
+    return false;
+}
+
+int64_t CatalogDb::fileCount()
+{
+    Statement count(m_db, "SELECT count(*) FROM files");
+    return count.step() ? count.integer(0) : 0;
+}
+
+} // namespace catalog

@@ -1,0 +1,388 @@
+#include "catalog/catalogUpdate.h"
+
+#include "catalog/parsePool.h"
+#include "common/fileSystem.h"
+#include "common/fsPath.h"
+#include "index/treeWalk.h"
+
+#include <QDir>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace catalog {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A transaction is committed after this long, so that another process
+// waiting to write gets its turn and a crash loses little.
+constexpr auto kTransactionSpan = std::chrono::milliseconds(1000);
+constexpr size_t kWindow = 64;   // files read ahead of the writer
+
+QString absoluteRoot(const QString& root)
+{
+    QString path = root;
+    if (!path.startsWith(QLatin1Char('/')))
+        path = fsys::joinPath(fsys::currentDirectory(), path);
+    return QDir::cleanPath(path);
+}
+
+// The byte range of every path below `folder`: folder + "/" up to (not
+// including) folder + "0", the byte after "/".
+std::pair<std::string, std::string> belowRange(const std::string& folder)
+{
+    const std::string base = folder == "/" ? std::string() : folder;
+    return {base + '/', base + '0'};
+}
+
+bool isBelow(const std::string& path, const std::string& folder)
+{
+    return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+                              (path[folder.size()] == '/' || folder == "/"));
+}
+
+// The single writer: statements prepared once, a transaction opened on the
+// first write and committed once it has run for kTransactionSpan.
+class Writer {
+public:
+    explicit Writer(sqlite3* db)
+        : m_db(db),
+          m_upsert(db, "INSERT INTO files(folder,name,size,mtime,hash,damaged,error,length_ms,format,tracks,"
+                       "title,copyright,music,keyfree) VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14) "
+                       "ON CONFLICT(folder,name) DO UPDATE SET size=?3,mtime=?4,hash=?5,damaged=?6,error=?7,"
+                       "length_ms=?8,format=?9,tracks=?10,title=?11,copyright=?12,music=?13,keyfree=?14 "
+                       "RETURNING id"),
+          m_textDelete(db, "DELETE FROM file_text WHERE rowid=?1"),
+          m_textInsert(db, "INSERT INTO file_text(rowid,title,name,copyright,lyrics,tracks) "
+                           "VALUES(?1,?2,?3,?4,?5,?6)"),
+          m_fileDelete(db, "DELETE FROM files WHERE id=?1")
+    {
+    }
+
+    bool write(const CatalogEntry& e)
+    {
+        if (!begin())
+            return false;
+        const std::string folder = fsys::toNativePath(fsys::folderOf(e.path));
+        const QString nameText = fsys::fileNameOf(e.path);
+        m_upsert.bindBlob(1, folder).bindBlob(2, fsys::toNativePath(nameText));
+        m_upsert.bind(3, int64_t(e.size)).bind(4, e.modifiedSeconds);
+        if (e.contentHash != 0)
+            m_upsert.bind(5, int64_t(e.contentHash));
+        m_upsert.bind(6, e.damaged ? 1 : 0);
+        if (e.damaged)
+            m_upsert.bindText(7, e.error);
+        m_upsert.bind(8, e.lengthMs);
+        if (e.format >= 0)
+            m_upsert.bind(9, e.format).bind(10, e.tracks);
+        m_upsert.bindText(11, e.title).bindText(12, e.copyright);
+        if (e.music != 0)
+            m_upsert.bind(13, int64_t(e.music)).bind(14, int64_t(e.keyFree));
+        if (!m_upsert.step())
+            return fail(m_upsert);
+        const int64_t id = m_upsert.integer(0);
+        m_upsert.run();
+        m_textDelete.bind(1, id);
+        if (m_textDelete.run() != SQLITE_OK)
+            return fail(m_textDelete);
+        m_textInsert.bind(1, id).bindText(2, e.title).bindText(3, fsys::displayPath(nameText));
+        m_textInsert.bindText(4, e.copyright).bindText(5, e.lyrics).bindText(6, e.trackNames);
+        if (m_textInsert.run() != SQLITE_OK)
+            return fail(m_textInsert);
+        return commitIfDue();
+    }
+
+    bool remove(int64_t id)
+    {
+        if (!begin())
+            return false;
+        m_textDelete.bind(1, id);
+        if (m_textDelete.run() != SQLITE_OK)
+            return fail(m_textDelete);
+        m_fileDelete.bind(1, id);
+        if (m_fileDelete.run() != SQLITE_OK)
+            return fail(m_fileDelete);
+        return commitIfDue();
+    }
+
+    bool commit()
+    {
+        if (!m_open)
+            return true;
+        m_open = false;
+        if (execute(m_db, "COMMIT") != SQLITE_OK) {
+            m_error = lastError(m_db);
+            execute(m_db, "ROLLBACK");
+            return false;
+        }
+        return true;
+    }
+
+    QString error() const { return m_error; }
+
+private:
+    bool begin()
+    {
+        if (m_open)
+            return true;
+        // IMMEDIATE takes the write lock now (waiting for another writer
+        // through the busy timeout) instead of failing halfway through.
+        if (execute(m_db, "BEGIN IMMEDIATE") != SQLITE_OK) {
+            m_error = lastError(m_db);
+            return false;
+        }
+        m_open = true;
+        m_began = Clock::now();
+        return true;
+    }
+
+    bool commitIfDue()
+    {
+        return Clock::now() - m_began < kTransactionSpan || commit();
+    }
+
+    bool fail(const Statement& statement)
+    {
+        Q_UNUSED(statement);
+        m_error = lastError(m_db);
+        return false;
+    }
+
+    sqlite3* m_db;
+    Statement m_upsert, m_textDelete, m_textInsert, m_fileDelete;
+    bool m_open = false;
+    Clock::time_point m_began;
+    QString m_error;
+};
+
+// What the catalogue holds of one file of a folder.
+struct Known {
+    int64_t id;
+    uint64_t size;
+    int64_t modifiedSeconds;
+};
+
+class Walker {
+public:
+    Walker(CatalogDb& db, const UpdateOptions& options, Progress& progress, UpdateSummary& summary)
+        : m_db(db.handle()),
+          m_progress(progress),
+          m_summary(summary),
+          m_writer(m_db),
+          m_pool(threadCount(options.threads), kWindow, options.decoding),
+          m_folderFiles(m_db, "SELECT id,name,size,mtime FROM files WHERE folder=?1"),
+          m_foldersBelow(m_db, "SELECT DISTINCT folder FROM files WHERE folder=?1 OR (folder>=?2 AND folder<?3)"),
+          m_filesOfFolder(m_db, "SELECT id FROM files WHERE folder=?1")
+    {
+    }
+
+    // False when the walk must stop (cancelled or the database failed).
+    bool walk(const QString& root)
+    {
+        midiindex::TreeWalk tree(root, true);
+        QString message;
+        if (!tree.begin(&message)) {
+            m_summary.unreadable << message;
+            return true;
+        }
+        std::unordered_set<std::string> walked;
+        std::vector<std::string> passedOver;   // folders that could not be listed: their entries stay
+        midiindex::WalkDirectory dir;
+        std::vector<midiindex::WalkProblem> problems;
+        for (;;) {
+            problems.clear();
+            const bool more = tree.next(dir, problems);
+            for (const midiindex::WalkProblem& p : problems) {
+                m_summary.unreadable << QStringLiteral("%1: %2").arg(QLatin1String(p.what), fsys::displayPath(p.path));
+                passedOver.push_back(fsys::toNativePath(p.path));
+            }
+            if (!more)
+                break;
+            if (!stopRequested())
+                walked.insert(fsys::toNativePath(dir.path));
+            if (!folder(dir))
+                return false;
+        }
+        if (!drain(true))
+            return false;
+        if (stopRequested())
+            return false;
+        return dropVanishedFolders(fsys::toNativePath(root), walked, passedOver);
+    }
+
+    bool finish()
+    {
+        const bool drained = drain(true);
+        const bool committed = m_writer.commit();
+        if (!committed && m_summary.error.isEmpty())
+            m_summary.error = m_writer.error();
+        return drained && committed;
+    }
+
+private:
+    static int threadCount(int wanted)
+    {
+        if (wanted >= 0)
+            return wanted;
+        return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    }
+
+    bool stopRequested()
+    {
+        if (m_progress.cancelled())
+            m_summary.cancelled = true;
+        return m_summary.cancelled || !m_summary.error.isEmpty();
+    }
+
+    bool folder(const midiindex::WalkDirectory& dir)
+    {
+        m_progress.setCaption(fsys::displayPath(dir.path));
+        m_progress.yield();
+        if (stopRequested())
+            return false;
+        const std::string folderBytes = fsys::toNativePath(dir.path);
+        std::unordered_map<std::string, Known> known;
+        m_folderFiles.bindBlob(1, folderBytes);
+        while (m_folderFiles.step())
+            known.emplace(m_folderFiles.blob(1),
+                          Known{m_folderFiles.integer(0), uint64_t(m_folderFiles.integer(2)), m_folderFiles.integer(3)});
+        m_folderFiles.reset();
+
+        for (const QString& name : dir.files) {
+            const QString path = fsys::joinPath(dir.path, name);
+            const auto it = known.find(fsys::toNativePath(name));
+            fsys::FileStat st;
+            if (!fsys::fileStat(path, st))
+                continue;   // gone between listing and looking: dropped below with the vanished ones
+            bool update = false;
+            if (it != known.end()) {
+                const bool same = it->second.size == st.size && it->second.modifiedSeconds == st.modifiedSeconds;
+                known.erase(it);
+                if (same) {
+                    ++m_summary.unchanged;
+                    continue;
+                }
+                update = true;
+            }
+            while (m_pool.full()) {
+                if (!drain(false))
+                    return false;
+            }
+            m_pool.submit({path, st.size, st.modifiedSeconds, update});
+            if (!drain(false, false))
+                return false;
+        }
+        // What is left was catalogued here before and is gone now.
+        for (const auto& [name, k] : known) {
+            if (!m_writer.remove(k.id))
+                return databaseFailed();
+            ++m_summary.removed;
+        }
+        return true;
+    }
+
+    // Writes the finished entries; with `all` waits for every file in
+    // flight, otherwise waits only when `wait` says so.
+    bool drain(bool all, bool wait = true)
+    {
+        do {
+            std::vector<CatalogEntry> done;
+            m_pool.take(done, wait && m_pool.inFlight() > 0);
+            for (const CatalogEntry& e : done) {
+                if (!m_writer.write(e))
+                    return databaseFailed();
+                ++(e.update ? m_summary.changed : m_summary.added);
+                if (e.damaged)
+                    ++m_summary.damaged;
+            }
+            if (!done.empty()) {
+                m_progress.setValue(m_summary.added + m_summary.changed + m_summary.unchanged);
+                m_progress.yield();
+            }
+        } while (all && m_pool.inFlight() > 0);
+        return true;
+    }
+
+    bool databaseFailed()
+    {
+        if (m_summary.error.isEmpty())
+            m_summary.error = QStringLiteral("The catalogue could not be written: %1").arg(m_writer.error());
+        return false;
+    }
+
+    // Folders below the root that the catalogue knows and the walk did not
+    // meet are gone, unless they lie in a folder that could not be listed.
+    bool dropVanishedFolders(const std::string& root, const std::unordered_set<std::string>& walked,
+                             const std::vector<std::string>& passedOver)
+    {
+        const auto [low, high] = belowRange(root);
+        m_foldersBelow.bindBlob(1, root).bindBlob(2, low).bindBlob(3, high);
+        std::vector<std::string> gone;
+        while (m_foldersBelow.step()) {
+            std::string folder = m_foldersBelow.blob(0);
+            if (walked.count(folder))
+                continue;
+            const bool keep = std::any_of(passedOver.begin(), passedOver.end(),
+                                          [&](const std::string& p) { return isBelow(folder, p); });
+            if (!keep)
+                gone.push_back(std::move(folder));
+        }
+        m_foldersBelow.reset();
+        for (const std::string& folder : gone) {
+            std::vector<int64_t> ids;
+            m_filesOfFolder.bindBlob(1, folder);
+            while (m_filesOfFolder.step())
+                ids.push_back(m_filesOfFolder.integer(0));
+            m_filesOfFolder.reset();
+            for (int64_t id : ids) {
+                if (!m_writer.remove(id))
+                    return databaseFailed();
+                ++m_summary.removed;
+            }
+        }
+        return true;
+    }
+
+    sqlite3* m_db;
+    Progress& m_progress;
+    UpdateSummary& m_summary;
+    Writer m_writer;
+    ParsePool m_pool;
+    Statement m_folderFiles, m_foldersBelow, m_filesOfFolder;
+};
+
+} // namespace
+
+UpdateSummary updateCatalog(CatalogDb& db, const QStringList& roots, const UpdateOptions& options,
+                            Progress& progress)
+{
+    UpdateSummary summary;
+    if (!db.isOpen()) {
+        summary.error = QStringLiteral("The catalogue is not open.");
+        return summary;
+    }
+    Walker walker(db, options, progress, summary);
+    for (const QString& root : roots) {
+        if (!walker.walk(absoluteRoot(root)))
+            break;
+    }
+    walker.finish();
+    return summary;
+}
+
+QString summaryText(const UpdateSummary& s)
+{
+    return QStringLiteral("%1 added, %2 changed, %3 removed, %4 damaged")
+        .arg(s.added)
+        .arg(s.changed)
+        .arg(s.removed)
+        .arg(s.damaged);
+}
+
+} // namespace catalog

@@ -1,0 +1,92 @@
+#include "catalog/parsePool.h"
+
+#include <new>
+
+namespace catalog {
+
+ParsePool::ParsePool(int threads, size_t window, const textcodec::TextDecoding& decoding)
+    : m_decoding(decoding), m_window(window < 1 ? 1 : window)
+{
+    for (int i = 0; i < threads; ++i)
+        m_threads.emplace_back([this] { work(); });
+}
+
+ParsePool::~ParsePool()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+        m_jobs.clear();
+    }
+    m_workToDo.notify_all();
+    for (std::thread& t : m_threads)
+        t.join();
+}
+
+CatalogEntry ParsePool::read(const ParseJob& job) const
+{
+    try {
+        CatalogEntry entry = readCatalogEntry(job.path, job.size, job.modifiedSeconds, m_decoding);
+        entry.update = job.update;
+        return entry;
+    } catch (const std::bad_alloc&) {
+        // One file too big for the memory left: that file fails, the walk goes on.
+        CatalogEntry entry;
+        entry.path = job.path;
+        entry.size = job.size;
+        entry.modifiedSeconds = job.modifiedSeconds;
+        entry.update = job.update;
+        entry.title = titleFromFileName(job.path);
+        entry.damaged = true;
+        entry.error = QStringLiteral("Not enough memory to read the file.");
+        return entry;
+    }
+}
+
+void ParsePool::submit(ParseJob job)
+{
+    ++m_inFlight;
+    if (m_threads.empty()) {
+        m_done.push_back(read(job));
+        return;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_jobs.push_back(std::move(job));
+    }
+    m_workToDo.notify_one();
+}
+
+void ParsePool::take(std::vector<CatalogEntry>& out, bool wait)
+{
+    std::unique_lock lock(m_mutex);
+    if (wait && !m_threads.empty())
+        m_resultReady.wait(lock, [this] { return !m_done.empty() || m_inFlight == 0; });
+    for (CatalogEntry& e : m_done)
+        out.push_back(std::move(e));
+    m_inFlight -= m_done.size();
+    m_done.clear();
+}
+
+void ParsePool::work()
+{
+    for (;;) {
+        ParseJob job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_workToDo.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+            if (m_stopping)
+                return;
+            job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+        }
+        CatalogEntry entry = read(job);
+        {
+            std::lock_guard lock(m_mutex);
+            m_done.push_back(std::move(entry));
+        }
+        m_resultReady.notify_one();
+    }
+}
+
+} // namespace catalog

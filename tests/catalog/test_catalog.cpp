@@ -1,0 +1,330 @@
+// The catalogue's core: incremental walks, search, duplicates and the
+// database file's own troubles.
+#include "catalog/catalogDb.h"
+#include "catalog/catalogDupes.h"
+#include "catalog/catalogSearch.h"
+#include "catalog/catalogUpdate.h"
+#include "common/fileSystem.h"
+#include "common/fsPath.h"
+#include "support/testSupport.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <set>
+
+using namespace testsupport;
+
+namespace {
+
+std::string tempo(uint32_t us)
+{
+    return meta(0, 0x51, bytes({int(us >> 16) & 0xFF, int(us >> 8) & 0xFF, int(us) & 0xFF}));
+}
+
+// A one-track song: its name as the track name, a few notes (`keyShift`
+// moves them), optional extra meta events in front (texts, lyrics).
+std::string song(std::string_view trackName, int keyShift = 0, const std::string& extra = {}, int notes = 4)
+{
+    std::string t = extra + meta(0, 0x03, trackName) + tempo(500000);
+    for (int i = 0; i < notes; ++i)
+        t += vlq(0) + bytes({0x90, 60 + i + keyShift, 100}) + vlq(96) + bytes({0x80, 60 + i + keyShift, 0});
+    return smfHeader(0, 1, 0, 96) + smfTrack(t + endOfTrack());
+}
+
+std::string lyric(std::string_view text)
+{
+    return meta(0, 0x05, text);
+}
+
+class Catalogue : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tree = home.file(QStringLiteral("songs"));
+        ASSERT_EQ(fsys::makeDirectory(tree), QString());
+        QString message;
+        ASSERT_TRUE(db.open(catalog::CatalogDb::defaultPath(), &message)) << message.toStdString();
+    }
+
+    QString put(const QString& relative, const std::string& content)
+    {
+        const QString path = fsys::joinPath(tree, relative);
+        const QString folder = fsys::folderOf(path);
+        if (!fsys::fileInfo(folder).exists) {
+            EXPECT_EQ(fsys::makeDirectory(folder), QString());
+        }
+        // Through the file-system layer: Qt's own file classes would spell
+        // a name that is not UTF-8 another way.
+        EXPECT_EQ(fsys::writeFileAtomic(path, content), QString());
+        return path;
+    }
+
+    catalog::UpdateSummary update(Progress& progress = silentProgress())
+    {
+        catalog::UpdateOptions options;
+        options.threads = 2;
+        return catalog::updateCatalog(db, {tree}, options, progress);
+    }
+
+    std::vector<QString> titlesFor(const QString& words)
+    {
+        catalog::CatalogSearch search(db);
+        std::vector<QString> titles;
+        for (const catalog::SearchHit& h : search.find(words))
+            titles.push_back(h.title);
+        EXPECT_EQ(search.error(), QString());
+        return titles;
+    }
+
+    int64_t count(const char* sql)
+    {
+        catalog::Statement q(db.handle(), sql);
+        return q.step() ? q.integer(0) : -1;
+    }
+
+    TempHome home;
+    QString tree;
+    catalog::CatalogDb db;
+};
+
+// Sets a file's modification time, so a rewrite of the same size within
+// the same second is still seen as a change.
+void touch(const QString& path, int64_t seconds)
+{
+    const std::string p = fsys::toNativePath(path);
+    const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+}
+
+} // namespace
+
+TEST_F(Catalogue, SecondWalkReadsOnlyWhatChanged)
+{
+    put(QStringLiteral("a.mid"), song("Alpha"));
+    const QString changed = put(QStringLiteral("sub/b.mid"), song("Bravo"));
+    const QString removed = put(QStringLiteral("sub/c.kar"), song("Charlie"));
+    put(QStringLiteral("gone/d.mid"), song("Delta"));
+    put(QStringLiteral("notes.txt"), "not a song");
+
+    catalog::UpdateSummary first = update();
+    EXPECT_EQ(first.added, 4);
+    EXPECT_EQ(first.changed + first.removed + first.damaged + first.unchanged, 0);
+    EXPECT_TRUE(first.ok());
+
+    catalog::UpdateSummary again = update();
+    EXPECT_EQ(again.unchanged, 4);
+    EXPECT_EQ(again.added + again.changed + again.removed, 0);
+
+    ASSERT_TRUE(writeFile(changed, song("Bravissimo")));
+    touch(changed, 1'000'000'000);
+    ASSERT_EQ(fsys::removeFile(removed), QString());
+    ASSERT_EQ(fsys::removeFile(fsys::joinPath(tree, QStringLiteral("gone/d.mid"))), QString());
+    ASSERT_EQ(fsys::removeDirectory(fsys::joinPath(tree, QStringLiteral("gone"))), QString());
+    put(QStringLiteral("sub/deeper/e.mid"), song("Echo"));
+
+    catalog::UpdateSummary third = update();
+    EXPECT_EQ(third.added, 1);
+    EXPECT_EQ(third.changed, 1);
+    EXPECT_EQ(third.removed, 2);
+    EXPECT_EQ(third.unchanged, 1);
+    EXPECT_EQ(db.fileCount(), 3);
+    EXPECT_EQ(titlesFor(QStringLiteral("bravissimo")), std::vector<QString>{QStringLiteral("Bravissimo")});
+    EXPECT_TRUE(titlesFor(QStringLiteral("bravo")).empty());
+    EXPECT_TRUE(titlesFor(QStringLiteral("charlie")).empty());
+    EXPECT_EQ(titlesFor(QStringLiteral("echo")), std::vector<QString>{QStringLiteral("Echo")});
+    // The text index holds exactly one row per file.
+    EXPECT_EQ(count("SELECT count(*) FROM file_text"), 3);
+}
+
+TEST_F(Catalogue, DamagedFilesAreKeptWithTheirErrorAndTheWalkGoesOn)
+{
+    put(QStringLiteral("bad.mid"), "MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\1\0\x90");
+    put(QStringLiteral("empty.mid"), "");
+    put(QStringLiteral("good.mid"), song("Good"));
+    const catalog::UpdateSummary s = update();
+    EXPECT_EQ(s.added, 3);
+    EXPECT_EQ(s.damaged, 2);
+    EXPECT_EQ(count("SELECT count(*) FROM files WHERE damaged=1 AND length(error)>0"), 2);
+    // A damaged file is found by its name.
+    EXPECT_EQ(titlesFor(QStringLiteral("bad")), std::vector<QString>{QStringLiteral("bad")});
+}
+
+TEST_F(Catalogue, CancelKeepsWhatWasCatalogued)
+{
+    for (int i = 0; i < 30; ++i)
+        put(QStringLiteral("f%1/song%2.mid").arg(i / 3).arg(i), song("Song " + std::to_string(i)));
+    // Cancels once the first folder is done.
+    struct CancelAfterFirst : Progress {
+        int folders = 0;
+        void setCaption(const QString&) override { ++folders; }
+        bool cancelled() const override { return folders > 2; }
+    } cancel;
+    const catalog::UpdateSummary first = update(cancel);
+    EXPECT_TRUE(first.cancelled);
+    EXPECT_GT(first.added, 0);
+    EXPECT_LT(first.added, 30);
+    EXPECT_EQ(first.removed, 0);
+    EXPECT_EQ(db.fileCount(), first.added);
+
+    const catalog::UpdateSummary rest = update();
+    EXPECT_FALSE(rest.cancelled);
+    EXPECT_EQ(rest.added, 30 - first.added);
+    EXPECT_EQ(rest.unchanged, first.added);
+}
+
+TEST_F(Catalogue, SearchNeedsEveryWordIgnoresCaseAndAccentsAndRanksTitlesFirst)
+{
+    // Track names and lyrics in Windows-1252: "Café" is 43 61 66 E9.
+    put(QStringLiteral("one.mid"), song("Caf\xE9 del Mar"));
+    put(QStringLiteral("two.mid"), song("Ocean", 0, lyric("sitting in a caf\xE9 by the sea\r")));
+    put(QStringLiteral("three.mid"), song("Marmalade"));
+    put(QStringLiteral("Über Nacht.mid"), song(""));
+    ASSERT_TRUE(update().ok());
+
+    const std::vector<QString> cafe = {QStringLiteral("Café del Mar"), QStringLiteral("Ocean")};
+    struct Case {
+        const char* words;
+        std::vector<QString> titles;
+    };
+    const std::vector<Case> cases = {
+        {"cafe", cafe},                    // accent-blind, the title before the lyrics
+        {"CAFÉ", cafe},                    // case-blind
+        {"caf", cafe},                     // the last word as a prefix
+        {"mar cafe", {QStringLiteral("Café del Mar")}},   // every word, any order
+        {"mar del", {QStringLiteral("Café del Mar")}},    // a whole word before the last
+        {"marm", {QStringLiteral("Marmalade")}},
+        {"cafe sea", {QStringLiteral("Ocean")}},
+        {"uber", {QStringLiteral("Über Nacht")}},         // the file name
+        {"cafe zebra", {}},
+        {"\"", {}},                                        // query syntax is taken as text
+        {"   ", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        EXPECT_EQ(titlesFor(QString::fromUtf8(c.words)), c.titles);
+    }
+}
+
+TEST_F(Catalogue, NamesThatAreNotUtf8AreStoredAsBytesAndFoundByTheirText)
+{
+    // "Résumé" in Windows-1252: no UTF-8 decoder can give these bytes back.
+    const QString path = put(fsys::fromNativePath("R\xE9sum\xE9 song.mid"), song(""));
+    ASSERT_TRUE(fsys::hasEscapedBytes(path));
+    ASSERT_TRUE(update().ok());
+    catalog::CatalogSearch search(db);
+    const std::vector<catalog::SearchHit> hits = search.find(QStringLiteral("resume"));
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(fsys::toNativePath(hits[0].path), fsys::toNativePath(path));
+    EXPECT_EQ(count("SELECT count(*) FROM files WHERE name = CAST(X'52E973756DE920736F6E672E6D6964' AS BLOB)"), 1);
+    // A second walk finds it unchanged under the same bytes.
+    EXPECT_EQ(update().unchanged, 1);
+}
+
+TEST_F(Catalogue, DuplicatesOfEachKind)
+{
+    const std::string original = song("Original");
+    put(QStringLiteral("a/original.mid"), original);
+    put(QStringLiteral("b/copy.mid"), original);
+    put(QStringLiteral("b/tagged.mid"), song("Original", 0, meta(0, 0x02, "(C) Someone")));
+    put(QStringLiteral("c/transposed.mid"), song("Original", 5));
+    put(QStringLiteral("c/other.mid"), song("Other", 0, {}, 3));
+    put(QStringLiteral("c/empty1.mid"), "");
+    put(QStringLiteral("c/empty2.mid"), "");
+    ASSERT_TRUE(update().ok());
+
+    std::vector<catalog::DupeGroup> groups;
+    QString message;
+    ASSERT_TRUE(catalog::findDuplicates(db, {}, groups, &message)) << message.toStdString();
+    std::vector<std::pair<catalog::DupeKind, std::set<QString>>> got;
+    for (const catalog::DupeGroup& g : groups) {
+        std::set<QString> names;
+        for (const catalog::DupeMember& m : g.members)
+            names.insert(fsys::fileNameOf(m.path));
+        got.emplace_back(g.kind, names);
+    }
+    const std::vector<std::pair<catalog::DupeKind, std::set<QString>>> expected = {
+        {catalog::DupeKind::Identical, {QStringLiteral("original.mid"), QStringLiteral("copy.mid")}},
+        {catalog::DupeKind::SameMusic,
+         {QStringLiteral("original.mid"), QStringLiteral("copy.mid"), QStringLiteral("tagged.mid")}},
+        {catalog::DupeKind::OtherKey,
+         {QStringLiteral("original.mid"), QStringLiteral("copy.mid"), QStringLiteral("tagged.mid"),
+          QStringLiteral("transposed.mid")}},
+    };
+    EXPECT_EQ(got, expected);
+}
+
+TEST(CatalogueFile, DamagedOrNewerDatabaseIsSetAsideAndRebuilt)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> spoil;
+        const char* asideTag;
+    };
+    const std::vector<Case> cases = {
+        {"not a database", [](const QString& p) { writeFile(p, std::string(8192, 'x')); }, ".damaged-"},
+        {"written by a newer program",
+         [](const QString& p) {
+             catalog::CatalogDb db;
+             ASSERT_TRUE(db.open(p, nullptr));
+             ASSERT_EQ(catalog::execute(db.handle(), "PRAGMA user_version=99"), SQLITE_OK);
+         },
+         ".newer-"},
+        {"another program's database",
+         [](const QString& p) {
+             sqlite3* raw = nullptr;
+             sqlite3_open(fsys::toNativePath(p).c_str(), &raw);
+             sqlite3_exec(raw, "CREATE TABLE t(x)", nullptr, nullptr, nullptr);
+             sqlite3_close(raw);
+         },
+         ".foreign-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        const QString path = catalog::CatalogDb::defaultPath();
+        c.spoil(path);
+        const std::string before = readFile(path);
+        catalog::CatalogDb db;
+        QString message, notice;
+        ASSERT_TRUE(db.open(path, &message, &notice)) << message.toStdString();
+        EXPECT_TRUE(notice.contains(QLatin1String("renamed"))) << notice.toStdString();
+        EXPECT_EQ(db.fileCount(), 0);
+        // The old file is kept, byte for byte, beside the new one.
+        std::vector<fsys::DirEntry> entries;
+        ASSERT_TRUE(fsys::listDirectory(home.path(), entries));
+        const auto aside = std::find_if(entries.begin(), entries.end(), [&](const fsys::DirEntry& e) {
+            return e.name.startsWith(QLatin1String(catalog::kCatalogFileName) + QLatin1String(c.asideTag)) &&
+                   !e.name.endsWith(QLatin1String("-wal")) && !e.name.endsWith(QLatin1String("-shm"));
+        });
+        ASSERT_NE(aside, entries.end());
+        if (std::string_view(c.asideTag) == ".damaged-") {
+            EXPECT_EQ(readFile(fsys::joinPath(home.path(), aside->name)), before);
+        }
+    }
+}
+
+TEST(CatalogueFile, ReadOnlyProgramFolderGivesAClearMessage)
+{
+    TempHome home;
+    const QString folder = home.file(QStringLiteral("ro"));
+    ASSERT_EQ(fsys::makeDirectory(folder), QString());
+    const std::string out = inPrivateMounts([&]() -> std::string {
+        if (std::string step = mountTmpfs(folder); !step.empty())
+            return step;
+        if (std::string step = remountReadOnly(folder); !step.empty())
+            return step;
+        catalog::CatalogDb db;
+        QString message;
+        if (db.open(fsys::joinPath(folder, QLatin1String(catalog::kCatalogFileName)), &message))
+            return "opened";
+        return message.contains(QLatin1String("read-only")) ? std::string() : message.toStdString();
+    });
+    if (out.starts_with("skip: "))
+        GTEST_SKIP() << out;
+    EXPECT_EQ(out, "");
+}
