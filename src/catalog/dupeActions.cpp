@@ -2,7 +2,7 @@
 
 #include "common/fileSystem.h"
 #include "common/fsPath.h"
-#include "files/fileFunc.h"
+#include "files/fileOperations.h"
 
 namespace catalog {
 
