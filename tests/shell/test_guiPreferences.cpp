@@ -4,6 +4,7 @@
 #include "shell/frmInfSettings.h"
 #include "shell/frmMain.h"
 #include "shell/frmPreferences.h"
+#include "smf/infoScan.h"
 #include "widgets/guiColorSwatch.h"
 #include "widgets/guiModal.h"
 #include "widgets/guiTwips.h"
