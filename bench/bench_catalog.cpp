@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <time.h>
 
 namespace {
 
@@ -39,6 +40,13 @@ QString words(std::mt19937& rng, int count)
 double msSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double cpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 } // namespace
@@ -82,27 +90,36 @@ int main(int argc, char** argv)
     catalog::CatalogSearch search(db);
     const char* const queries[] = {"blue", "blue mo", "café", "cafe night", "über", "midnight train", "w12",
                                    "paradise memories", "love", "sweet little ro"};
-    std::vector<double> times;
+    // Wall and CPU time: on a loaded machine the wall time also counts the
+    // time other processes held the cores.
+    std::vector<double> times, cpuTimes;
     size_t hits = 0;
     for (int round = 0; round < 20; ++round) {
         for (const char* q : queries) {
             start = std::chrono::steady_clock::now();
+            const double cpuStart = cpuMs();
             hits += search.find(QString::fromUtf8(q)).size();
             times.push_back(msSince(start));
+            cpuTimes.push_back(cpuMs() - cpuStart);
         }
     }
     std::sort(times.begin(), times.end());
+    std::sort(cpuTimes.begin(), cpuTimes.end());
     std::printf("search:           median %.3f ms, 90th percentile %.3f ms (%zu queries, %zu rows)\n",
                 times[times.size() / 2], times[times.size() * 9 / 10], times.size(), hits);
+    std::printf("search CPU:       median %.3f ms, 90th percentile %.3f ms\n", cpuTimes[cpuTimes.size() / 2],
+                cpuTimes[cpuTimes.size() * 9 / 10]);
 
     std::vector<catalog::DupeGroup> groups;
-    double best = 1e9;
+    double best = 1e9, bestCpu = 1e9;
     for (int round = 0; round < 3; ++round) {
         start = std::chrono::steady_clock::now();
+        const double cpuStart = cpuMs();
         catalog::findDuplicates(db, {}, groups, &message);
         best = std::min(best, msSince(start));
+        bestCpu = std::min(bestCpu, cpuMs() - cpuStart);
     }
-    std::printf("duplicates:       %.0f ms (%zu groups)\n", best, groups.size());
+    std::printf("duplicates:       %.0f ms wall, %.0f ms CPU (%zu groups)\n", best, bestCpu, groups.size());
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak memory:      %.1f MB\n", usage.ru_maxrss / 1024.0);

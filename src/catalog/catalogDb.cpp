@@ -42,9 +42,14 @@ CREATE TABLE IF NOT EXISTS files(
   music INTEGER,                 -- musical fingerprint; NULL without notes
   keyfree INTEGER,               -- the same, key left out
   UNIQUE(folder, name));
-CREATE INDEX IF NOT EXISTS files_hash ON files(hash);
-CREATE INDEX IF NOT EXISTS files_music ON files(music);
-CREATE INDEX IF NOT EXISTS files_keyfree ON files(keyfree);
+-- Duplicate groups are read from these alone: each holds the group key and
+-- the column a group is told apart by, so grouping never visits the table.
+DROP INDEX IF EXISTS files_hash;
+DROP INDEX IF EXISTS files_music;
+DROP INDEX IF EXISTS files_keyfree;
+CREATE INDEX IF NOT EXISTS files_hash_size ON files(hash, size);
+CREATE INDEX IF NOT EXISTS files_music_hash ON files(music, hash);
+CREATE INDEX IF NOT EXISTS files_keyfree_music ON files(keyfree, music);
 CREATE VIRTUAL TABLE IF NOT EXISTS file_text USING fts5(
   title, name, copyright, lyrics, tracks,
   tokenize = 'unicode61 remove_diacritics 2');

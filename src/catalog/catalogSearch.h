@@ -1,8 +1,9 @@
 // Finding songs in the catalogue as the user types: every word must occur
 // in the title, file name, copyright, lyrics or track names, the last word
 // also as the start of a longer one (it may still be being typed), without
-// regard to case or accents. Hits are ranked by where the words occur
-// (a title or name counts more than a line of the lyrics).
+// regard to case or accents. The first matches found are ranked by where the
+// words occur: titles first, then file names, then copyright, lyrics and
+// track names.
 #pragma once
 
 #include "catalog/catalogDb.h"
@@ -30,7 +31,7 @@ QString searchQuery(const QString& words);
 class CatalogSearch {
 public:
     explicit CatalogSearch(CatalogDb& db);
-    // At most `limit` hits, best first; none for an empty text.
+    // At most `limit` hits (the first found), best first; none for an empty text.
     std::vector<SearchHit> find(const QString& words, int limit = 200);
     // Set when the last find() failed (the database is busy or damaged).
     QString error() const { return m_error; }
@@ -38,6 +39,7 @@ public:
 private:
     CatalogDb& m_db;
     Statement m_query;
+    Statement m_row;
     QString m_error;
 };
 

@@ -14,6 +14,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace catalog {
 
 namespace {
@@ -357,6 +361,25 @@ private:
     Statement m_folderFiles, m_foldersBelow, m_filesOfFolder;
 };
 
+// The reader threads allocate and free a file's bytes and its parsed events
+// for every file. With glibc's defaults, blocks above its mmap threshold are
+// mapped and unmapped each time, and the threads' heaps are trimmed back to
+// the system after each burst, so every file paid for its memory again in
+// page faults: half the walk's CPU was system time. Larger thresholds keep
+// that memory in the heaps; files above 4 MB are still mapped on their own,
+// and heaps still give back memory above 64 MB, so the peak stays small.
+void keepHeapMemory()
+{
+#ifdef __GLIBC__
+    static const bool once = [] {
+        mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    (void)once;
+#endif
+}
+
 } // namespace
 
 UpdateSummary updateCatalog(CatalogDb& db, const QStringList& roots, const UpdateOptions& options,
@@ -367,6 +390,7 @@ UpdateSummary updateCatalog(CatalogDb& db, const QStringList& roots, const Updat
         summary.error = QStringLiteral("The catalogue is not open.");
         return summary;
     }
+    keepHeapMemory();
     Walker walker(db, options, progress, summary);
     for (const QString& root : roots) {
         if (!walker.walk(absoluteRoot(root)))
