@@ -9,6 +9,7 @@
 #include "index/indexText.h"
 #include "index/midiIndex.h"
 #include "smf/playLength.h"
+#include "smf/riffMidi.h"
 
 #include <QLocale>
 
@@ -103,7 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string_view line = std::string_view(index).substr(at + 2, end - at - 2);
     line.remove_prefix(std::string_view("song.mid  {").size());
 
-    const smf::PlayLength length = smf::playLengthOfBytes(file);
+    // The index measures a RIFF MIDI file by the Standard MIDI File inside.
+    std::string unwrapped(file);
+    smf::unwrapRiffMidi(unwrapped);
+    const smf::PlayLength length = smf::playLengthOfBytes(unwrapped);
     const bool corrupt = line.ends_with(midiindex::kCorruptMarker);
     FUZZ_CHECK(corrupt == !length.ok);
     if (corrupt)

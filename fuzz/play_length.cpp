@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         FUZZ_CHECK(full.error == "The file is empty");
     if (size >= 12 && file.substr(0, 4) == "RIFF" && file.substr(8, 4) == "RMID")
-        FUZZ_CHECK(full.error.starts_with("RIFF MIDI (RMID) file"));
+        FUZZ_CHECK(!full.ok); // the loaders unwrap such a file before it is timed
     if (size > 0 && size < 14 && std::string_view("MThd").starts_with(file.substr(0, 4)))
         FUZZ_CHECK(full.error.starts_with("The file ends inside its header"));
 

@@ -8,6 +8,7 @@
 #include "common/fileSystem.h"
 #include "convert/trackSplit.h"
 #include "smf/playLength.h"
+#include "smf/riffMidi.h"
 #include "smf/smfReader.h"
 
 #include <QSet>
@@ -119,7 +120,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(written == QSet<QString>(split.written.begin(), split.written.end()));
     FUZZ_CHECK(split.pane.empty() || split.pane.ends_with("\r\n"));
 
-    const std::vector<std::string_view> chunks = chunksOf(file);
+    // A RIFF MIDI file is separated as the Standard MIDI File it carries.
+    std::string unwrapped(file);
+    smf::unwrapRiffMidi(unwrapped);
+    const std::string_view song = unwrapped;
+    const std::vector<std::string_view> chunks = chunksOf(song);
     if (chunks.size() < 2) {
         // Nothing to separate, or chunks that cannot be read: no file.
         FUZZ_CHECK(split.written.isEmpty() && !split.failure.isEmpty());
@@ -129,13 +134,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(size_t(split.written.size()) == chunks.size() - 1);
     FUZZ_CHECK(progress.maximum() == int64_t(chunks.size()) - 1 && progress.value() == progress.maximum());
 
-    const smf::SongTiming sourceTiming = smf::readSongTiming(file);
+    const smf::SongTiming sourceTiming = smf::readSongTiming(song);
     for (qsizetype i = 0; i < split.written.size(); ++i) {
         const fsys::ReadResult r = fsys::readFile(split.written[i]);
         FUZZ_CHECK(r.ok());
         const std::string_view first = chunks[0], track = chunks[size_t(i) + 1];
         FUZZ_CHECK(r.bytes.size() == 32 + (first.size() - 8) + (track.size() - 8));
-        FUZZ_CHECK(r.bytes == std::string("MThd\0\0\0\x06\0\x01\0\x02", 12) + std::string(file.substr(12, 2))
+        FUZZ_CHECK(r.bytes == std::string("MThd\0\0\0\x06\0\x01\0\x02", 12) + std::string(song.substr(12, 2))
                                   + std::string(first) + std::string(track) + "\r\n");
         // Read back by the program's reader: two tracks, framed as written.
         smf::SmfReader reader(r.bytes);

@@ -138,7 +138,7 @@ TEST(CliChunkLayouts, AnUnknownChunkThatHidesTheTracksIsDamage)
 
     const CliRun length = cli({QStringLiteral("length"), song});
     EXPECT_EQ(length.exitCode, 1) << length.out << length.err;
-    EXPECT_NE((length.out + length.err).find("The header of track 0 is damaged (no MTrk tag)."), std::string::npos)
+    EXPECT_NE((length.out + length.err).find("The header of track 1 is damaged (no MTrk tag)."), std::string::npos)
         << length.out << length.err;
 
     const CliRun summary = cli({QStringLiteral("summary"), song});

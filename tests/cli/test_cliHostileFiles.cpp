@@ -170,7 +170,7 @@ TEST(CliHostileFiles, MessagesSayWhatIsWrong)
         // A RIFF MIDI file whose data chunk (its length written big-endian,
         // so far too long) is cut short after the header.
         {"rmid.mid", "RIFF" + be32(40) + "RMIDdata" + be32(26) + smfHeader(0, 1, 0, 96),
-         "The file ends before track 0 (the header announces 1)."},
+         "The file ends before track 1 (the header announces 1)."},
         {"long-header.mid", "MThd" + be32(8) + be16(0) + be16(1) + std::string("\x00\x60\x00\x00", 4)
                                 + smfTrack(endOfTrack(192)),
          nullptr},

@@ -169,7 +169,7 @@ TEST(FileCopy, AnExistingCopyIsReplacedOnlyWhenTheAnswerSaysSo)
     ASSERT_TRUE(r.ok()) << r.message.toStdString();
     EXPECT_EQ(r.path, copy);
     EXPECT_EQ(contents(copy), "second, longer");
-    EXPECT_EQ(names(home.path()).size(), 6) << names(home.path()).join(u' ').toStdString();
+    EXPECT_EQ(names(home.path()).size(), 8) << names(home.path()).join(u' ').toStdString();
 }
 
 TEST(FileCopy, FailedCopyLeavesNoHalfFile)

@@ -308,7 +308,7 @@ TEST_F(GuiFiles, RenameSwitchesTheExtensionAndRefusesTakenNames)
     EXPECT_EQ(dlg.File1->count(), 1);
     EXPECT_EQ(testProgram().settings().values().main.dialogUseFileFilter, 1);
     dlg.chkFilter->setChecked(false);
-    EXPECT_EQ(dlg.File1->pattern(), QStringLiteral("*.mid;*.kar"));
+    EXPECT_EQ(dlg.File1->pattern(), QStringLiteral("*.mid;*.midi;*.kar"));
     EXPECT_EQ(testProgram().settings().values().main.dialogUseFileFilter, 0);
     dlg.d->reject();
 }

@@ -82,8 +82,12 @@ TEST(CliIndex, InterruptCancelsLikeTheCancelButton)
     QProcess p;
     p.start(QDir(binDir()).filePath(QStringLiteral("corvatune-cli")), {QStringLiteral("index"), tree.path()});
     ASSERT_TRUE(p.waitForStarted());
-    // The index file appears once the run has begun (and Ctrl-C cancels).
-    while (!QFileInfo::exists(index) && p.state() == QProcess::Running)
+    // The index is written through a hidden temporary file beside it, which
+    // appears once the run has begun (and Ctrl-C cancels).
+    const auto begun = [&] {
+        return !QDir(home.path()).entryList({QStringLiteral(".corvatune-*")}, QDir::Files | QDir::Hidden).isEmpty();
+    };
+    while (!begun() && p.state() == QProcess::Running)
         QThread::usleep(200);
     ::kill(pid_t(p.processId()), SIGINT);
     ASSERT_TRUE(p.waitForFinished(60000));

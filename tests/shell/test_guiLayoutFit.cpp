@@ -353,7 +353,7 @@ TEST(ThemeFit, DarkThemeEveryTextReadableSystemColoursFollowUserColoursKept)
     FrmMain* w = program.main();
     const Forms& f = forms();
     std::vector<std::string> faults;
-    for (QWidget* window : std::vector<QWidget*>{w, f.about, f.del, f.dialog, f.dirNew, f.indexSettings, f.infSettings,
+    for (QWidget* window : std::vector<QWidget*>{w, f.about, f.del, f.moveRenameDialog, f.dirNew, f.indexSettings, f.infSettings,
                                                  f.preferences, f.toolSettings, f.txtView, f.karaoke}) {
         if (!window)
             continue;
