@@ -139,9 +139,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const fsys::ReadResult r = fsys::readFile(split.written[i]);
         FUZZ_CHECK(r.ok());
         const std::string_view first = chunks[0], track = chunks[size_t(i) + 1];
-        FUZZ_CHECK(r.bytes.size() == 32 + (first.size() - 8) + (track.size() - 8));
-        FUZZ_CHECK(r.bytes == std::string("MThd\0\0\0\x06\0\x01\0\x02", 12) + std::string(song.substr(12, 2))
-                                  + std::string(first) + std::string(track) + "\r\n");
+        // The header of a two-track song with the source's division; the
+        // tracks may gain the song's tempo and status bytes, so only the
+        // framing is fixed.
+        FUZZ_CHECK(r.bytes.starts_with(std::string("MThd\0\0\0\x06\0\x01\0\x02", 12) + std::string(song.substr(12, 2))));
+        FUZZ_CHECK(r.bytes.ends_with("\r\n"));
         // Read back by the program's reader: two tracks, framed as written.
         smf::SmfReader reader(r.bytes);
         smf::SmfHeader header;

@@ -116,7 +116,7 @@ bool openInMainWindow(FrmMain& main, const QString& path, WindowFront front)
         row = main.fileListRow(name);
     }
     if (row < 0) {
-        main.statusShow(QStringLiteral("%1 is not one of the files the list shows (*.mid, *.kar).").arg(shown));
+        main.statusShow(QStringLiteral("%1 is not one of the files the list shows (*.mid, *.midi, *.kar, *.rmi).").arg(shown));
         return false;
     }
     main.fileListSelect(row);

@@ -16,6 +16,7 @@
 #include "shell/guiStartProgram.h"
 #include "widgets/guiTwips.h"
 #include "settings/appSettings.h"
+#include "settings/windowDefaults.h"
 #include "viewer/frmTxtView.h"
 #include "support/guiSongsProgram.h"
 
@@ -204,8 +205,11 @@ TEST_F(LayoutFit, MainWindowAtEverySizeAndSplit)
                                       + std::to_string(w->height()) + ", split " + std::to_string(splitter->value());
             for (const std::string& f : layoutFaults(area, where))
                 faults.push_back(f);
-            // From the designed size up, the alert shows the whole signature.
-            if (s > 0 && alert->elided())
+            // From the designed size up, the alert shows the whole signature
+            // (on a screen too small for the designed size, the window is
+            // shrunk to fit and the alert may shorten it).
+            const bool designedWidthFits = w->width() >= twips::toPixelsX(windowdefaults::kMainWidth);
+            if (s > 0 && designedWidthFits && alert->elided())
                 faults.push_back(where + ": the copyright alert is shortened");
         }
     }

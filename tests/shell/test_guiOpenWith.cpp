@@ -66,7 +66,7 @@ TEST(OpenWith, FileSelectsFolderAndFileFolderOpensFailuresAreSaid)
     ASSERT_EQ(fsys::makeDirectory(sub), QString());
     const QString song = sub + QLatin1Char('/') + fsys::fromNativePath("caf\xe9.mid");
     ASSERT_EQ(fsys::writeFileAtomic(song, dataFile("04-FrereJacques.mid")), QString());
-    ASSERT_EQ(fsys::writeFileAtomic(sub + QStringLiteral("/other.midi"), dataFile("04-FrereJacques.mid")), QString());
+    ASSERT_EQ(fsys::writeFileAtomic(sub + QStringLiteral("/other.smf"), dataFile("04-FrereJacques.mid")), QString());
     auto* Dir1 = child<DirListBox>(p.main(), "Dir1");
     auto* Drive1 = child<DriveListBox>(p.main(), "Drive1");
 
@@ -91,7 +91,7 @@ TEST(OpenWith, FileSelectsFolderAndFileFolderOpensFailuresAreSaid)
     } failures[] = {
         {"missing", p.songs() + QStringLiteral("/gone.mid"), "no such file or folder", p.songs()},
         {"not a regular file", QStringLiteral("/dev/null"), "not a regular file", p.songs()},
-        {"not listed: its folder opens", sub + QStringLiteral("/other.midi"), "not one of the files the list shows", sub},
+        {"not listed: its folder opens", sub + QStringLiteral("/other.smf"), "not one of the files the list shows", sub},
     };
     for (const auto& f : failures) {
         Dir1->setPath(p.songs());
@@ -102,7 +102,7 @@ TEST(OpenWith, FileSelectsFolderAndFileFolderOpensFailuresAreSaid)
     // (Qt's own clean-up cannot remove names that are not UTF-8.)
     Dir1->setPath(p.songs());
     fsys::removeFile(song);
-    fsys::removeFile(sub + QStringLiteral("/other.midi"));
+    fsys::removeFile(sub + QStringLiteral("/other.smf"));
     fsys::removeDirectory(sub);
 }
 
