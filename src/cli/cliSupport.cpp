@@ -39,7 +39,17 @@ bool inputFileExists(const QString& path)
 
 bool takeReplaceOption(QStringList& args)
 {
-    return args.removeAll(QStringLiteral("--replace")) > 0;
+    // Only before "--": after it, "--replace" is a file name like any other.
+    const qsizetype dashes = args.indexOf(QStringLiteral("--"));
+    const qsizetype end = dashes < 0 ? args.size() : dashes;
+    bool taken = false;
+    for (qsizetype i = end - 1; i >= 0; --i) {
+        if (args.at(i) == QLatin1String("--replace")) {
+            args.removeAt(i);
+            taken = true;
+        }
+    }
+    return taken;
 }
 
 AskReplace cliAskReplace(bool replace, bool& refused)
