@@ -15,6 +15,7 @@
 #include "smf/playLength.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace catalog {
@@ -25,7 +26,29 @@ struct MusicPrint {
     size_t notes = 0;       // note-ons counted
 };
 
-// From the merged, timed events readSongTiming() gives.
-MusicPrint musicPrintOf(const std::vector<smf::TimedEvent>& events);
+// Collects the note-ons of a song track by track, as a reader meets them,
+// and gives the prints at the end. The notes of one track come in time
+// order, so the whole song is put in order by merging the tracks rather
+// than by sorting every note.
+class MusicPrinter {
+public:
+    // `tempo` (the song's tempo map) must outlive the printer.
+    explicit MusicPrinter(const smf::TempoMap& tempo) : m_tempo(tempo) {}
+
+    // Before the first event of each track.
+    void beginTrack();
+    // A channel message of the current track at `tick` (not before the
+    // tick of the one before); all but note-ons are passed over.
+    void channelEvent(uint64_t tick, uint8_t status, std::string_view data);
+    MusicPrint finish();
+
+private:
+    const smf::TempoMap& m_tempo;
+    std::vector<uint64_t> m_notes;        // packed (see musicPrint.cpp), track after track
+    std::vector<size_t> m_trackStarts;    // index of each track's first note
+    uint64_t m_lastTick = 0;              // tick whose time m_lastMs holds, within this track
+    int64_t m_lastMs = -1;
+    int m_lowestKey = 128;                // of the non-drum notes
+};
 
 } // namespace catalog

@@ -61,10 +61,28 @@ std::string format0(const Song& s)
 
 catalog::MusicPrint printOf(const std::string& file)
 {
-    std::vector<smf::TimedEvent> events;
-    const smf::SongTiming timing = smf::readSongTiming(file, &events);
+    const smf::SongTiming timing = smf::readSongTiming(file);
     EXPECT_TRUE(timing.ok) << timing.error;
-    return catalog::musicPrintOf(events);
+    // Track by track, as the catalogue's reader hands them over.
+    catalog::MusicPrinter printer(timing.tempo);
+    smf::SmfReader reader(file);
+    smf::SmfHeader header;
+    std::string_view tag;
+    reader.readHeader(header, tag);
+    uint8_t running = 0;
+    smf::TrackChunk track;
+    while (reader.readTrack(track, tag) == smf::SmfReader::ChunkStatus::Ok) {
+        printer.beginTrack();
+        smf::EventReader events(track.data, running);
+        smf::Event ev;
+        uint64_t tick = 0;
+        while (events.next(ev)) {
+            tick += uint64_t(ev.delta);
+            if (!ev.isMeta())
+                printer.channelEvent(tick, ev.status, ev.data);
+        }
+    }
+    return printer.finish();
 }
 
 struct PairCase {
