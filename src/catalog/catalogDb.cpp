@@ -55,6 +55,18 @@ CREATE VIRTUAL TABLE IF NOT EXISTS file_text USING fts5(
   tokenize = 'unicode61 remove_diacritics 2');
 )sql";
 
+// From layout 1: the music prints are computed another way, and prints of
+// two ways never match, so every file is read again by the next walk (a
+// size no file has marks it changed). Everything the catalogue holds stays
+// meanwhile, and finding duplicates works on the old prints until then.
+const char* const kUpgradeFrom1 = "UPDATE files SET size = -1";
+
+int64_t userVersion(sqlite3* db)
+{
+    Statement version(db, "PRAGMA user_version");
+    return version.step() ? version.integer(0) : 0;
+}
+
 bool isDamageCode(int rc)
 {
     const int primary = rc & 0xFF;
@@ -120,6 +132,10 @@ bool CatalogDb::createSchema(QString* message)
     int rc = execute(m_db, "PRAGMA journal_mode=WAL");
     if (rc == SQLITE_OK)
         rc = execute(m_db, "BEGIN IMMEDIATE");
+    // Read inside the write transaction: two programs opening an old
+    // catalogue at once upgrade it once.
+    if (rc == SQLITE_OK && userVersion(m_db) == 1)
+        rc = execute(m_db, kUpgradeFrom1);
     if (rc == SQLITE_OK)
         rc = execute(m_db, kSchema);
     if (rc == SQLITE_OK) {
@@ -138,6 +154,10 @@ bool CatalogDb::createSchema(QString* message)
         return false;
     }
     execute(m_db, "PRAGMA synchronous=NORMAL");
+    // The full-text index of a large collection is tens of megabytes; a
+    // cache that holds the parts every search reads spares reading them
+    // again for each word typed.
+    execute(m_db, "PRAGMA cache_size=-32768");
     return true;
 }
 

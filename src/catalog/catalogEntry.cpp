@@ -2,6 +2,7 @@
 
 #include "catalog/musicPrint.h"
 #include "catalog/songTexts.h"
+#include "catalog/trackScan.h"
 #include "common/fileSystem.h"
 #include "common/fsPath.h"
 #include "smf/playLength.h"
@@ -42,6 +43,17 @@ std::string_view songBytes(std::string_view file)
 // go to the music print, its meta events to the texts.
 void scanEvents(std::string_view song, MusicPrinter& printer, SongTextCollector& texts)
 {
+    struct Visitor {
+        MusicPrinter& printer;
+        SongTextCollector& texts;
+        void meta(uint64_t tick, uint8_t type, std::string_view data)
+        {
+            if (type == smf::kTempo)
+                printer.tempoEvent(tick, data);
+            texts.meta(type, data);
+        }
+        void channel(uint64_t tick, uint8_t status, std::string_view data) { printer.channelEvent(tick, status, data); }
+    } visitor{printer, texts};
     smf::SmfReader reader(song);
     smf::SmfHeader header;
     std::string_view tag;
@@ -51,18 +63,8 @@ void scanEvents(std::string_view song, MusicPrinter& printer, SongTextCollector&
         smf::TrackChunk track;
         if (reader.readTrack(track, tag) != smf::SmfReader::ChunkStatus::Ok)
             break;
-        printer.beginTrack();
         texts.beginTrack(t);
-        smf::EventReader events(track.data, runningStatus);
-        smf::Event ev;
-        uint64_t tick = 0;   // the timing reader found every tick in range
-        while (events.next(ev)) {
-            tick += uint64_t(ev.delta);
-            if (ev.isMeta())
-                texts.meta(ev.metaType, ev.data);
-            else if (ev.status >= 0x80)
-                printer.channelEvent(tick, ev.status, ev.data);
-        }
+        scanTrack(track.data, runningStatus, visitor);
     }
 }
 
@@ -109,7 +111,8 @@ CatalogEntry readCatalogEntry(const QString& path, uint64_t size, int64_t modifi
     }
     entry.lengthMs = timing.lengthMs;
 
-    MusicPrinter printer(timing.tempo);
+    thread_local MusicPrinter printer;
+    printer.start(timing);
     SongTextCollector collector;
     scanEvents(song, printer, collector);
     const MusicPrint print = printer.finish();

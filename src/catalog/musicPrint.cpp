@@ -3,78 +3,67 @@
 #include <xxhash.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace catalog {
 
 namespace {
 
 constexpr uint8_t kDrumChannel = 9;   // the tenth channel, counted from 0
-constexpr int kMsShift = 15;          // bits below the time
 constexpr uint64_t kDrumBit = uint64_t(1) << 14;
 constexpr uint64_t kKeyBits = uint64_t(0x7F) << 7;
 
-// One note in 64 bits, ordered by time first so that sorting gives a
-// sequence that does not depend on which track or in which order within
-// one moment the file stores its notes.
+// Memory kept from one song for the next; a song with more notes than this
+// lets go of its memory at the end.
+constexpr size_t kKeptNotes = size_t(1) << 20;
+
+// One note in 64 bits: time in milliseconds, drum or not, key, velocity.
 uint64_t packNote(int64_t ms, bool drum, uint8_t key, uint8_t velocity)
 {
-    return (uint64_t(ms) << kMsShift) | (uint64_t(drum) << 14) | (uint64_t(key & 0x7F) << 7) | (velocity & 0x7F);
+    return (uint64_t(ms) << 15) | (uint64_t(drum) << 14) | (uint64_t(key & 0x7F) << 7) | (velocity & 0x7F);
 }
 
-uint64_t hashNotes(const std::vector<uint64_t>& notes)
+// A bijective 64-bit mixer (the splitmix64 finaliser): notes that differ in
+// any bit give unrelated values.
+uint64_t mix(uint64_t x)
 {
-    const uint64_t h = XXH3_64bits(notes.data(), notes.size() * sizeof(uint64_t));
+    x ^= x >> 30;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 27;
+    x *= 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+// The print of the notes as a multiset: the sum of their mixed values,
+// which no order changes, hashed once more with their count.
+uint64_t finalHash(uint64_t sum, uint64_t count)
+{
+    const uint64_t state[2] = {sum, count};
+    const uint64_t h = XXH3_64bits(state, sizeof state);
     return h == 0 ? 1 : h;   // 0 is kept for "no notes"
 }
 
-// Puts one track's notes in order. They come in time order already; only
-// the notes of one moment (a chord) may stand in any order, so each moment
-// is sorted on its own. A time too large for its bits breaks that order:
-// such a track is sorted whole.
-void sortTrack(std::vector<uint64_t>::iterator begin, std::vector<uint64_t>::iterator end)
+int64_t saturated(unsigned __int128 v)
 {
-    for (auto from = begin; from != end;) {
-        const uint64_t ms = *from >> kMsShift;
-        auto to = from + 1;
-        while (to != end && *to >> kMsShift == ms)
-            ++to;
-        if (to - from > 1)
-            std::sort(from, to);
-        from = to;
-    }
-    if (!std::is_sorted(begin, end))
-        std::sort(begin, end);
-}
-
-// Merges the sorted runs that begin at `starts` (the last ends at the end
-// of `notes`), pair by pair, into one sorted sequence.
-void mergeRuns(std::vector<uint64_t>& notes, std::vector<size_t> starts)
-{
-    starts.push_back(notes.size());
-    std::vector<uint64_t> merged(notes.size());
-    while (starts.size() > 2) {
-        std::vector<size_t> next;
-        for (size_t r = 0; r + 1 < starts.size(); r += 2) {
-            const size_t from = starts[r], middle = starts[r + 1];
-            const size_t to = r + 2 < starts.size() ? starts[r + 2] : middle;
-            std::merge(notes.begin() + ptrdiff_t(from), notes.begin() + ptrdiff_t(middle),
-                       notes.begin() + ptrdiff_t(middle), notes.begin() + ptrdiff_t(to),
-                       merged.begin() + ptrdiff_t(from));
-            next.push_back(from);
-        }
-        next.push_back(notes.size());
-        notes.swap(merged);
-        starts = std::move(next);
-    }
+    constexpr auto kMax = uint64_t(std::numeric_limits<int64_t>::max());
+    return v > kMax ? int64_t(kMax) : int64_t(v);
 }
 
 } // namespace
 
-void MusicPrinter::beginTrack()
+void MusicPrinter::start(const smf::SongTiming& timing)
 {
-    if (m_trackStarts.empty() || m_trackStarts.back() != m_notes.size())
-        m_trackStarts.push_back(m_notes.size());
-    m_lastMs = -1;
+    m_timing = &timing;
+    m_notes.clear();
+    m_changes.clear();
+    m_lowestKey = 128;
+}
+
+void MusicPrinter::tempoEvent(uint64_t tick, std::string_view data)
+{
+    if (data.size() >= 3)
+        m_changes.push_back({tick, uint32_t(uint8_t(data[0])) << 16 | uint32_t(uint8_t(data[1])) << 8 |
+                                       uint32_t(uint8_t(data[2]))});
 }
 
 void MusicPrinter::channelEvent(uint64_t tick, uint8_t status, std::string_view data)
@@ -86,16 +75,75 @@ void MusicPrinter::channelEvent(uint64_t tick, uint8_t status, std::string_view 
         return;   // a note-off written as a note-on
     const bool drum = (status & 0x0F) == kDrumChannel;
     const uint8_t key = uint8_t(data[0]) & 0x7F;
-    // The notes of a chord share their tick: its time is worked out once.
-    // Rounded to the nearest millisecond: the same moment reached through
-    // another division or tempo spelling lands on the same value.
-    if (m_lastMs < 0 || tick != m_lastTick) {
-        m_lastTick = tick;
-        m_lastMs = (m_tempo.microseconds(tick) + 500) / 1000;
-    }
-    m_notes.push_back(packNote(m_lastMs, drum, key, velocity));
+    m_notes.push_back({tick, uint16_t(packNote(0, drum, key, velocity))});
     if (!drum)
         m_lowestKey = std::min<int>(m_lowestKey, key);
+}
+
+// The song's tempo map as smf::TempoMap::forTicks builds it: the time of a
+// tick is the exact sum of ticks times microseconds per quarter note, over
+// the ticks per quarter note. Kept here so that the notes of a track, whose
+// ticks only grow, walk it forward instead of searching it for each note.
+void MusicPrinter::buildSegments()
+{
+    std::stable_sort(m_changes.begin(), m_changes.end(),
+                     [](const smf::TempoMap::Change& a, const smf::TempoMap::Change& b) { return a.tick < b.tick; });
+    m_segments.assign(1, Segment{0, 0, 500000});
+    for (const smf::TempoMap::Change& c : m_changes) {
+        Segment& last = m_segments.back();
+        if (c.tick == last.tick) {
+            last.rate = c.usPerQuarter;   // a later change at the same tick wins
+            continue;
+        }
+        m_segments.push_back({c.tick, last.scaledAt + (unsigned __int128)(c.tick - last.tick) * last.rate,
+                              c.usPerQuarter});
+    }
+}
+
+MusicPrinter::Sums MusicPrinter::sumNotes(bool ownSegments)
+{
+    const smf::TempoMap& tempo = m_timing->tempo;
+    const uint64_t den = m_timing->header.ticksPerQuarter();
+    const uint64_t lowest = uint64_t(m_lowestKey);
+    Sums sums;
+    size_t segment = 0;
+    uint64_t lastTick = UINT64_MAX;
+    int64_t ms = 0;
+    for (const Note& n : m_notes) {
+        if (n.tick != lastTick) {
+            int64_t us;
+            if (ownSegments) {
+                if (n.tick < lastTick)
+                    segment = 0;   // the next track starts again from tick 0
+                while (segment + 1 < m_segments.size() && m_segments[segment + 1].tick <= n.tick)
+                    ++segment;
+                const Segment& s = m_segments[segment];
+                const unsigned __int128 scaled = s.scaledAt + (unsigned __int128)(n.tick - s.tick) * s.rate;
+                us = scaled <= UINT64_MAX ? saturated(uint64_t(scaled) / den) : saturated(scaled / den);
+                if (n.tick >= sums.lastTick) {
+                    sums.lastTick = n.tick;
+                    sums.lastUs = us;
+                }
+            } else {
+                us = tempo.microseconds(n.tick);
+            }
+            // Rounded to the nearest millisecond: the same moment reached
+            // through another division or tempo spelling lands on the same value.
+            ms = (us + 500) / 1000;
+            lastTick = n.tick;
+        }
+        // Both prints at once: the notes as they are, and with every
+        // non-drum key taken relative to the lowest one.
+        const uint64_t note = packNote(ms, false, 0, 0) | n.bits;
+        sums.music += mix(note);
+        uint64_t shifted = note;
+        if (!(note & kDrumBit)) {
+            const uint64_t key = (note & kKeyBits) >> 7;
+            shifted = (note & ~kKeyBits) | (((key - lowest) & 0x7F) << 7);
+        }
+        sums.keyFree += mix(shifted);
+    }
+    return sums;
 }
 
 MusicPrint MusicPrinter::finish()
@@ -104,24 +152,21 @@ MusicPrint MusicPrinter::finish()
     print.notes = m_notes.size();
     if (m_notes.empty())
         return print;
-    if (m_trackStarts.empty())
-        m_trackStarts.push_back(0);
-    for (size_t t = 0; t < m_trackStarts.size(); ++t) {
-        const size_t end = t + 1 < m_trackStarts.size() ? m_trackStarts[t + 1] : m_notes.size();
-        sortTrack(m_notes.begin() + ptrdiff_t(m_trackStarts[t]), m_notes.begin() + ptrdiff_t(end));
+    Sums sums;
+    bool done = false;
+    if (m_timing->header.timeBase() == smf::TimeBase::Ticks) {
+        buildSegments();
+        sums = sumNotes(true);
+        // The song's own tempo map has the last word: should the two ever
+        // disagree, every note is timed by it instead.
+        done = sums.lastUs == m_timing->tempo.microseconds(sums.lastTick);
     }
-    mergeRuns(m_notes, m_trackStarts);
-    print.music = hashNotes(m_notes);
-    // Shifting every non-drum key by one amount keeps the sequence sorted:
-    // within one moment the non-drum notes keep their order among
-    // themselves and all stand before the drum notes.
-    for (uint64_t& n : m_notes) {
-        if (n & kDrumBit)
-            continue;
-        const uint64_t key = (n & kKeyBits) >> 7;
-        n = (n & ~kKeyBits) | (((key - uint64_t(m_lowestKey)) & 0x7F) << 7);
-    }
-    print.keyFree = hashNotes(m_notes);
+    if (!done)
+        sums = sumNotes(false);
+    print.music = finalHash(sums.music, m_notes.size());
+    print.keyFree = finalHash(sums.keyFree, m_notes.size());
+    if (m_notes.capacity() > kKeptNotes)
+        std::vector<Note>().swap(m_notes);
     return print;
 }
 

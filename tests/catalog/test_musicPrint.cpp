@@ -64,7 +64,8 @@ catalog::MusicPrint printOf(const std::string& file)
     const smf::SongTiming timing = smf::readSongTiming(file);
     EXPECT_TRUE(timing.ok) << timing.error;
     // Track by track, as the catalogue's reader hands them over.
-    catalog::MusicPrinter printer(timing.tempo);
+    catalog::MusicPrinter printer;
+    printer.start(timing);
     smf::SmfReader reader(file);
     smf::SmfHeader header;
     std::string_view tag;
@@ -72,13 +73,14 @@ catalog::MusicPrint printOf(const std::string& file)
     uint8_t running = 0;
     smf::TrackChunk track;
     while (reader.readTrack(track, tag) == smf::SmfReader::ChunkStatus::Ok) {
-        printer.beginTrack();
         smf::EventReader events(track.data, running);
         smf::Event ev;
         uint64_t tick = 0;
         while (events.next(ev)) {
             tick += uint64_t(ev.delta);
-            if (!ev.isMeta())
+            if (ev.isMeta() && ev.metaType == smf::kTempo)
+                printer.tempoEvent(tick, ev.data);
+            else if (!ev.isMeta())
                 printer.channelEvent(tick, ev.status, ev.data);
         }
     }
