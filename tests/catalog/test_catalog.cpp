@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -163,6 +164,21 @@ TEST_F(Catalogue, SecondWalkReadsOnlyWhatChanged)
     EXPECT_EQ(count("SELECT count(*) FROM file_text"), 3);
 }
 
+TEST_F(Catalogue, AFileReplacedWithTheSameSizeAndDateIsReadAgain)
+{
+    const QString path = put(QStringLiteral("a.mid"), song("Alpha"));
+    touch(path, 1'000'000'000);
+    ASSERT_TRUE(update().ok());
+    // Put in place by a rename, as a restore or a sync tool does: another
+    // inode, the same size and modification time.
+    const QString other = put(QStringLiteral("other.tmp"), song("Omega"));
+    touch(other, 1'000'000'000);
+    ASSERT_EQ(::rename(fsys::toNativePath(other).c_str(), fsys::toNativePath(path).c_str()), 0);
+    const catalog::UpdateSummary s = update();
+    EXPECT_EQ(s.changed, 1);
+    EXPECT_EQ(titlesFor(QStringLiteral("omega")), std::vector<QString>{QStringLiteral("Omega")});
+}
+
 TEST_F(Catalogue, DamagedFilesAreKeptWithTheirErrorAndTheWalkGoesOn)
 {
     put(QStringLiteral("bad.mid"), "MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\1\0\x90");
@@ -233,8 +249,8 @@ TEST_F(Catalogue, CatalogueOfAnOlderLayoutKeepsItsEntriesAndIsReadAgain)
     put(QStringLiteral("a.mid"), song("Alpha"));
     put(QStringLiteral("b.mid"), song("Bravo", 2));
     ASSERT_TRUE(update().ok());
-    // The first layout differs only in how the music prints were made.
-    ASSERT_EQ(catalog::execute(db.handle(), "PRAGMA user_version=1"), SQLITE_OK);
+    // The first layout had no inode numbers and made its music prints another way.
+    ASSERT_EQ(catalog::execute(db.handle(), "ALTER TABLE files DROP COLUMN inode; PRAGMA user_version=1"), SQLITE_OK);
     db.close();
     QString message, notice;
     ASSERT_TRUE(db.open(catalog::CatalogDb::defaultPath(), &message, &notice)) << message.toStdString();
