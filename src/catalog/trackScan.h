@@ -74,13 +74,15 @@ void scanTrack(std::string_view track, uint8_t& runningStatus, Visitor& visitor)
             if (p >= end)
                 break;   // a meta status with nothing after it ends the track
             const uint8_t type = *p++;
-            const uint64_t length = std::min<uint64_t>(cappedVlq(p, end, kCap), uint64_t(end - p));
+            const uint64_t declared = cappedVlq(p, end, kCap);   // moves p: read it before measuring what is left
+            const uint64_t length = std::min<uint64_t>(declared, uint64_t(end - p));
             visitor.meta(tick, type, view(p, length));
             p += length;
             if (type == 0x2F)
                 break;   // end of track
         } else if (status == 0xF0 || status == 0xF7) {
-            p += std::min<uint64_t>(cappedVlq(p, end, kCap), uint64_t(end - p));
+            const uint64_t declared = cappedVlq(p, end, kCap);
+            p += std::min<uint64_t>(declared, uint64_t(end - p));
         } else if (status >= 0x80) {
             const uint64_t length = std::min<uint64_t>(channelDataBytes(status), uint64_t(end - p));
             visitor.channel(tick, status, view(p, length));
