@@ -43,6 +43,30 @@ uint64_t finalHash(uint64_t sum, uint64_t count)
     return h == 0 ? 1 : h;   // 0 is kept for "no notes"
 }
 
+// Division by one divisor many times over (the ticks per quarter note of a
+// song): a multiplication by its reciprocal gives the quotient or one less,
+// and one comparison settles which. Exact for every 64-bit dividend.
+class Divider {
+public:
+    explicit Divider(uint64_t divisor)
+        : m_divisor(divisor), m_reciprocal(divisor > 1 ? ~uint64_t(0) / divisor : 0)
+    {
+    }
+    uint64_t divide(uint64_t x) const
+    {
+        if (m_divisor <= 1)
+            return x;
+        uint64_t q = uint64_t((unsigned __int128)x * m_reciprocal >> 64);
+        if (x - q * m_divisor >= m_divisor)
+            ++q;
+        return q;
+    }
+
+private:
+    uint64_t m_divisor;
+    uint64_t m_reciprocal;   // floor((2^64 - 1) / divisor)
+};
+
 int64_t saturated(unsigned __int128 v)
 {
     constexpr auto kMax = uint64_t(std::numeric_limits<int64_t>::max());
@@ -104,6 +128,7 @@ MusicPrinter::Sums MusicPrinter::sumNotes(bool ownSegments)
 {
     const smf::TempoMap& tempo = m_timing->tempo;
     const uint64_t den = m_timing->header.ticksPerQuarter();
+    const Divider byDen(den);
     const uint64_t lowest = uint64_t(m_lowestKey);
     Sums sums;
     size_t segment = 0;
@@ -119,7 +144,7 @@ MusicPrinter::Sums MusicPrinter::sumNotes(bool ownSegments)
                     ++segment;
                 const Segment& s = m_segments[segment];
                 const unsigned __int128 scaled = s.scaledAt + (unsigned __int128)(n.tick - s.tick) * s.rate;
-                us = scaled <= UINT64_MAX ? saturated(uint64_t(scaled) / den) : saturated(scaled / den);
+                us = scaled <= UINT64_MAX ? saturated(byDen.divide(uint64_t(scaled))) : saturated(scaled / den);
                 if (n.tick >= sums.lastTick) {
                     sums.lastTick = n.tick;
                     sums.lastUs = us;
