@@ -41,6 +41,7 @@ CREATE TABLE IF NOT EXISTS files(
   copyright TEXT,
   music INTEGER,                 -- musical fingerprint; NULL without notes
   keyfree INTEGER,               -- the same, key left out
+  inode INTEGER,                 -- with size and mtime, tells an unchanged file
   UNIQUE(folder, name));
 -- Duplicate groups are read from these alone: each holds the group key and
 -- the column a group is told apart by, so grouping never visits the table.
@@ -54,6 +55,25 @@ CREATE VIRTUAL TABLE IF NOT EXISTS file_text USING fts5(
   title, name, copyright, lyrics, tracks,
   tokenize = 'unicode61 remove_diacritics 2');
 )sql";
+
+// From layout 1: files keep their inode number, and the music prints are
+// computed another way (prints of two ways never match), so every file is
+// read again by the next walk (a size no file has marks it changed).
+// Everything the catalogue holds stays meanwhile, and finding duplicates
+// works on the old prints until then.
+const char* const kUpgradeFrom1 = "ALTER TABLE files ADD COLUMN inode INTEGER; UPDATE files SET size = -1;";
+
+int64_t userVersion(sqlite3* db)
+{
+    Statement version(db, "PRAGMA user_version");
+    return version.step() ? version.integer(0) : 0;
+}
+
+int64_t applicationId(sqlite3* db)
+{
+    Statement id(db, "PRAGMA application_id");
+    return id.step() ? id.integer(0) : 0;
+}
 
 bool isDamageCode(int rc)
 {
@@ -118,8 +138,21 @@ CatalogDb::Health CatalogDb::check(QString* reason)
 bool CatalogDb::createSchema(QString* message)
 {
     int rc = execute(m_db, "PRAGMA journal_mode=WAL");
+    execute(m_db, "PRAGMA synchronous=NORMAL");
+    // The full-text index of a large collection is tens of megabytes; a
+    // cache that holds the parts every search reads spares reading them
+    // again for each word typed.
+    execute(m_db, "PRAGMA cache_size=-32768");
+    // A catalogue of this layout needs no write: opening it costs no sync
+    // to the disk (a walk of an unchanged tree writes nothing at all).
+    if (rc == SQLITE_OK && userVersion(m_db) == kSchemaVersion && applicationId(m_db) == kApplicationId)
+        return true;
     if (rc == SQLITE_OK)
         rc = execute(m_db, "BEGIN IMMEDIATE");
+    // Read inside the write transaction: two programs opening an old
+    // catalogue at once upgrade it once.
+    if (rc == SQLITE_OK && userVersion(m_db) == 1)
+        rc = execute(m_db, kUpgradeFrom1);
     if (rc == SQLITE_OK)
         rc = execute(m_db, kSchema);
     if (rc == SQLITE_OK) {
@@ -137,7 +170,6 @@ bool CatalogDb::createSchema(QString* message)
                            .arg(fsys::displayPath(m_path), why);
         return false;
     }
-    execute(m_db, "PRAGMA synchronous=NORMAL");
     return true;
 }
 

@@ -1,10 +1,12 @@
 #include "catalog/catalogEntry.h"
 
 #include "catalog/musicPrint.h"
+#include "catalog/songTexts.h"
+#include "catalog/trackScan.h"
 #include "common/fileSystem.h"
 #include "common/fsPath.h"
-#include "smf/lyrics.h"
 #include "smf/playLength.h"
+#include "smf/riffMidi.h"
 #include "smf/smfReader.h"
 
 #include <xxhash.h>
@@ -18,39 +20,6 @@ namespace {
 // taking memory from every worker thread.
 constexpr uint64_t kMaxCatalogBytes = 16ull * 1024 * 1024;
 
-// Copyright notices and track names of all tracks, as bytes.
-struct TrackTexts {
-    std::string copyright;
-    std::vector<std::string> trackNames;
-};
-
-TrackTexts readTrackTexts(std::string_view file)
-{
-    TrackTexts texts;
-    smf::SmfReader reader(file);
-    smf::SmfHeader header;
-    std::string_view tag;
-    if (!reader.readHeader(header, tag))
-        return texts;
-    uint8_t running = 0;
-    for (int t = 0; t < header.trackCount; ++t) {
-        smf::TrackChunk track;
-        if (reader.readTrack(track, tag) != smf::SmfReader::ChunkStatus::Ok)
-            break;
-        smf::EventReader events(track.data, running);
-        smf::Event ev;
-        while (events.next(ev)) {
-            if (!ev.isMeta())
-                continue;
-            if (ev.metaType == smf::kCopyright && texts.copyright.empty())
-                texts.copyright = std::string(ev.data);
-            else if (ev.metaType == smf::kTrackName && !ev.data.empty())
-                texts.trackNames.emplace_back(ev.data);
-        }
-    }
-    return texts;
-}
-
 QString joinDecoded(const std::vector<std::string>& parts, const textcodec::TextDecoding& decoding)
 {
     std::string all;
@@ -60,6 +29,43 @@ QString joinDecoded(const std::vector<std::string>& parts, const textcodec::Text
         all += p;
     }
     return textcodec::decode(all, decoding);
+}
+
+// The Standard MIDI File in a file's bytes: the file itself, or the one a
+// RIFF MIDI file carries (smf/riffMidi.h; as the file loaders unwrap it).
+std::string_view songBytes(std::string_view file)
+{
+    const smf::RiffMidi riff = smf::findRiffMidiData(file);
+    return riff.wrapping == smf::RiffWrapping::None ? file : file.substr(riff.offset, riff.length);
+}
+
+// One pass over the events of a song whose timing has been read: its notes
+// go to the music print, its meta events to the texts.
+void scanEvents(std::string_view song, MusicPrinter& printer, SongTextCollector& texts)
+{
+    struct Visitor {
+        MusicPrinter& printer;
+        SongTextCollector& texts;
+        void meta(uint64_t tick, uint8_t type, std::string_view data)
+        {
+            if (type == smf::kTempo)
+                printer.tempoEvent(tick, data);
+            texts.meta(type, data);
+        }
+        void channel(uint64_t tick, uint8_t status, std::string_view data) { printer.channelEvent(tick, status, data); }
+    } visitor{printer, texts};
+    smf::SmfReader reader(song);
+    smf::SmfHeader header;
+    std::string_view tag;
+    reader.readHeader(header, tag);
+    uint8_t runningStatus = 0;   // carries over from one track to the next
+    for (int t = 0; t < header.trackCount; ++t) {
+        smf::TrackChunk track;
+        if (reader.readTrack(track, tag) != smf::SmfReader::ChunkStatus::Ok)
+            break;
+        texts.beginTrack(t);
+        scanTrack(track.data, runningStatus, visitor);
+    }
 }
 
 } // namespace
@@ -92,8 +98,8 @@ CatalogEntry readCatalogEntry(const QString& path, uint64_t size, int64_t modifi
     entry.size = bytes.size();
     entry.contentHash = XXH3_64bits(bytes.data(), bytes.size());
 
-    std::vector<smf::TimedEvent> events;
-    const smf::SongTiming timing = smf::readSongTiming(bytes, &events);
+    const std::string_view song = songBytes(bytes);
+    const smf::SongTiming timing = smf::readSongTiming(song);
     if (timing.header.trackCount > 0 || timing.ok) {
         entry.format = timing.header.format;
         entry.tracks = timing.header.trackCount;
@@ -104,25 +110,27 @@ CatalogEntry readCatalogEntry(const QString& path, uint64_t size, int64_t modifi
         return entry;
     }
     entry.lengthMs = timing.lengthMs;
-    const MusicPrint print = musicPrintOf(events);
+
+    thread_local MusicPrinter printer;
+    printer.start(timing);
+    SongTextCollector collector;
+    scanEvents(song, printer, collector);
+    const MusicPrint print = printer.finish();
     entry.music = print.music;
     entry.keyFree = print.keyFree;
-    events.clear();
-    events.shrink_to_fit();
 
-    const smf::Lyrics lyrics = smf::readLyrics(bytes);
-    const TrackTexts texts = readTrackTexts(bytes);
-    const std::string title = lyrics.title();   // "@T", else the first track's name
-    if (!title.empty())
-        entry.title = textcodec::decode(title, decoding);
+    const SongTexts texts = collector.finish();
+    if (!texts.title.empty())
+        entry.title = textcodec::decode(texts.title, decoding);
     entry.copyright = textcodec::decode(texts.copyright, decoding);
     entry.trackNames = joinDecoded(texts.trackNames, decoding);
-    if (!lyrics.empty()) {
-        const textcodec::CodePage page = lyrics.displayPage(decoding);
+    if (!texts.lyricLines.empty()) {
+        // One code page for all the lines, settled as the karaoke window does.
+        const textcodec::CodePage page = textcodec::settledPage(decoding, texts.pageSample);
         QStringList lines;
-        lines.reserve(qsizetype(lyrics.lines.size()));
-        for (const smf::LyricLine& line : lyrics.lines)
-            lines << textcodec::decode(line.text, page);
+        lines.reserve(qsizetype(texts.lyricLines.size()));
+        for (const std::string& line : texts.lyricLines)
+            lines << textcodec::decode(line, page);
         entry.lyrics = lines.join(QLatin1Char('\n'));
     }
     return entry;

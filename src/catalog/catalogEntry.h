@@ -16,6 +16,7 @@ struct CatalogEntry {
     QString path;              // as common/fsPath.h carries it (bytes kept)
     uint64_t size = 0;
     int64_t modifiedSeconds = 0;
+    uint64_t inode = 0;        // the file's inode number when it was read
     uint64_t contentHash = 0;  // XXH3 of all the bytes; 0 when unread
     bool damaged = false;      // could not be read or parsed
     QString error;             // why (when damaged)

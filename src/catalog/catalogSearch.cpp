@@ -14,14 +14,20 @@ namespace {
 // The matches in catalogue order, unranked: bm25 would first count every row
 // holding each word (a common word is in tens of thousands of lyrics), which
 // costs far more than finding the rows shown. The rows returned are ranked
-// afterwards (see find()).
-const char* const kMatchSql = "SELECT rowid FROM file_text WHERE file_text MATCH ?1 LIMIT ?2";
-// The display columns, fetched only for the rows returned.
-const char* const kRowSql = "SELECT folder, name, title, length_ms, damaged FROM files WHERE id = ?1";
+// afterwards (see find()). One statement fetches the display columns with
+// the matches: one read of the database instead of one per row.
+const char* const kMatchSql =
+    "SELECT f.id, f.folder, f.name, f.title, f.length_ms, f.damaged "
+    "FROM (SELECT rowid FROM file_text WHERE file_text MATCH ?1 LIMIT ?2) AS m "
+    "JOIN files AS f ON f.id = m.rowid";
 
 // Case- and accent-blind form of a text, as the full-text index sees it.
 QString folded(const QString& text)
 {
+    // Most titles and names are plain ASCII: nothing to decompose.
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii)
+        return text.toLower();
     const QString decomposed = text.normalized(QString::NormalizationForm_KD);
     QString out;
     out.reserve(decomposed.size());
@@ -66,10 +72,7 @@ QString searchQuery(const QString& words)
     return terms.join(QLatin1Char(' '));
 }
 
-CatalogSearch::CatalogSearch(CatalogDb& db)
-    : m_db(db), m_query(db.handle(), kMatchSql), m_row(db.handle(), kRowSql)
-{
-}
+CatalogSearch::CatalogSearch(CatalogDb& db) : m_db(db), m_query(db.handle(), kMatchSql) {}
 
 std::vector<SearchHit> CatalogSearch::find(const QString& words, int limit)
 {
@@ -83,9 +86,15 @@ std::vector<SearchHit> CatalogSearch::find(const QString& words, int limit)
         return hits;
     }
     m_query.bindText(1, query).bind(2, limit);
-    std::vector<int64_t> ids;
-    while (m_query.step())
-        ids.push_back(m_query.integer(0));
+    while (m_query.step()) {
+        SearchHit hit;
+        hit.id = m_query.integer(0);
+        hit.path = fsys::joinPath(fsys::fromNativePath(m_query.blob(1)), fsys::fromNativePath(m_query.blob(2)));
+        hit.title = m_query.text(3);
+        hit.lengthMs = m_query.integer(4);
+        hit.damaged = m_query.integer(5) != 0;
+        hits.push_back(std::move(hit));
+    }
     if (m_query.rc() != SQLITE_DONE) {
         // A word made only of separators ("-") gives FTS5 nothing to look
         // for; that is no hit rather than an error.
@@ -102,28 +111,17 @@ std::vector<SearchHit> CatalogSearch::find(const QString& words, int limit)
     for (const QString& w : words.split(space, Qt::SkipEmptyParts))
         typed << folded(w);
     std::vector<std::pair<int, SearchHit>> ranked;
-    ranked.reserve(ids.size());
-    for (const int64_t id : ids) {
-        m_row.bind(1, id);
-        if (m_row.step()) {
-            SearchHit hit;
-            hit.id = id;
-            const std::string name = m_row.blob(1);
-            hit.path = fsys::joinPath(fsys::fromNativePath(m_row.blob(0)), fsys::fromNativePath(name));
-            hit.title = m_row.text(2);
-            hit.lengthMs = m_row.integer(3);
-            hit.damaged = m_row.integer(4) != 0;
-            const int tier = tierOf(typed, hit.title, fsys::fileNameOf(hit.path));
-            ranked.emplace_back(tier, std::move(hit));
-        }
-        m_row.reset();
+    ranked.reserve(hits.size());
+    for (SearchHit& hit : hits) {
+        const int tier = tierOf(typed, hit.title, fsys::fileNameOf(hit.path));
+        ranked.emplace_back(tier, std::move(hit));
     }
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
         if (a.first != b.first)
             return a.first < b.first;
         return a.second.title < b.second.title;
     });
-    hits.reserve(ranked.size());
+    hits.clear();
     for (auto& r : ranked)
         hits.push_back(std::move(r.second));
     return hits;

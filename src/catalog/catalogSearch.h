@@ -39,7 +39,6 @@ public:
 private:
     CatalogDb& m_db;
     Statement m_query;
-    Statement m_row;
     QString m_error;
 };
 

@@ -6,7 +6,10 @@
 #include "index/treeWalk.h"
 
 #include <QDir>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -58,9 +61,10 @@ public:
     explicit Writer(sqlite3* db)
         : m_db(db),
           m_upsert(db, "INSERT INTO files(folder,name,size,mtime,hash,damaged,error,length_ms,format,tracks,"
-                       "title,copyright,music,keyfree) VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14) "
+                       "title,copyright,music,keyfree,inode) "
+                       "VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15) "
                        "ON CONFLICT(folder,name) DO UPDATE SET size=?3,mtime=?4,hash=?5,damaged=?6,error=?7,"
-                       "length_ms=?8,format=?9,tracks=?10,title=?11,copyright=?12,music=?13,keyfree=?14 "
+                       "length_ms=?8,format=?9,tracks=?10,title=?11,copyright=?12,music=?13,keyfree=?14,inode=?15 "
                        "RETURNING id"),
           m_textDelete(db, "DELETE FROM file_text WHERE rowid=?1"),
           m_textInsert(db, "INSERT INTO file_text(rowid,title,name,copyright,lyrics,tracks) "
@@ -88,6 +92,7 @@ public:
         m_upsert.bindText(11, e.title).bindText(12, e.copyright);
         if (e.music != 0)
             m_upsert.bind(13, int64_t(e.music)).bind(14, int64_t(e.keyFree));
+        m_upsert.bind(15, int64_t(e.inode));
         if (!m_upsert.step())
             return fail(m_upsert);
         const int64_t id = m_upsert.integer(0);
@@ -165,11 +170,46 @@ private:
     QString m_error;
 };
 
-// What the catalogue holds of one file of a folder.
+// What the catalogue holds of one file.
 struct Known {
     int64_t id;
     uint64_t size;
     int64_t modifiedSeconds;
+    uint64_t inode;
+};
+// The files the catalogue holds below a root: folder, then name, as bytes.
+using KnownFiles = std::unordered_map<std::string, std::unordered_map<std::string, Known>>;
+
+// Looks at the files of one folder by name, through one descriptor of the
+// folder: the system walks the folder's path once, not once per file.
+class FolderStat {
+public:
+    explicit FolderStat(const std::string& folder) : m_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    ~FolderStat()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FolderStat(const FolderStat&) = delete;
+    FolderStat& operator=(const FolderStat&) = delete;
+
+    // As fsys::fileStat() (links followed); false when the file cannot be examined.
+    bool stat(const std::string& folder, const std::string& name, fsys::FileStat& out) const
+    {
+        struct stat st {};
+        const int rc = m_fd >= 0 ? ::fstatat(m_fd, name.c_str(), &st, 0)
+                                 : ::stat((folder + '/' + name).c_str(), &st);
+        if (rc != 0)
+            return false;
+        out.id.device = uint64_t(st.st_dev);
+        out.id.inode = uint64_t(st.st_ino);
+        out.size = uint64_t(st.st_size);
+        out.modifiedSeconds = int64_t(st.st_mtim.tv_sec);
+        return true;
+    }
+
+private:
+    int m_fd;
 };
 
 class Walker {
@@ -180,9 +220,8 @@ public:
           m_summary(summary),
           m_writer(m_db),
           m_pool(threadCount(options.threads), kWindow, options.decoding),
-          m_folderFiles(m_db, "SELECT id,name,size,mtime FROM files WHERE folder=?1"),
-          m_foldersBelow(m_db, "SELECT DISTINCT folder FROM files WHERE folder=?1 OR (folder>=?2 AND folder<?3)"),
-          m_filesOfFolder(m_db, "SELECT id FROM files WHERE folder=?1")
+          m_filesBelow(m_db, "SELECT id,folder,name,size,mtime,inode FROM files "
+                             "WHERE folder=?1 OR (folder>=?2 AND folder<?3)")
     {
     }
 
@@ -195,6 +234,8 @@ public:
             m_summary.unreadable << message;
             return true;
         }
+        const std::string rootBytes = fsys::toNativePath(root);
+        loadKnown(rootBytes);
         std::unordered_set<std::string> walked;
         std::vector<std::string> passedOver;   // folders that could not be listed: their entries stay
         midiindex::WalkDirectory dir;
@@ -217,7 +258,7 @@ public:
             return false;
         if (stopRequested())
             return false;
-        return dropVanishedFolders(fsys::toNativePath(root), walked, passedOver);
+        return dropVanishedFolders(walked, passedOver);
     }
 
     bool finish()
@@ -252,21 +293,24 @@ private:
             return false;
         const std::string folderBytes = fsys::toNativePath(dir.path);
         std::unordered_map<std::string, Known> known;
-        m_folderFiles.bindBlob(1, folderBytes);
-        while (m_folderFiles.step())
-            known.emplace(m_folderFiles.blob(1),
-                          Known{m_folderFiles.integer(0), uint64_t(m_folderFiles.integer(2)), m_folderFiles.integer(3)});
-        m_folderFiles.reset();
+        if (const auto it = m_known.find(folderBytes); it != m_known.end()) {
+            known = std::move(it->second);
+            m_known.erase(it);
+        }
+        const FolderStat folderStat(folderBytes);
 
         for (const QString& name : dir.files) {
-            const QString path = fsys::joinPath(dir.path, name);
-            const auto it = known.find(fsys::toNativePath(name));
+            const std::string nameBytes = fsys::toNativePath(name);
+            const auto it = known.find(nameBytes);
             fsys::FileStat st;
-            if (!fsys::fileStat(path, st))
+            if (!folderStat.stat(folderBytes, nameBytes, st))
                 continue;   // gone between listing and looking: dropped below with the vanished ones
             bool update = false;
             if (it != known.end()) {
-                const bool same = it->second.size == st.size && it->second.modifiedSeconds == st.modifiedSeconds;
+                // A file put in place of another (a restored copy) may
+                // keep its size and date; it is another inode.
+                const bool same = it->second.size == st.size && it->second.modifiedSeconds == st.modifiedSeconds &&
+                                  it->second.inode == st.id.inode;
                 known.erase(it);
                 if (same) {
                     ++m_summary.unchanged;
@@ -278,7 +322,7 @@ private:
                 if (!drain(false))
                     return false;
             }
-            m_pool.submit({path, st.size, st.modifiedSeconds, update});
+            m_pool.submit({fsys::joinPath(dir.path, name), st.size, st.modifiedSeconds, st.id.inode, update});
             if (!drain(false, false))
                 return false;
         }
@@ -320,36 +364,40 @@ private:
         return false;
     }
 
+    // Everything the catalogue holds below `root`, read in one statement
+    // before the walk, so the walk compares each file's stat with memory
+    // instead of asking the database folder by folder.
+    void loadKnown(const std::string& root)
+    {
+        m_known.clear();
+        const auto [low, high] = belowRange(root);
+        m_filesBelow.bindBlob(1, root).bindBlob(2, low).bindBlob(3, high);
+        while (m_filesBelow.step()) {
+            m_known[m_filesBelow.blob(1)].emplace(
+                m_filesBelow.blob(2), Known{m_filesBelow.integer(0), uint64_t(m_filesBelow.integer(3)),
+                                            m_filesBelow.integer(4), uint64_t(m_filesBelow.integer(5))});
+        }
+        m_filesBelow.reset();
+    }
+
     // Folders below the root that the catalogue knows and the walk did not
     // meet are gone, unless they lie in a folder that could not be listed.
-    bool dropVanishedFolders(const std::string& root, const std::unordered_set<std::string>& walked,
-                             const std::vector<std::string>& passedOver)
+    bool dropVanishedFolders(const std::unordered_set<std::string>& walked, const std::vector<std::string>& passedOver)
     {
-        const auto [low, high] = belowRange(root);
-        m_foldersBelow.bindBlob(1, root).bindBlob(2, low).bindBlob(3, high);
-        std::vector<std::string> gone;
-        while (m_foldersBelow.step()) {
-            std::string folder = m_foldersBelow.blob(0);
+        for (const auto& [folder, files] : m_known) {
             if (walked.count(folder))
                 continue;
             const bool keep = std::any_of(passedOver.begin(), passedOver.end(),
                                           [&](const std::string& p) { return isBelow(folder, p); });
-            if (!keep)
-                gone.push_back(std::move(folder));
-        }
-        m_foldersBelow.reset();
-        for (const std::string& folder : gone) {
-            std::vector<int64_t> ids;
-            m_filesOfFolder.bindBlob(1, folder);
-            while (m_filesOfFolder.step())
-                ids.push_back(m_filesOfFolder.integer(0));
-            m_filesOfFolder.reset();
-            for (int64_t id : ids) {
-                if (!m_writer.remove(id))
+            if (keep)
+                continue;
+            for (const auto& [name, k] : files) {
+                if (!m_writer.remove(k.id))
                     return databaseFailed();
                 ++m_summary.removed;
             }
         }
+        m_known.clear();
         return true;
     }
 
@@ -358,7 +406,8 @@ private:
     UpdateSummary& m_summary;
     Writer m_writer;
     ParsePool m_pool;
-    Statement m_folderFiles, m_foldersBelow, m_filesOfFolder;
+    Statement m_filesBelow;
+    KnownFiles m_known;   // of the root being walked, folders not yet met
 };
 
 // The reader threads allocate and free a file's bytes and its parsed events

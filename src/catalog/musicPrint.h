@@ -10,11 +10,18 @@
 // A second print leaves out the key: every non-drum key is taken relative
 // to the lowest one, so a transposed copy ("the same song in another key")
 // shares it with its source while its first print differs.
+//
+// The print is a hash of the notes as a set (with repeats), not as a
+// sequence: the order in which tracks and chords store their notes cannot
+// change it, and no note has to be sorted. The catalogue's layout version
+// changes with the print's definition (catalog/catalogDb.h), since prints
+// of two definitions never match.
 #pragma once
 
 #include "smf/playLength.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace catalog {
@@ -25,7 +32,49 @@ struct MusicPrint {
     size_t notes = 0;       // note-ons counted
 };
 
-// From the merged, timed events readSongTiming() gives.
-MusicPrint musicPrintOf(const std::vector<smf::TimedEvent>& events);
+// Collects the note-ons of a song as a reader meets them, track after
+// track, and gives the prints at the end. One printer serves song after
+// song on one thread, keeping its memory from one to the next.
+class MusicPrinter {
+public:
+    // Begins a song whose timing reader found it playable; `timing` must
+    // outlive the song's calls.
+    void start(const smf::SongTiming& timing);
+    // A Set Tempo event (meta type 51h) at `tick`, with its data.
+    void tempoEvent(uint64_t tick, std::string_view data);
+    // A channel message at `tick` (within a track, ticks never go back);
+    // all but note-ons are passed over.
+    void channelEvent(uint64_t tick, uint8_t status, std::string_view data);
+    MusicPrint finish();
+
+private:
+    struct Note {
+        uint64_t tick;
+        uint16_t bits;   // drum, key and velocity (see musicPrint.cpp)
+    };
+    struct Sums {
+        uint64_t music = 0;
+        uint64_t keyFree = 0;
+        uint64_t lastTick = 0;   // the latest tick timed, and its time
+        int64_t lastUs = 0;
+    };
+    void buildSegments();
+    // With `ownSegments` each tick is timed by m_segments, else by the
+    // song's smf::TempoMap.
+    Sums sumNotes(bool ownSegments);
+
+    const smf::SongTiming* m_timing = nullptr;
+    std::vector<Note> m_notes;            // in the order met
+    int m_lowestKey = 128;                // of the non-drum notes
+    std::vector<smf::TempoMap::Change> m_changes;
+    // The tempo map of a song with a tick division, for one note after
+    // another (see musicPrint.cpp).
+    struct Segment {
+        uint64_t tick;
+        unsigned __int128 scaledAt;
+        uint64_t rate;
+    };
+    std::vector<Segment> m_segments;
+};
 
 } // namespace catalog

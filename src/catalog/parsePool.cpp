@@ -27,6 +27,7 @@ CatalogEntry ParsePool::read(const ParseJob& job) const
 {
     try {
         CatalogEntry entry = readCatalogEntry(job.path, job.size, job.modifiedSeconds, m_decoding);
+        entry.inode = job.inode;
         entry.update = job.update;
         return entry;
     } catch (const std::bad_alloc&) {
@@ -35,6 +36,7 @@ CatalogEntry ParsePool::read(const ParseJob& job) const
         entry.path = job.path;
         entry.size = job.size;
         entry.modifiedSeconds = job.modifiedSeconds;
+        entry.inode = job.inode;
         entry.update = job.update;
         entry.title = titleFromFileName(job.path);
         entry.damaged = true;

@@ -20,6 +20,7 @@ struct ParseJob {
     QString path;
     uint64_t size = 0;
     int64_t modifiedSeconds = 0;
+    uint64_t inode = 0;
     bool update = false;       // replaces an earlier entry
 };
 

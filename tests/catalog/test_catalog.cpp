@@ -6,12 +6,14 @@
 #include "catalog/catalogUpdate.h"
 #include "common/fileSystem.h"
 #include "common/fsPath.h"
+#include "smf/lyrics.h"
 #include "support/testSupport.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -39,6 +41,27 @@ std::string song(std::string_view trackName, int keyShift = 0, const std::string
 std::string lyric(std::string_view text)
 {
     return meta(0, 0x05, text);
+}
+
+std::string text(std::string_view t)
+{
+    return meta(0, 0x01, t);
+}
+
+std::string le32(uint32_t v)
+{
+    return bytes({int(v & 0xFF), int(v >> 8 & 0xFF), int(v >> 16 & 0xFF), int(v >> 24 & 0xFF)});
+}
+
+// A RIFF MIDI file: the song in the data chunk, after an INFO list.
+std::string riffMidi(const std::string& smf)
+{
+    const std::string info = "LIST" + le32(12) + "INFOINAM" + le32(0);
+    std::string data = "data" + le32(uint32_t(smf.size())) + smf;
+    if (smf.size() % 2)
+        data += '\0';
+    const std::string body = "RMID" + info + data;
+    return "RIFF" + le32(uint32_t(body.size())) + body;
 }
 
 class Catalogue : public ::testing::Test {
@@ -141,6 +164,21 @@ TEST_F(Catalogue, SecondWalkReadsOnlyWhatChanged)
     EXPECT_EQ(count("SELECT count(*) FROM file_text"), 3);
 }
 
+TEST_F(Catalogue, AFileReplacedWithTheSameSizeAndDateIsReadAgain)
+{
+    const QString path = put(QStringLiteral("a.mid"), song("Alpha"));
+    touch(path, 1'000'000'000);
+    ASSERT_TRUE(update().ok());
+    // Put in place by a rename, as a restore or a sync tool does: another
+    // inode, the same size and modification time.
+    const QString other = put(QStringLiteral("other.tmp"), song("Omega"));
+    touch(other, 1'000'000'000);
+    ASSERT_EQ(::rename(fsys::toNativePath(other).c_str(), fsys::toNativePath(path).c_str()), 0);
+    const catalog::UpdateSummary s = update();
+    EXPECT_EQ(s.changed, 1);
+    EXPECT_EQ(titlesFor(QStringLiteral("omega")), std::vector<QString>{QStringLiteral("Omega")});
+}
+
 TEST_F(Catalogue, DamagedFilesAreKeptWithTheirErrorAndTheWalkGoesOn)
 {
     put(QStringLiteral("bad.mid"), "MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\1\0\x90");
@@ -152,6 +190,78 @@ TEST_F(Catalogue, DamagedFilesAreKeptWithTheirErrorAndTheWalkGoesOn)
     EXPECT_EQ(count("SELECT count(*) FROM files WHERE damaged=1 AND length(error)>0"), 2);
     // A damaged file is found by its name.
     EXPECT_EQ(titlesFor(QStringLiteral("bad")), std::vector<QString>{QStringLiteral("bad")});
+}
+
+TEST_F(Catalogue, RiffMidiFilesAreCataloguedAsTheSongInside)
+{
+    const std::string inside = song("Wrapped", 0, lyric("la la la\r"));
+    put(QStringLiteral("wrapped.rmi"), riffMidi(inside));
+    put(QStringLiteral("plain.mid"), inside);
+    const catalog::UpdateSummary s = update();
+    EXPECT_EQ(s.added, 2);
+    EXPECT_EQ(s.damaged, 0);
+    EXPECT_EQ(titlesFor(QStringLiteral("la")), (std::vector<QString>{QStringLiteral("Wrapped"), QStringLiteral("Wrapped")}));
+    // Its own bytes are what make it a copy or not: the same music as the
+    // plain file, not the same bytes.
+    std::vector<catalog::DupeGroup> groups;
+    QString message;
+    ASSERT_TRUE(catalog::findDuplicates(db, {}, groups, &message)) << message.toStdString();
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].kind, catalog::DupeKind::SameMusic);
+    // Kept with the wrapper's size and date, so the next walk only stats it.
+    EXPECT_EQ(update().unchanged, 2);
+}
+
+// The catalogue gathers lyrics and titles in its own pass over the events;
+// they must be what the karaoke reader shows.
+TEST_F(Catalogue, LyricsAndTitlesAreThoseOfTheKaraokeReader)
+{
+    const std::string karaoke = text("@KMIDI KARAOKE FILE") + text("@TSoft Title") + text("@LENGL") +
+                                text("\\Hel") + text("lo") + text("/World") + text("\\Next page");
+    const std::string lyricEvents = lyric("One ") + lyric("line\r\n") + lyric("Two\r") + lyric("\r") + lyric("Three");
+    const std::vector<std::pair<const char*, std::string>> songs = {
+        {"soft karaoke", song("Track", 0, karaoke)},
+        {"lyric events", song("@TNamed", 0, lyricEvents)},
+        {"both, more lyric events", song("Both", 0, text("@KMIDI KARAOKE") + text("\\a") + lyricEvents)},
+        {"a title before the identifier", song("", 0, text("@TEarly") + text("@KMIDI KARAOKE") + text("x/y"))},
+        {"no texts", song("Only a name")},
+    };
+    for (size_t i = 0; i < songs.size(); ++i)
+        put(QStringLiteral("s%1.mid").arg(i), songs[i].second);
+    ASSERT_TRUE(update().ok());
+    for (size_t i = 0; i < songs.size(); ++i) {
+        SCOPED_TRACE(songs[i].first);
+        const smf::Lyrics expected = smf::readLyrics(songs[i].second);
+        std::string lines;
+        for (const smf::LyricLine& l : expected.lines)
+            lines += (lines.empty() ? "" : "\n") + l.text;
+        catalog::Statement row(db.handle(), "SELECT t.title, t.lyrics FROM files f JOIN file_text t ON t.rowid = f.id "
+                                            "WHERE f.name = ?1");
+        row.bindBlob(1, QStringLiteral("s%1.mid").arg(i).toStdString());
+        ASSERT_TRUE(row.step());
+        EXPECT_EQ(row.text(0).toStdString(), expected.title().empty() ? "s" + std::to_string(i) : expected.title());
+        EXPECT_EQ(row.text(1).toStdString(), lines);
+    }
+}
+
+TEST_F(Catalogue, CatalogueOfAnOlderLayoutKeepsItsEntriesAndIsReadAgain)
+{
+    put(QStringLiteral("a.mid"), song("Alpha"));
+    put(QStringLiteral("b.mid"), song("Bravo", 2));
+    ASSERT_TRUE(update().ok());
+    // The first layout had no inode numbers and made its music prints another way.
+    ASSERT_EQ(catalog::execute(db.handle(), "ALTER TABLE files DROP COLUMN inode; PRAGMA user_version=1"), SQLITE_OK);
+    db.close();
+    QString message, notice;
+    ASSERT_TRUE(db.open(catalog::CatalogDb::defaultPath(), &message, &notice)) << message.toStdString();
+    EXPECT_EQ(notice, QString());
+    EXPECT_EQ(db.fileCount(), 2);
+    EXPECT_EQ(titlesFor(QStringLiteral("alpha")), std::vector<QString>{QStringLiteral("Alpha")});
+    EXPECT_EQ(count("PRAGMA user_version"), catalog::kSchemaVersion);
+    const catalog::UpdateSummary s = update();
+    EXPECT_EQ(s.changed, 2);
+    EXPECT_EQ(s.added + s.removed, 0);
+    EXPECT_EQ(update().unchanged, 2);
 }
 
 TEST_F(Catalogue, CancelKeepsWhatWasCatalogued)

@@ -2,10 +2,13 @@
 // same notes spelled another way) and what must not (other keys, another
 // tempo).
 #include "catalog/musicPrint.h"
+#include "catalog/trackScan.h"
 #include "smf/playLength.h"
 #include "support/testSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 using namespace testsupport;
 
@@ -61,10 +64,30 @@ std::string format0(const Song& s)
 
 catalog::MusicPrint printOf(const std::string& file)
 {
-    std::vector<smf::TimedEvent> events;
-    const smf::SongTiming timing = smf::readSongTiming(file, &events);
+    const smf::SongTiming timing = smf::readSongTiming(file);
     EXPECT_TRUE(timing.ok) << timing.error;
-    return catalog::musicPrintOf(events);
+    // Track by track, as the catalogue's reader hands them over.
+    catalog::MusicPrinter printer;
+    printer.start(timing);
+    smf::SmfReader reader(file);
+    smf::SmfHeader header;
+    std::string_view tag;
+    reader.readHeader(header, tag);
+    uint8_t running = 0;
+    smf::TrackChunk track;
+    while (reader.readTrack(track, tag) == smf::SmfReader::ChunkStatus::Ok) {
+        smf::EventReader events(track.data, running);
+        smf::Event ev;
+        uint64_t tick = 0;
+        while (events.next(ev)) {
+            tick += uint64_t(ev.delta);
+            if (ev.isMeta() && ev.metaType == smf::kTempo)
+                printer.tempoEvent(tick, ev.data);
+            else if (!ev.isMeta())
+                printer.channelEvent(tick, ev.status, ev.data);
+        }
+    }
+    return printer.finish();
 }
 
 struct PairCase {
@@ -126,4 +149,56 @@ TEST(MusicPrint, DrumKeysAreNotShiftedAndASongWithoutNotesHasNoPrint)
     EXPECT_EQ(none.notes, 0u);
     EXPECT_EQ(none.music, 0u);
     EXPECT_EQ(none.keyFree, 0u);
+}
+
+namespace {
+
+// What a track walk reports, as one comparable list.
+struct Seen {
+    std::vector<std::tuple<uint64_t, bool, int, std::string>> events;   // tick, meta, status or type, data
+    void meta(uint64_t tick, uint8_t type, std::string_view data) { events.emplace_back(tick, true, type, data); }
+    void channel(uint64_t tick, uint8_t status, std::string_view data) { events.emplace_back(tick, false, status, data); }
+};
+
+Seen byEventReader(std::string_view track, uint8_t& running)
+{
+    Seen seen;
+    smf::EventReader reader(track, running);
+    smf::Event ev;
+    uint64_t tick = 0;
+    while (reader.next(ev)) {
+        tick += uint64_t(ev.delta);
+        if (ev.isMeta())
+            seen.meta(tick, ev.metaType, ev.data);
+        else if (ev.status >= 0x80 && ev.status != 0xF0 && ev.status != 0xF7)
+            seen.channel(tick, ev.status, ev.data);
+    }
+    return seen;
+}
+
+} // namespace
+
+// The catalogue's own track walk must read every track as the event reader
+// does, whole or cut short anywhere.
+TEST(TrackScan, SeesWhatTheEventReaderSeesAtEveryLength)
+{
+    const std::string track = bytes({0x40, 0x7F}) +                        // data with no status yet
+                              vlq(0) + bytes({0x90, 60, 100}) + vlq(200) + bytes({62, 0}) +   // running status
+                              vlq(0x3FFF) + bytes({0xC3, 5}) + vlq(1) + bytes({0xF0, 3, 1, 2, 0xF7}) +
+                              vlq(0) + bytes({64, 90}) +                   // running status after sysex: still C3
+                              vlq(0) + bytes({0xF1}) + vlq(5) + bytes({0x99, 36, 80}) +
+                              meta(0x81, 0x05, "la la") + bytes({0x00, 0xFF, 0x01, 0x8F, 0x7F}) + "short" +
+                              meta(0, 0x51, bytes({0x07, 0xA1, 0x20})) + endOfTrack(3) + bytes({0x90, 1, 2});
+    for (const uint8_t runningBefore : {uint8_t(0), uint8_t(0x90)}) {
+        for (size_t length = 0; length <= track.size(); ++length) {
+            SCOPED_TRACE(testing::Message() << "running " << int(runningBefore) << ", length " << length);
+            const std::string_view cut = std::string_view(track).substr(0, length);
+            uint8_t runningA = runningBefore, runningB = runningBefore;
+            Seen scanned;
+            catalog::scanTrack(cut, runningA, scanned);
+            const Seen expected = byEventReader(cut, runningB);
+            EXPECT_EQ(scanned.events, expected.events);
+            EXPECT_EQ(runningA, runningB);
+        }
+    }
 }
