@@ -14,6 +14,7 @@
 #include "miditext/guiMidiTextCommand.h"
 #include "player/frmSaveAudio.h"
 #include "player/guiPlayerPanel.h"
+#include "player/playerDevice.h"
 #include "player/guiSignedSpinBox.h"
 #include "settings/appSettings.h"
 #include "shell/windowTitle.h"
@@ -481,6 +482,13 @@ void FrmMain::buildSummaryPanel(QWidget* area)
     place(spnTempo, 1740, 1680, 1035, 330);
     lblTranspose->setBuddy(spnTranspose);
     lblTempo->setBuddy(spnTempo);
+
+    // Where the song is, and the channels to mute or solo.
+    sldPosition = named(new QSlider(Qt::Horizontal, p), "sldPosition");
+    sldPosition->setFocusPolicy(Qt::StrongFocus);
+    place(sldPosition, 60, 2070, 1620, 300);
+    cmdChannels = button(p, "cmdChannels", tr("Channels"), tr("Mute or solo channels of the song"));
+    place(cmdChannels, 1740, 2040, 1035, 330);
 }
 
 void FrmMain::buildInfoPanel(QWidget* area)
@@ -517,7 +525,8 @@ void FrmMain::buildAreas()
     m_infoArea = new InfoArea({chkMoreInfo, cmdMoreInfo, cmdCopyText, lblCopyright, Timer2}, m_settings,
                               m_selection, *this, *this, *this, this);
     m_player = new PlayerPanel({cmdPlay, cmdPause, cmdStop, cmdGMreset, chkAutoPlay, lblCount, lblPlayDuration,
-                                lblPlayRemain, lblDisplayMode, playerPoll, spnTranspose, spnTempo, chkKeyLock},
+                                lblPlayRemain, lblDisplayMode, playerPoll, spnTranspose, spnTempo, chkKeyLock, sldPosition,
+                                cmdChannels},
                                m_settings, m_selection, *this, this);
     m_summary = new SelectionSummary(
         {lblFileSize, lblFileDate, lblMidiTime, lblMidiFormat, lblTracks, lblTimeFormat, lblResolution},
@@ -1196,8 +1205,9 @@ void FrmMain::controlsOff()
         m->menuAction()->setEnabled(false);
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
              cmdPlay, cmdStop, cmdPause, cmdGMreset, chkAutoPlay, cmdMoreInfo, cmdInfoSettings, cmdInfoFont,
-             chkMoreInfo})
+             chkMoreInfo, cmdChannels})
         b->setEnabled(false);
+    sldPosition->setEnabled(false);
     for (QWidget* c : std::initializer_list<QWidget*>{spnTranspose, spnTempo, chkKeyLock})
         c->setEnabled(false);
     repaint();
@@ -1214,11 +1224,12 @@ void FrmMain::controlsOn()
         m->menuAction()->setEnabled(true);
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
              cmdPlay, cmdStop, cmdPause, cmdGMreset, chkAutoPlay, cmdMoreInfo, cmdInfoSettings, cmdInfoFont,
-             chkMoreInfo})
+             chkMoreInfo, cmdChannels})
         b->setEnabled(true);
     for (QWidget* c : std::initializer_list<QWidget*>{spnTranspose, spnTempo, chkKeyLock})
         c->setEnabled(true);
     m_player->playableShow();   // Play stays off without a synthesizer
+    sldPosition->setEnabled(player::device().isOpen());   // on while the player holds a song
     repaint();
     if (m_pleaseWaitWindow)
         m_pleaseWaitWindow->hide();

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -321,6 +322,52 @@ TEST_F(GuiPlayer, KeyAndTempoForSingers)
 
 // The large SoundFont takes seconds to load: meanwhile the window goes on,
 // and a Play clicked then is carried out once the synthesizer is there.
+// The position slider: on while a song is held, its keys and a drag jump
+// within the song, and the time labels follow.
+TEST_F(GuiPlayer, ThePositionSliderJumpsWithinTheSong)
+{
+    ASSERT_TRUE(writeFile(song("song.mid"), noteSong(120)));   // 60 s
+    auto* slider = child<QSlider>(w, "sldPosition");
+    EXPECT_FALSE(slider->isEnabled()) << "nothing to move in yet";
+    select("song.mid");
+    click("cmdPlay");
+    player::SequencerDevice& dev = player::device();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dev.isPlaying(); }, 20000)) << dev.errorMessage().toStdString();
+    PlayerPanel& panel = w->playerPanel();
+    panel.playTimeShow();
+    ASSERT_TRUE(slider->isEnabled());
+    EXPECT_EQ(slider->maximum(), 60000);
+    EXPECT_EQ(slider->value(), 0);
+
+    // Keys: the right arrow 5 s on, Page Down 30 s on, the left arrow back.
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_Right);
+    EXPECT_EQ(dev.position(), PlayerPanel::kSeekStepMs);
+    EXPECT_EQ(text("lblCount"), QStringLiteral("0:05"));
+    QTest::keyClick(slider, Qt::Key_PageUp);
+    EXPECT_EQ(dev.position(), PlayerPanel::kSeekStepMs + PlayerPanel::kSeekPageMs);
+    QTest::keyClick(slider, Qt::Key_Left);
+    EXPECT_EQ(dev.position(), PlayerPanel::kSeekPageMs);
+    EXPECT_EQ(text("lblCount"), QStringLiteral("0:30"));
+    EXPECT_EQ(text("lblPlayRemain"), QStringLiteral("0:30"));
+    EXPECT_TRUE(dev.isPlaying());
+
+    // A drag jumps when the slider is let go, not on the way.
+    slider->setSliderDown(true);
+    slider->setSliderPosition(12000);
+    EXPECT_EQ(dev.position(), PlayerPanel::kSeekPageMs);
+    slider->setSliderDown(false);
+    EXPECT_EQ(dev.position(), 12000);
+    EXPECT_EQ(text("lblCount"), QStringLiteral("0:12"));
+
+    // The slider follows the song as it plays.
+    m_clock->advance(std::chrono::seconds(3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slider->value() == 15000; }, 5000)) << slider->value();
+
+    click("cmdStop");
+    EXPECT_FALSE(slider->isEnabled());
+}
+
 TEST(GuiPlayerLoading, PlayBeforeTheSynthesizerIsReadyWaitsWithoutBlocking)
 {
     const QString large = QStringLiteral("/usr/share/sounds/sf2/FluidR3_GM.sf2");

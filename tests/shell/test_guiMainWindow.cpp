@@ -76,7 +76,7 @@ TEST(MainLayout, SplitStopsAtBothEnds)
     // it, or the information pane's buttons below it, would no longer fit.
     const double topGap = mainlayout::topGap();
     const double bottomGap = mainlayout::bottomGap();
-    EXPECT_EQ(topGap, 2010 + 4 * 195 + 45);
+    EXPECT_EQ(topGap, 2400 + 4 * 195 + 45);
     EXPECT_EQ(bottomGap, 570 + 1890);
     for (double sbTop : {6000.0, 6525.0, 9000.0}) {
         const double scale = (sbTop - 75) / 2000;
