@@ -93,7 +93,7 @@ PlayerPanel::PlayerPanel(const Controls& controls, AppSettings& settings, const 
         playTimeShow();
     });
 
-    // The position slider: a drag jumps when the slider is let go, a key,
+    // The position slider: a drag jumps when the slider is let go; a key,
     // a click beside the handle or the wheel at once.
     m_c.sldPosition->setRange(0, 0);
     m_c.sldPosition->setSingleStep(kSeekStepMs);
@@ -101,7 +101,10 @@ PlayerPanel::PlayerPanel(const Controls& controls, AppSettings& settings, const 
     m_c.sldPosition->setTracking(false);
     m_c.sldPosition->setEnabled(false);
     connect(m_c.sldPosition, &QSlider::actionTriggered, this, [this](int action) {
-        if (action != QAbstractSlider::SliderMove && action != QAbstractSlider::SliderNoAction)
+        // A drag moves the handle only (it jumps on release); the wheel
+        // moves it without holding it down and jumps at once.
+        const bool dragging = action == QAbstractSlider::SliderMove && m_c.sldPosition->isSliderDown();
+        if (action != QAbstractSlider::SliderNoAction && !dragging)
             seekTo(m_c.sldPosition->sliderPosition());
     });
     connect(m_c.sldPosition, &QSlider::sliderReleased, this, [this] { seekTo(m_c.sldPosition->sliderPosition()); });

@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QWheelEvent>
+#include <QApplication>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -320,8 +322,6 @@ TEST_F(GuiPlayer, KeyAndTempoForSingers)
     EXPECT_EQ(key->value(), 0);
 }
 
-// The large SoundFont takes seconds to load: meanwhile the window goes on,
-// and a Play clicked then is carried out once the synthesizer is there.
 // The position slider: on while a song is held, its keys and a drag jump
 // within the song, and the time labels follow.
 TEST_F(GuiPlayer, ThePositionSliderJumpsWithinTheSong)
@@ -364,10 +364,66 @@ TEST_F(GuiPlayer, ThePositionSliderJumpsWithinTheSong)
     m_clock->advance(std::chrono::seconds(3));
     ASSERT_TRUE(QTest::qWaitFor([&] { return slider->value() == 15000; }, 5000)) << slider->value();
 
+    // The wheel jumps at once.
+    QWheelEvent wheel(QPointF(5, 5), slider->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(slider, &wheel);
+    EXPECT_NE(dev.position(), 15000);
+    EXPECT_EQ(dev.position(), slider->value());
+
     click("cmdStop");
     EXPECT_FALSE(slider->isEnabled());
 }
 
+// The channel strip: the instrument of each channel, Mute and Solo reach
+// the device, and the choice lasts for the song like key and tempo.
+TEST_F(GuiPlayer, TheChannelStripMutesAndSolosForTheSong)
+{
+    // Channel 1 plays a violin (program 40), channel 3 a flute (73).
+    const std::string tracks = vlq(0) + "\xC0\x28" + vlq(0) + "\xC2\x49" + vlq(0) + "\x90\x3C\x64" + vlq(0)
+        + "\x92\x48\x64" + vlq(96 * 20) + "\x80\x3C\x40" + vlq(0) + "\x82\x48\x40" + endOfTrack();
+    ASSERT_TRUE(writeFile(song("a.mid"), smfHeader(0, 1, 0, 96) + smfTrack(tracks)));
+    ASSERT_TRUE(writeFile(song("b.mid"), noteSong(8)));
+    select("a.mid");
+    click("cmdPlay");
+    player::SequencerDevice& dev = player::device();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dev.isPlaying(); }, 20000)) << dev.errorMessage().toStdString();
+    m_clock->advance(std::chrono::milliseconds(100));
+
+    click("cmdChannels");
+    auto* strip = w->findChild<QWidget*>(QStringLiteral("frmChannels"));
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(strip->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return child<QLabel>(strip, "lblInstrument1")->text() == QStringLiteral("Violin"); }, 2000))
+        << child<QLabel>(strip, "lblInstrument1")->text().toStdString();
+    EXPECT_EQ(child<QLabel>(strip, "lblInstrument3")->text(), QStringLiteral("Flute"));
+    EXPECT_EQ(child<QLabel>(strip, "lblInstrument2")->text(), QStringLiteral("-")) << "a channel without notes";
+
+    child<QPushButton>(strip, "chkMute3")->click();
+    EXPECT_TRUE(dev.channelMutes().muted(2));
+    child<QPushButton>(strip, "chkSolo1")->click();
+    EXPECT_TRUE(dev.channelMutes().soloed(0));
+    EXPECT_EQ(dev.channelMutes().audibleMask(), 1u);
+    child<QPushButton>(strip, "cmdChannelsClear")->click();
+    EXPECT_EQ(dev.channelMutes(), player::ChannelMutes{});
+    EXPECT_FALSE(child<QPushButton>(strip, "chkMute3")->isChecked());
+
+    // The same song again keeps the choice; another song played clears it
+    // (selecting it while a song plays leaves the playing song alone).
+    child<QPushButton>(strip, "chkMute1")->click();
+    click("cmdPlay");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dev.isPlaying(); }, 20000));
+    EXPECT_TRUE(dev.channelMutes().muted(0));
+    select("b.mid");
+    EXPECT_TRUE(dev.channelMutes().muted(0));
+    click("cmdPlay");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dev.fileName() == song("b.mid") && dev.isPlaying(); }, 20000));
+    EXPECT_FALSE(dev.channelMutes().muted(0));
+    EXPECT_FALSE(child<QPushButton>(strip, "chkMute1")->isChecked());
+}
+
+// The large SoundFont takes seconds to load: meanwhile the window goes on,
+// and a Play clicked then is carried out once the synthesizer is there.
 TEST(GuiPlayerLoading, PlayBeforeTheSynthesizerIsReadyWaitsWithoutBlocking)
 {
     const QString large = QStringLiteral("/usr/share/sounds/sf2/FluidR3_GM.sf2");

@@ -89,9 +89,11 @@ TEST(MainLayout, SplitStopsAtBothEnds)
         EXPECT_LE(bottom.splitY, sbTop - bottomGap) << sbTop;
         EXPECT_GT((bottom.sliderValue + 1) * scale, sbTop - bottomGap) << sbTop;
 
-        const auto middle = mainlayout::compute(layoutInput(sbTop, 1000));
-        EXPECT_EQ(middle.sliderValue, 1000);
-        EXPECT_DOUBLE_EQ(middle.splitY, 1000 * scale);
+        // A value between the two ends (at the smallest window the room
+        // between them is narrow) stays as it is.
+        const auto middle = mainlayout::compute(layoutInput(sbTop, 1150));
+        EXPECT_EQ(middle.sliderValue, 1150);
+        EXPECT_DOUBLE_EQ(middle.splitY, 1150 * scale);
     }
 }
 
