@@ -61,8 +61,8 @@ struct ChannelState {
 
 class ChaseState {
 public:
-    // Takes the song's event number `index` into account. System-exclusive
-    // events are counted in the order they come; see messages().
+    // Takes the song's next event into account (events in the song's
+    // order). System-exclusive events are counted as they come; see messages().
     void apply(const smf::TimedEvent& ev);
 
     // The messages that bring a reset synthesizer to this state: the
