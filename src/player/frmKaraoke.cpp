@@ -122,6 +122,7 @@ void FrmKaraoke::buildControls()
     m_muteMelody->setToolTip(tr("Silence the channel that plays the tune of the lyrics, to sing it yourself"));
     m_melody = new QLabel(m_bar);
     m_melody->setObjectName(QStringLiteral("lblMelody"));
+    m_melody->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     m_close = new QPushButton(tr("Close"), m_bar);
     m_close->setObjectName(QStringLiteral("Command1"));
@@ -147,8 +148,7 @@ void FrmKaraoke::buildControls()
     row->addWidget(m_sung);
     row->addSpacing(8);
     row->addWidget(m_muteMelody);
-    row->addWidget(m_melody);
-    row->addStretch(1);
+    row->addWidget(m_melody, 1);   // takes the room left, so that a long text never widens the window
     row->addWidget(m_close);
 
     auto* layout = new QVBoxLayout(this);
@@ -320,6 +320,7 @@ void FrmKaraoke::melodyMuteToggle(bool on)
 
 void FrmKaraoke::melodyShow()
 {
+    m_melody->setToolTip(m_melody->text());
     // The button follows the player: the channel may be let through again
     // in the channel strip, or the mutes cleared with a new song.
     const bool muted = m_melodyChannel >= 0 && player::device().channelMutes().muted(m_melodyChannel);
