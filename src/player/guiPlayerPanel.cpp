@@ -287,7 +287,8 @@ void PlayerPanel::playTimeShow()
 void PlayerPanel::positionShow(int64_t lengthMs, int64_t positionMs, bool open)
 {
     QSlider* slider = m_c.sldPosition;
-    slider->setEnabled(open);
+    // Off while the window runs a job (Stop is off then too).
+    slider->setEnabled(open && m_c.cmdStop->isEnabled());
     if (slider->isSliderDown())
         return;   // the user is moving it
     const QSignalBlocker block(slider);
