@@ -2,6 +2,7 @@
 
 #include "common/programFolder.h"
 #include "player/guiKaraokeView.h"
+#include "player/melodyChannel.h"
 #include "player/playerDevice.h"
 #include "settings/appSettings.h"
 #include "widgets/guiColorSwatch.h"
@@ -115,6 +116,14 @@ void FrmKaraoke::buildControls()
     for (ColorSwatch* s : {m_fore, m_back, m_sung})
         s->setFixedSize(twips::sizeToPixels(480, 300));
 
+    m_muteMelody = new QPushButton(tr("Mute melody"), m_bar);
+    m_muteMelody->setObjectName(QStringLiteral("cmdMuteMelody"));
+    m_muteMelody->setCheckable(true);
+    m_muteMelody->setToolTip(tr("Silence the channel that plays the tune of the lyrics, to sing it yourself"));
+    m_melody = new QLabel(m_bar);
+    m_melody->setObjectName(QStringLiteral("lblMelody"));
+    m_melody->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
     m_close = new QPushButton(tr("Close"), m_bar);
     m_close->setObjectName(QStringLiteral("Command1"));
     m_close->setToolTip(tr("Close the karaoke window (F11: full screen)"));
@@ -137,7 +146,9 @@ void FrmKaraoke::buildControls()
     row->addWidget(m_fore);
     row->addWidget(m_back);
     row->addWidget(m_sung);
-    row->addStretch(1);
+    row->addSpacing(8);
+    row->addWidget(m_muteMelody);
+    row->addWidget(m_melody, 1);   // takes the room left, so that a long text never widens the window
     row->addWidget(m_close);
 
     auto* layout = new QVBoxLayout(this);
@@ -153,6 +164,7 @@ void FrmKaraoke::buildControls()
     connect(m_timer, &QTimer::timeout, this, &FrmKaraoke::refresh);
 
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_muteMelody, &QPushButton::clicked, this, &FrmKaraoke::melodyMuteToggle);
     auto* full = new QShortcut(QKeySequence(Qt::Key_F11), this);
     connect(full, &QShortcut::activated, this, &FrmKaraoke::fullScreenToggle);
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -219,10 +231,15 @@ void FrmKaraoke::refresh()
     if (!m_loaded || now.file != m_file)
         songLoad(now.file);
     m_view->setPosition(now.ms);
+    melodyShow();
 }
 
 void FrmKaraoke::songLoad(const QString& path)
 {
+    if (path != m_file) {
+        m_melodyChannel = -1;
+        m_melody->clear();
+    }
     m_file = path;
     m_loaded = true;
     m_lyrics = path.isEmpty() ? smf::Lyrics{} : smf::lyricsOfFile(path);
@@ -263,6 +280,52 @@ void FrmKaraoke::songShow()
     setWindowTitle(titles.isEmpty() ? kCaption : kCaption + QStringLiteral(" - ") + titles.first());
     m_view->setSong(std::move(song));
     m_codePage->setText(m_lyrics.empty() ? QString() : textcodec::pageNote(m_decoding.value(), page));
+}
+
+// ---- Mute melody -------------------------------------------------------------------
+
+void FrmKaraoke::melodyMuteToggle(bool on)
+{
+    player::SequencerDevice& dev = player::device();
+    player::ChannelMutes mutes = dev.channelMutes();
+    if (!on) {
+        if (m_melodyChannel >= 0)
+            mutes.setMuted(m_melodyChannel, false);
+        dev.setChannelMutes(mutes);
+        melodyShow();
+        return;
+    }
+    std::string error;
+    const player::MelodyPick pick = m_file.isEmpty() ? player::MelodyPick{}
+                                                     : player::pickMelodyChannelOfFile(m_file, error);
+    m_melodyChannel = pick.channel;
+    if (pick.channel < 0) {
+        m_muteMelody->setChecked(false);
+        if (m_file.isEmpty())
+            m_melody->setText(tr("No song"));
+        else if (!error.empty())
+            m_melody->setText(tr("No melody found: %1").arg(QString::fromStdString(error)));
+        else
+            m_melody->setText(tr("No melody found: no syllable starts with a note"));
+        return;
+    }
+    mutes.setMuted(pick.channel, true);
+    dev.setChannelMutes(mutes);
+    m_melody->setText(tr("Melody: channel %1 (with %2 of %3 syllables)")
+                          .arg(pick.channel + 1)
+                          .arg(pick.matched)
+                          .arg(pick.syllables));
+    melodyShow();
+}
+
+void FrmKaraoke::melodyShow()
+{
+    m_melody->setToolTip(m_melody->text());
+    // The button follows the player: the channel may be let through again
+    // in the channel strip, or the mutes cleared with a new song.
+    const bool muted = m_melodyChannel >= 0 && player::device().channelMutes().muted(m_melodyChannel);
+    if (m_muteMelody->isChecked() != muted)
+        m_muteMelody->setChecked(muted);
 }
 
 // ---- The look --------------------------------------------------------------------

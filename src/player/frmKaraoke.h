@@ -15,9 +15,14 @@
 // F11 switches full screen on and off (the controls are hidden then);
 // Escape leaves full screen, or closes the window.
 //
+// "Mute melody" (cmdMuteMelody) silences the channel whose notes start with
+// the syllables most often (player/melodyChannel.h) in the player, and
+// lblMelody says which channel that is; pressed again, the channel sounds
+// again. The choice lasts for the song, like the other channels' mutes.
+//
 // Controls (objectName): picLyrics (the lyrics), cmbFonts, cmbFontSize,
 // chkBold, lblColor, colorKarFore, colorKarBack, colorKarSung (ColorSwatch),
-// Command1 ("Close"), StatusBar1, Timer1.
+// cmdMuteMelody, lblMelody, Command1 ("Close"), StatusBar1, Timer1.
 #pragma once
 
 #include "settings/optionsFile.h"
@@ -95,6 +100,8 @@ private:
     void lookChange(KaraokeKey key, const std::function<void(KaraokeLook&)>& change);
     void fontSizeChosen();
     void chooseColor(ColorSwatch* swatch);
+    void melodyMuteToggle(bool on);
+    void melodyShow();
     void fullScreenToggle();
     void escape();
     void placeRestore();
@@ -114,6 +121,8 @@ private:
     ColorSwatch* m_fore = nullptr;
     ColorSwatch* m_back = nullptr;
     ColorSwatch* m_sung = nullptr;
+    QPushButton* m_muteMelody = nullptr;
+    QLabel* m_melody = nullptr;
     QPushButton* m_close = nullptr;
     QStatusBar* m_status = nullptr;
     QLabel* m_codePage = nullptr;
@@ -124,4 +133,5 @@ private:
     bool m_loaded = false;      // m_lyrics belongs to m_file
     QString m_file;
     smf::Lyrics m_lyrics;
+    int m_melodyChannel = -1;   // the channel "Mute melody" picked for m_file (0..15), or -1
 };

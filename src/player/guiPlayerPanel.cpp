@@ -4,6 +4,7 @@
 #include "common/fileSystem.h"
 #include "common/fsPath.h"
 #include "common/programFolder.h"
+#include "player/guiChannelStrip.h"
 #include "player/playTime.h"
 #include "player/playerDevice.h"
 #include "player/soundFont.h"
@@ -16,8 +17,13 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
+#include <QSignalBlocker>
 #include <QTimer>
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -85,6 +91,28 @@ PlayerPanel::PlayerPanel(const Controls& controls, AppSettings& settings, const 
     connect(m_c.spnTempo, &QSpinBox::valueChanged, this, [this](int percent) {
         player::device().setTempoPercent(percent);
         playTimeShow();
+    });
+
+    // The position slider: a drag jumps when the slider is let go; a key,
+    // a click beside the handle or the wheel at once.
+    m_c.sldPosition->setRange(0, 0);
+    m_c.sldPosition->setSingleStep(kSeekStepMs);
+    m_c.sldPosition->setPageStep(kSeekPageMs);
+    m_c.sldPosition->setTracking(false);
+    m_c.sldPosition->setEnabled(false);
+    connect(m_c.sldPosition, &QSlider::actionTriggered, this, [this](int action) {
+        // A drag moves the handle only (it jumps on release); the wheel
+        // moves it without holding it down and jumps at once.
+        const bool dragging = action == QAbstractSlider::SliderMove && m_c.sldPosition->isSliderDown();
+        if (action != QAbstractSlider::SliderNoAction && !dragging)
+            seekTo(m_c.sldPosition->sliderPosition());
+    });
+    connect(m_c.sldPosition, &QSlider::sliderReleased, this, [this] { seekTo(m_c.sldPosition->sliderPosition()); });
+    connect(m_c.cmdChannels, &QPushButton::clicked, this, [this] {
+        ChannelStrip* strip = channelStrip();
+        strip->show();
+        strip->raise();
+        strip->activateWindow();
     });
 
     connect(m_c.chkAutoPlay, &QCheckBox::stateChanged, this, [this] {
@@ -198,6 +226,7 @@ void PlayerPanel::stopPlay()
     dev.stop();
     closeDevice(dev);
     m_c.playerPoll->stop();
+    positionShow(0, 0, false);
     pauseShow();
 }
 
@@ -242,8 +271,10 @@ void PlayerPanel::playTimeShow()
         // would play at, from its start.
         lengthMs = *m_selectedLengthMs * 100 / dev.tempoPercent();
     } else {
+        positionShow(0, 0, false);
         return;
     }
+    positionShow(lengthMs, positionMs, dev.isOpen());
     const player::PlayTimeTexts t = player::playTimeTexts(
         lengthMs, positionMs, m_settings.values().main.playerDisplayMode.toStdString(), dev.error() != 0);
     if (t.count)
@@ -251,6 +282,37 @@ void PlayerPanel::playTimeShow()
     m_c.lblPlayDuration->setText(QString::fromStdString(t.duration));
     m_c.lblPlayRemain->setText(QString::fromStdString(t.remain));
     timeTipsShow();
+}
+
+void PlayerPanel::positionShow(int64_t lengthMs, int64_t positionMs, bool open)
+{
+    QSlider* slider = m_c.sldPosition;
+    // Off while the window runs a job (Stop is off then too).
+    slider->setEnabled(open && m_c.cmdStop->isEnabled());
+    if (slider->isSliderDown())
+        return;   // the user is moving it
+    const QSignalBlocker block(slider);
+    slider->setRange(0, int(std::clamp<int64_t>(lengthMs, 0, INT_MAX)));
+    slider->setValue(int(std::clamp<int64_t>(positionMs, 0, INT_MAX)));
+    slider->setToolTip(tr("Position in the song (arrow keys: %1 s)").arg(kSeekStepMs / 1000));
+}
+
+void PlayerPanel::seekTo(int64_t ms)
+{
+    player::SequencerDevice& dev = player::device();
+    if (!dev.isOpen())
+        return;
+    dev.seek(ms);
+    playTimeShow();
+}
+
+ChannelStrip* PlayerPanel::channelStrip()
+{
+    if (!m_channels) {
+        m_channels = new ChannelStrip(m_c.cmdChannels->window());
+        m_channels->setWindowFlag(Qt::Tool);
+    }
+    return m_channels;
 }
 
 void PlayerPanel::timeTipsShow()
@@ -372,4 +434,7 @@ void PlayerPanel::singerReset()
 {
     m_c.spnTranspose->setValue(0);
     m_c.spnTempo->setValue(100);
+    player::device().setChannelMutes({});
+    if (m_channels)
+        m_channels->refresh();
 }

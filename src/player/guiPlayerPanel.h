@@ -20,6 +20,14 @@
 // that is still waiting. Without a usable SoundFont, Play is off and the
 // reason is told with each selection; everything else keeps working.
 //
+// The position slider sldPosition shows where the song is and jumps to
+// where it is moved (by the mouse when released, at once by the keys:
+// arrows 5 s, Page Up/Down 30 s, Home/End); the song goes on from there as
+// it would sound at that point. It is on while the device holds a song.
+// cmdChannels opens the channel strip (player/guiChannelStrip.h), where
+// channels are muted or soloed; like key and tempo that choice lasts for
+// the song.
+//
 // Selecting a file never loads it into the device: the selection summary
 // measures the play time, and the panel only shows that length until the
 // song is played.
@@ -35,11 +43,13 @@
 #include <optional>
 
 class AppSettings;
+class ChannelStrip;
 class FileSelection;
 class InfoPane;
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QSlider;
 class QSpinBox;
 class QTimer;
 
@@ -64,7 +74,13 @@ public:
         QSpinBox* spnTranspose = nullptr;    // key for singers, semitones
         QSpinBox* spnTempo = nullptr;        // tempo for singers, percent
         QCheckBox* chkKeyLock = nullptr;     // keep key and tempo for the next song
+        QSlider* sldPosition = nullptr;      // where the song is, in milliseconds of playing time
+        QPushButton* cmdChannels = nullptr;  // opens the channel strip
     };
+
+    // Steps of the position slider's keys, milliseconds of playing time.
+    static constexpr int kSeekStepMs = 5000;
+    static constexpr int kSeekPageMs = 30000;
 
     PlayerPanel(const Controls& controls, AppSettings& settings, const FileSelection& selection, InfoPane& info,
                 QObject* parent = nullptr);
@@ -113,8 +129,13 @@ public:
     // A song is about to be loaded: when it is another file than the last
     // one, key and tempo go back to the song's own unless locked.
     void songStart(const QString& path);
-    // Key 0 and tempo 100 %.
+    // Key 0 and tempo 100 %, every channel sounding.
     void singerReset();
+
+    // Moves the playing song to `ms` of playing time and shows the times.
+    void seekTo(int64_t ms);
+    // The channel strip, made on first use.
+    ChannelStrip* channelStrip();
 
 private:
     // Closes the device; the player's copy goes with the song it held.
@@ -126,6 +147,7 @@ private:
     // it is (a later command replaces one still waiting).
     void whenReady(std::function<void()> command);
     void waitingCheck();
+    void positionShow(int64_t lengthMs, int64_t positionMs, bool open);
 
     Controls m_c;
     AppSettings& m_settings;
@@ -138,4 +160,5 @@ private:
     // The selected song's own length, shown while the device holds no song.
     std::optional<int64_t> m_selectedLengthMs;
     QString m_playTip;    // Play's own tooltip, shown while it can play
+    ChannelStrip* m_channels = nullptr;
 };

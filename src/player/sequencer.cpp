@@ -93,6 +93,7 @@ bool SequencerDevice::engineTake(bool wait, std::string& error)
     m_engine = std::move(load->engine);
     m_engine->setTranspose(m_transpose);
     m_engine->setTempoPercent(m_tempoPercent);
+    m_engine->setChannelMutes(m_mutes);
     if (m_song)
         m_engine->load(m_song);
     return true;
@@ -105,6 +106,7 @@ bool SequencerDevice::engineCreate(std::string& error)
         return false;
     m_engine->setTranspose(m_transpose);
     m_engine->setTempoPercent(m_tempoPercent);
+    m_engine->setChannelMutes(m_mutes);
     return true;
 }
 
@@ -225,6 +227,45 @@ void SequencerDevice::stop()
     command("Stop");
     if (m_engine)
         m_engine->stop();
+}
+
+void SequencerDevice::seek(int64_t ms)
+{
+    command("Seek");
+    if (!m_song) {
+        fail(ErrNotOpen, "No file is open.");
+        return;
+    }
+    // As a start position: the count of playing time begins afresh there,
+    // at the current tempo.
+    const int64_t songMs = std::clamp<int64_t>(ms * m_tempoPercent / 100, 0, m_song->lengthMs);
+    m_anchorSongMs = songMs;
+    m_anchorPlayMs = songMs * 100 / m_tempoPercent;
+    if (!m_engine) {
+        m_from = ms;   // the synthesizer is still loading: Play starts there
+        return;
+    }
+    m_from.reset();
+    m_engine->seek(songMs * 1000);
+}
+
+void SequencerDevice::setChannelMutes(const ChannelMutes& mutes)
+{
+    m_mutes = mutes;
+    if (m_engine)
+        m_engine->setChannelMutes(m_mutes);
+}
+
+uint16_t SequencerDevice::channelsWithNotes() const
+{
+    return m_song ? m_song->index.channelsWithNotes() : 0;
+}
+
+std::optional<ChannelNow> SequencerDevice::channelNow(int channel) const
+{
+    if (!m_engine)
+        return std::nullopt;
+    return m_engine->channelNow(channel);
 }
 
 void SequencerDevice::setTranspose(int semitones)

@@ -24,6 +24,8 @@
 // the file's own time, the clock that lyrics (smf/lyrics.h) are timed in.
 #pragma once
 
+#include "player/channelMutes.h"
+#include "player/channelNow.h"
 #include "player/keyTransposer.h"
 #include "player/tempoRange.h"
 
@@ -92,6 +94,13 @@ public:
     // Where the next Play starts (milliseconds of playing time, as position()).
     void setStartPosition(int64_t ms) { m_from = ms; }
 
+    // Moves the open song to `ms` of playing time (as position()), also
+    // while it plays or is paused, which it then goes on doing from there
+    // with the instruments, controllers and pitch bends it has at that
+    // point; no note sounds on across the jump. A song that had run out
+    // plays again from there.
+    void seek(int64_t ms);
+
     int64_t length() const;     // whole milliseconds; 0 when nothing is open
     int64_t position() const;   // whole milliseconds; equals length() at the end of the song
 
@@ -105,6 +114,15 @@ public:
     int transpose() const { return m_transpose; }
     void setTempoPercent(int percent);
     int tempoPercent() const { return m_tempoPercent; }
+
+    // Muted and soloed channels, kept from song to song like key and tempo.
+    void setChannelMutes(const ChannelMutes& mutes);
+    const ChannelMutes& channelMutes() const { return m_mutes; }
+    // Bit n set: channel n has notes in the open song.
+    uint16_t channelsWithNotes() const;
+    // What a channel holds in the synthesizer now (program, controllers,
+    // pitch bend, keys down); none before the synthesizer is loaded.
+    std::optional<ChannelNow> channelNow(int channel) const;
 
     // The song's length and position in the file's own time, whatever the
     // tempo (milliseconds; the position equals the length at the end).
@@ -147,6 +165,7 @@ private:
     std::optional<int64_t> m_from;
     int m_transpose = 0;
     int m_tempoPercent = 100;
+    ChannelMutes m_mutes;
     // Where the current tempo took over: the song's own time and the
     // playing time there (both 0 when the song starts from its beginning).
     int64_t m_anchorSongMs = 0;

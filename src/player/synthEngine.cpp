@@ -35,6 +35,7 @@ std::shared_ptr<const PlaySong> makePlaySong(std::string bytes, std::string& err
     song->endTick = timing.endTick;
     song->lengthUs = timing.lengthUs;
     song->lengthMs = timing.lengthMs;
+    song->index = SongIndex(song->events);
     return song;
 }
 
@@ -171,6 +172,58 @@ void SynthEngine::stop()
     silenceLocked();
 }
 
+void SynthEngine::seek(int64_t us)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_song)
+            return;
+        seekLocked(std::clamp<int64_t>(us, 0, m_song->lengthUs));
+        if (m_state == State::Ended)
+            m_state = State::Playing;
+    }
+    if (m_clock)
+        m_clock->wake();
+}
+
+void SynthEngine::setChannelMutes(const ChannelMutes& mutes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (int ch = 0; ch < 16; ++ch)
+        if (m_mutes.audible(ch) && !mutes.audible(ch))
+            fluid_synth_all_sounds_off(m_synth, ch);
+    m_mutes = mutes;
+}
+
+ChannelNow SynthEngine::channelNow(int channel)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ChannelNow now;
+    channel &= 0x0F;
+    int font = 0, bank = 0, program = 0;
+    if (fluid_synth_get_program(m_synth, channel, &font, &bank, &program) == FLUID_OK) {
+        now.program = program;
+        now.bank = bank;
+    }
+    fluid_synth_get_pitch_bend(m_synth, channel, &now.pitchBend);
+    for (int n = 0; n < 128; ++n)
+        fluid_synth_get_cc(m_synth, channel, n, &now.controllers[size_t(n)]);
+    const int polyphony = fluid_synth_get_polyphony(m_synth);
+    std::vector<fluid_voice_t*> voices(size_t(std::max(polyphony, 1)) + 1, nullptr);
+    fluid_synth_get_voicelist(m_synth, voices.data(), int(voices.size()), -1);
+    // A note may sound through several voices (layers, stereo samples):
+    // keys are counted, not voices.
+    std::array<bool, 128> held{};
+    for (fluid_voice_t* v : voices) {
+        if (!v)
+            break;
+        if (fluid_voice_get_channel(v) == channel && fluid_voice_is_on(v))
+            held[size_t(fluid_voice_get_key(v) & 0x7F)] = true;
+    }
+    now.notesOn = int(std::count(held.begin(), held.end(), true));
+    return now;
+}
+
 void SynthEngine::setTranspose(int semitones)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -195,20 +248,15 @@ void SynthEngine::silenceLocked()
 
 void SynthEngine::seekLocked(int64_t us)
 {
-    // Start from a clean synthesizer, then bring every channel to the state
-    // the song has at `us`: programs, controllers, pitch bends and system
-    // exclusive messages before that point are sent, notes are not.
+    // No note may sound on past the jump: everything stops, the
+    // synthesizer starts clean, and every channel is brought to the state
+    // the song has at `us` from the song's index (programs, controllers,
+    // pitch bends, system exclusive); notes before `us` are not played.
+    silenceLocked();
     fluid_synth_system_reset(m_synth);
     m_keys.reset();
-    const auto& events = m_song->events;
-    m_next = size_t(std::lower_bound(events.begin(), events.end(), us,
-                                     [](const smf::TimedEvent& e, int64_t t) { return e.us < t; })
-                    - events.begin());
-    for (size_t i = 0; i < m_next; ++i) {
-        const uint8_t kind = events[i].status & 0xF0;
-        if (kind != 0x80 && kind != 0x90 && kind != 0xA0)
-            send(events[i]);
-    }
+    for (const ChaseMessage& m : m_song->index.chase(m_song->events, us, m_next))
+        send(m.event(us));
     m_startUs = us;
     m_frames = 0;
     m_positionUs = us;
@@ -221,6 +269,8 @@ int64_t SynthEngine::songTimeLocked() const
 
 void SynthEngine::send(const smf::TimedEvent& ev)
 {
+    if (!m_mutes.passes(ev))
+        return;
     sendToSynth(m_synth, m_keys, ev);
 }
 

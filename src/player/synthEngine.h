@@ -9,11 +9,15 @@
 // exactly as the music does.
 #pragma once
 
+#include "player/channelMutes.h"
+#include "player/channelNow.h"
 #include "player/keyTransposer.h"
 #include "player/playClock.h"
+#include "player/songIndex.h"
 #include "smf/playLength.h"
 
 #include <QString>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -37,6 +41,7 @@ struct PlaySong {
     uint64_t endTick = 0;
     int64_t lengthUs = 0;
     int64_t lengthMs = 0;
+    SongIndex index;                      // for starting anywhere in the song
 };
 
 // Reads `bytes` as a song; on failure returns null with the reason in `error`.
@@ -64,6 +69,18 @@ public:
     void pauseToggle();
     // Stops playing where the song is; a later play() goes on from there.
     void stop();
+    // Moves to `us` (song time) and stays playing, paused or stopped; a
+    // song that had ended plays on from there. Sounding notes stop first, then
+    // every channel gets the state the song has at `us`.
+    void seek(int64_t us);
+
+    // Channels that are muted or soloed, applied at once: notes that
+    // sound on a channel that goes silent stop.
+    void setChannelMutes(const ChannelMutes& mutes);
+
+    // What the synthesizer holds on a channel now (for the channel strip,
+    // tests and diagnostics).
+    ChannelNow channelNow(int channel);
 
     // Key and tempo for singers, applied to the events as they are sent;
     // both may change while the song plays and stay for the next song.
@@ -119,6 +136,7 @@ private:
     std::atomic<int64_t> m_positionUs{0};
     std::atomic<float> m_level{0};
     KeyTransposer m_keys;              // with m_mutex held
+    ChannelMutes m_mutes;              // with m_mutex held
     std::atomic<int> m_tempoPercent{100};   // changed with m_mutex held
     std::atomic<int64_t> m_playedFrames{0};
 };

@@ -8,6 +8,7 @@
 #include "player/frmSaveAudio.h"
 #include "player/guiKaraokeCommands.h"
 #include "player/guiPlayerPanel.h"
+#include "player/playerDevice.h"
 #include "settings/appSettings.h"
 #include "shell/frmPleaseWait.h"
 #include "shell/mainLayout.h"
@@ -558,8 +559,11 @@ void FrmMain::updateState(JobControls jobControls)
             m->menuAction()->setEnabled(e.menus);
         for (QWidget* c : std::initializer_list<QWidget*>{
                  m_c.cmdPlay, m_c.cmdStop, m_c.cmdPause, m_c.cmdGMreset, m_c.chkAutoPlay, m_c.cmdMoreInfo,
-                 m_c.cmdInfoSettings, m_c.cmdInfoFont, m_c.chkMoreInfo, m_c.spnTranspose, m_c.spnTempo, m_c.chkKeyLock})
+                 m_c.cmdInfoSettings, m_c.cmdInfoFont, m_c.chkMoreInfo, m_c.spnTranspose, m_c.spnTempo, m_c.chkKeyLock,
+                 m_c.cmdChannels})
             c->setEnabled(e.jobControls);
+        // The position slider is on only while the player holds a song.
+        m_c.sldPosition->setEnabled(e.jobControls && player::device().isOpen());
         if (e.jobControls)
             m_player->playableShow();
     }

@@ -37,7 +37,7 @@ void FrmMain::buildAreas()
                               m_settings, m_selection, *this, *this, *this, this);
     m_player = new PlayerPanel({m_c.cmdPlay, m_c.cmdPause, m_c.cmdStop, m_c.cmdGMreset, m_c.chkAutoPlay, m_c.lblCount,
                                 m_c.lblPlayDuration, m_c.lblPlayRemain, m_c.lblDisplayMode, m_c.playerPoll,
-                                m_c.spnTranspose, m_c.spnTempo, m_c.chkKeyLock},
+                                m_c.spnTranspose, m_c.spnTempo, m_c.chkKeyLock, m_c.sldPosition, m_c.cmdChannels},
                                m_settings, m_selection, *this, this);
     m_summary = new SelectionSummary({m_c.lblFileSize, m_c.lblFileDate, m_c.lblMidiTime, m_c.lblMidiFormat,
                                       m_c.lblTracks, m_c.lblTimeFormat, m_c.lblResolution},

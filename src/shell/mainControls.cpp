@@ -320,6 +320,13 @@ void MainControls::buildSummaryPanel(QWidget& window)
     place(spnTempo, 1740, 1680, 1035, 330);
     lblTranspose->setBuddy(spnTranspose);
     lblTempo->setBuddy(spnTempo);
+
+    // Where the song is, and the channels to mute or solo.
+    sldPosition = named(new QSlider(Qt::Horizontal, p), "sldPosition");
+    sldPosition->setFocusPolicy(Qt::StrongFocus);
+    place(sldPosition, 60, 2070, 1620, 300);
+    cmdChannels = button(p, "cmdChannels", tr("Channels"), tr("Mute or solo channels of the song"));
+    place(cmdChannels, 1740, 2040, 1035, 330);
 }
 
 void MainControls::buildInfoPanel()

@@ -88,6 +88,8 @@ struct MainControls {
     QSpinBox* spnTranspose = nullptr;      // key for singers
     QLabel* lblTempo = nullptr;
     QSpinBox* spnTempo = nullptr;          // tempo for singers
+    QSlider* sldPosition = nullptr;        // where the playing song is; moving it jumps there
+    QPushButton* cmdChannels = nullptr;    // the channel strip (mute, solo)
     QLabel* lblPlayDuration = nullptr;
     QLabel* lblPlayRemain = nullptr;
     QLabel* lblDisplayMode = nullptr;

@@ -42,7 +42,7 @@ struct Design {
     Rect indexDirList{30, 345, 2415, 0};
     double file1Left = 2475, file1Top = 0;
     double summaryPanelWidth = 2895, summaryPanelTop = 0;
-    double playerBoxHeight = 2010;         // the player, with a row for key and tempo
+    double playerBoxHeight = 2400;         // the player, with rows for key and tempo, position and channels
     double infoButtonsWidth = 1335;
     double infoButtonsHeight = 1890;         // the information pane's buttons
     double infoPaneLeft = 30;

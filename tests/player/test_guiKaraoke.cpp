@@ -4,6 +4,7 @@
 #include "settings/optionsFile.h"
 #include "player/frmKaraoke.h"
 #include "player/guiKaraokeView.h"
+#include "player/guiPlayerPanel.h"
 #include "player/playClock.h"
 #include "player/playerDevice.h"
 #include "settings/appSettings.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -474,3 +476,55 @@ TEST_F(KaraokeProgram, ItsSettingsLeaveCorvatuneIniAsItIs)
 }
 
 } // namespace
+
+// The song of the karaoke tests with its tune on channel 2: a note starts
+// with each syllable (ticks 50 to 350 and 500 to 650).
+std::string twinkleWithTune()
+{
+    std::string tune;
+    uint64_t last = 0;
+    for (uint64_t tick : {50, 100, 150, 200, 250, 300, 350, 500, 550, 600, 650}) {
+        tune += vlq(tick - last) + "\x91\x43\x64" + vlq(40) + "\x81\x43\x40";
+        last = tick + 40;
+    }
+    const std::string file = twinkle();
+    return smfHeader(1, 4, 0, 96) + file.substr(14) + smfTrack(tune + endOfTrack());
+}
+
+TEST_F(KaraokeProgram, MuteMelodyAndTheSliderFollowedByTheWords)
+{
+    ASSERT_TRUE(writeFile(home.file(QStringLiteral("songs/twinkle.kar")), twinkleWithTune()));
+    testProgramStart();
+    FrmMain* w = forms().main;
+    FrmKaraoke* karaoke = forms().karaoke;
+    karaoke->show();
+    selectSong();
+    player::SequencerDevice& dev = player::device();
+    child<QPushButton>(w, "cmdPlay")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dev.isPlaying(); }, 20000)) << dev.errorMessage().toStdString();
+
+    auto* mute = child<QPushButton>(karaoke, "cmdMuteMelody");
+    mute->click();
+    EXPECT_TRUE(mute->isChecked());
+    EXPECT_TRUE(dev.channelMutes().muted(1));
+    EXPECT_TRUE(child<QLabel>(karaoke, "lblMelody")->text().contains(QStringLiteral("channel 2 (with 11 of 11 syllables)")))
+        << child<QLabel>(karaoke, "lblMelody")->text().toStdString();
+    mute->click();
+    EXPECT_FALSE(dev.channelMutes().muted(1));
+    // Muted again, and cleared elsewhere: the button follows the player.
+    mute->click();
+    dev.setChannelMutes({});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !mute->isChecked(); }, 2000));
+
+    // A jump with the position slider: the words follow.
+    auto* slider = child<QSlider>(w, "sldPosition");
+    w->playerPanel().playTimeShow();
+    ASSERT_TRUE(slider->isEnabled());
+    slider->setSliderDown(true);
+    slider->setSliderPosition(5000);
+    slider->setSliderDown(false);
+    EXPECT_EQ(dev.songPosition(), 5000);
+    KaraokeLyricsView* view = karaoke->lyricsView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->position() == 5000; }, 2000)) << view->position();
+    EXPECT_EQ(view->sungSyllable(), karaoke->lyricsView()->song().lyrics.syllableAt(5000));
+}

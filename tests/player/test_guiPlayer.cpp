@@ -18,6 +18,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
+#include <QWheelEvent>
+#include <QApplication>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -317,6 +320,106 @@ TEST_F(GuiPlayer, KeyAndTempoForSingers)
     EXPECT_EQ(dev.tempoPercent(), 100);
     EXPECT_EQ(dev.transpose(), 0);
     EXPECT_EQ(key->value(), 0);
+}
+
+// The position slider: on while a song is held, its keys and a drag jump
+// within the song, and the time labels follow.
+TEST_F(GuiPlayer, ThePositionSliderJumpsWithinTheSong)
+{
+    ASSERT_TRUE(writeFile(song("song.mid"), noteSong(120)));   // 60 s
+    auto* slider = child<QSlider>(w, "sldPosition");
+    EXPECT_FALSE(slider->isEnabled()) << "nothing to move in yet";
+    select("song.mid");
+    click("cmdPlay");
+    player::SequencerDevice& dev = player::device();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dev.isPlaying(); }, 20000)) << dev.errorMessage().toStdString();
+    PlayerPanel& panel = w->playerPanel();
+    panel.playTimeShow();
+    ASSERT_TRUE(slider->isEnabled());
+    EXPECT_EQ(slider->maximum(), 60000);
+    EXPECT_EQ(slider->value(), 0);
+
+    // Keys: the right arrow 5 s on, Page Down 30 s on, the left arrow back.
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_Right);
+    EXPECT_EQ(dev.position(), PlayerPanel::kSeekStepMs);
+    EXPECT_EQ(text("lblCount"), QStringLiteral("0:05"));
+    QTest::keyClick(slider, Qt::Key_PageUp);
+    EXPECT_EQ(dev.position(), PlayerPanel::kSeekStepMs + PlayerPanel::kSeekPageMs);
+    QTest::keyClick(slider, Qt::Key_Left);
+    EXPECT_EQ(dev.position(), PlayerPanel::kSeekPageMs);
+    EXPECT_EQ(text("lblCount"), QStringLiteral("0:30"));
+    EXPECT_EQ(text("lblPlayRemain"), QStringLiteral("0:30"));
+    EXPECT_TRUE(dev.isPlaying());
+
+    // A drag jumps when the slider is let go, not on the way.
+    slider->setSliderDown(true);
+    slider->setSliderPosition(12000);
+    EXPECT_EQ(dev.position(), PlayerPanel::kSeekPageMs);
+    slider->setSliderDown(false);
+    EXPECT_EQ(dev.position(), 12000);
+    EXPECT_EQ(text("lblCount"), QStringLiteral("0:12"));
+
+    // The slider follows the song as it plays.
+    m_clock->advance(std::chrono::seconds(3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slider->value() == 15000; }, 5000)) << slider->value();
+
+    // The wheel jumps at once.
+    QWheelEvent wheel(QPointF(5, 5), slider->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(slider, &wheel);
+    EXPECT_NE(dev.position(), 15000);
+    EXPECT_EQ(dev.position(), slider->value());
+
+    click("cmdStop");
+    EXPECT_FALSE(slider->isEnabled());
+}
+
+// The channel strip: the instrument of each channel, Mute and Solo reach
+// the device, and the choice lasts for the song like key and tempo.
+TEST_F(GuiPlayer, TheChannelStripMutesAndSolosForTheSong)
+{
+    // Channel 1 plays a violin (program 40), channel 3 a flute (73).
+    const std::string tracks = vlq(0) + "\xC0\x28" + vlq(0) + "\xC2\x49" + vlq(0) + "\x90\x3C\x64" + vlq(0)
+        + "\x92\x48\x64" + vlq(96 * 20) + "\x80\x3C\x40" + vlq(0) + "\x82\x48\x40" + endOfTrack();
+    ASSERT_TRUE(writeFile(song("a.mid"), smfHeader(0, 1, 0, 96) + smfTrack(tracks)));
+    ASSERT_TRUE(writeFile(song("b.mid"), noteSong(8)));
+    select("a.mid");
+    click("cmdPlay");
+    player::SequencerDevice& dev = player::device();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dev.isPlaying(); }, 20000)) << dev.errorMessage().toStdString();
+    m_clock->advance(std::chrono::milliseconds(100));
+
+    click("cmdChannels");
+    auto* strip = w->findChild<QWidget*>(QStringLiteral("frmChannels"));
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(strip->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return child<QLabel>(strip, "lblInstrument1")->text() == QStringLiteral("Violin"); }, 2000))
+        << child<QLabel>(strip, "lblInstrument1")->text().toStdString();
+    EXPECT_EQ(child<QLabel>(strip, "lblInstrument3")->text(), QStringLiteral("Flute"));
+    EXPECT_EQ(child<QLabel>(strip, "lblInstrument2")->text(), QStringLiteral("-")) << "a channel without notes";
+
+    child<QPushButton>(strip, "chkMute3")->click();
+    EXPECT_TRUE(dev.channelMutes().muted(2));
+    child<QPushButton>(strip, "chkSolo1")->click();
+    EXPECT_TRUE(dev.channelMutes().soloed(0));
+    EXPECT_EQ(dev.channelMutes().audibleMask(), 1u);
+    child<QPushButton>(strip, "cmdChannelsClear")->click();
+    EXPECT_EQ(dev.channelMutes(), player::ChannelMutes{});
+    EXPECT_FALSE(child<QPushButton>(strip, "chkMute3")->isChecked());
+
+    // The same song again keeps the choice; another song played clears it
+    // (selecting it while a song plays leaves the playing song alone).
+    child<QPushButton>(strip, "chkMute1")->click();
+    click("cmdPlay");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dev.isPlaying(); }, 20000));
+    EXPECT_TRUE(dev.channelMutes().muted(0));
+    select("b.mid");
+    EXPECT_TRUE(dev.channelMutes().muted(0));
+    click("cmdPlay");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dev.fileName() == song("b.mid") && dev.isPlaying(); }, 20000));
+    EXPECT_FALSE(dev.channelMutes().muted(0));
+    EXPECT_FALSE(child<QPushButton>(strip, "chkMute1")->isChecked());
 }
 
 // The large SoundFont takes seconds to load: meanwhile the window goes on,

@@ -76,7 +76,7 @@ TEST(MainLayout, SplitStopsAtBothEnds)
     // it, or the information pane's buttons below it, would no longer fit.
     const double topGap = mainlayout::topGap();
     const double bottomGap = mainlayout::bottomGap();
-    EXPECT_EQ(topGap, 2010 + 4 * 195 + 45);
+    EXPECT_EQ(topGap, 2400 + 4 * 195 + 45);
     EXPECT_EQ(bottomGap, 570 + 1890);
     for (double sbTop : {6000.0, 6525.0, 9000.0}) {
         const double scale = (sbTop - 75) / 2000;
@@ -89,9 +89,11 @@ TEST(MainLayout, SplitStopsAtBothEnds)
         EXPECT_LE(bottom.splitY, sbTop - bottomGap) << sbTop;
         EXPECT_GT((bottom.sliderValue + 1) * scale, sbTop - bottomGap) << sbTop;
 
-        const auto middle = mainlayout::compute(layoutInput(sbTop, 1000));
-        EXPECT_EQ(middle.sliderValue, 1000);
-        EXPECT_DOUBLE_EQ(middle.splitY, 1000 * scale);
+        // A value between the two ends (at the smallest window the room
+        // between them is narrow) stays as it is.
+        const auto middle = mainlayout::compute(layoutInput(sbTop, 1150));
+        EXPECT_EQ(middle.sliderValue, 1150);
+        EXPECT_DOUBLE_EQ(middle.splitY, 1150 * scale);
     }
 }
 
