@@ -25,6 +25,7 @@
 #pragma once
 
 #include "player/keyTransposer.h"
+#include "player/midiOutput.h"
 #include "player/tempoRange.h"
 
 #include <QString>
@@ -33,6 +34,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace player {
 
@@ -78,6 +80,24 @@ public:
     // (no SoundFont, a broken one); empty while it is loaded, still
     // loading, or not tried yet.
     std::string engineError() const;
+
+    // Where the song's events go: `port`, or the built-in synthesizer
+    // (null, the default). Taken at once, also while a song plays; kept
+    // for every later song.
+    void setMidiOutput(std::shared_ptr<MidiOutput> port);
+    std::shared_ptr<MidiOutput> midiOutput() const { return m_port; }
+
+    // The SoundFont or the audio output was chosen anew: a new synthesizer
+    // loads on the worker thread while the one in use plays on. The next
+    // reloadTake(), Open or Play takes it, and the song goes on there from
+    // the same place, playing or paused as it was. A load that fails
+    // keeps the synthesizer in use. Before the first load nothing is
+    // started: the next Open loads with the new choice.
+    void reloadEngine();
+    // Takes a finished reload. False while it still loads; true when there
+    // is none or it was taken; a failed one leaves its reason in `error`
+    // (empty otherwise).
+    bool reloadTake(std::string& error);
 
     // Commands.
     void close();   // releases the file; harmless when nothing is open
@@ -138,6 +158,8 @@ private:
     bool engineTake(bool wait, std::string& error);
     // Loads the synthesizer here and now; false with the reason in `error`.
     bool engineCreate(std::string& error);
+    // Starts a load on the worker thread.
+    void startLoad();
 
     QString m_deviceType = QStringLiteral("Sequencer");
     QString m_fileName;
@@ -157,6 +179,8 @@ private:
     std::string m_engineError;            // why the last load failed
     std::shared_ptr<EngineLoad> m_load;   // a load on the worker thread, until its result is taken
     std::thread m_loader;
+    std::vector<std::thread> m_retired;   // loads given up for a newer one, joined at the end
+    std::shared_ptr<MidiOutput> m_port;
 };
 
 } // namespace player
