@@ -13,6 +13,7 @@
 #include "catalog/guiCatalogCommands.h"
 #include "miditext/guiMidiTextCommand.h"
 #include "player/frmSaveAudio.h"
+#include "player/frmSound.h"
 #include "player/guiPlayerPanel.h"
 #include "player/guiSignedSpinBox.h"
 #include "settings/appSettings.h"
@@ -325,6 +326,16 @@ void FrmMain::buildMenus()
     menErrorClear = item(menOptions, "menErrorClear", tr("&Delete error log"));
     menSep3 = separator(menOptions, "menSep3");
     menProgramPreferences = item(menOptions, "menProgramPreferences", FrmPreferences::menuCaption());
+    // The sound options window is made once and kept: it finishes taking a
+    // SoundFont that loads in the background also after it was closed.
+    connect(item(menOptions, "menSound", FrmSound::menuCaption()), &QAction::triggered, this, [this] {
+        auto* sound = findChild<FrmSound*>(QStringLiteral("frmSound"), Qt::FindDirectChildrenOnly);
+        if (!sound)
+            sound = new FrmSound(this);
+        sound->show();
+        sound->raise();
+        sound->activateWindow();
+    });
     menCodePage = named(menOptions->addMenu(tr("Text &code page")), "menCodePage");
 
     menAbout = topMenu("menAbout", tr("&Help"));
