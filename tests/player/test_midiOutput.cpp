@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 using namespace testsupport;
 using namespace std::chrono_literals;
@@ -255,6 +256,57 @@ TEST_F(PortOutput, AnOutputTakenWhilePlayingGetsTheProgramsAndTheRest)
     EXPECT_EQ(second->with(0x90).size(), 1u) << "the next note goes to the new output";
     m_dev.setMidiOutput(nullptr);   // the synthesizer again
     EXPECT_TRUE(second->endsSilenced());
+}
+
+// Waits for the synthesizer loading on the device's worker thread.
+bool loaded(const SequencerDevice& dev)
+{
+    for (int i = 0; i < 1000 && !dev.engineReady(); ++i)
+        std::this_thread::sleep_for(10ms);
+    return dev.engineReady();
+}
+
+TEST_F(PortOutput, ASynthesizerLoadedAnewTakesOverWhereTheSongWas)
+{
+    struct Case {
+        const char* label;
+        QByteArray soundFont;   // for the new synthesizer
+        bool fails;
+    };
+    TempHome home;
+    const QString broken = home.file(QStringLiteral("broken.sf2"));
+    ASSERT_TRUE(writeFile(broken, "not a SoundFont"));
+    for (const Case& c : {Case{"loaded", qgetenv("CORVATUNE_SOUNDFONT"), false},
+                          Case{"broken: the synthesizer in use plays on", broken.toLocal8Bit(), true}}) {
+        SCOPED_TRACE(c.label);
+        open(song(3));
+        m_dev.play();
+        pass(1500ms);
+        const QByteArray font = qgetenv("CORVATUNE_SOUNDFONT");
+        qputenv("CORVATUNE_SOUNDFONT", c.soundFont);
+        m_dev.reloadEngine();
+        EXPECT_TRUE(m_dev.isPlaying()) << "the song plays on while the new synthesizer loads";
+        ASSERT_TRUE(loaded(m_dev));
+        const size_t before = m_out->sent.size();
+        std::string error;
+        EXPECT_TRUE(m_dev.reloadTake(error));
+        EXPECT_EQ(error.empty(), !c.fails) << error;
+        EXPECT_TRUE(m_dev.isPlaying());
+        EXPECT_NEAR(double(m_dev.songPosition()), 1500.0, 5.0);
+        if (!c.fails) {
+            // The old synthesizer silenced the port, the new one brought
+            // the program back for the rest of the song.
+            ASSERT_GT(m_out->sent.size(), before + 32);
+            EXPECT_EQ(m_out->sent[before].message, bytes({0xB0, 123, 0}));
+            EXPECT_EQ(m_out->sent.back().message, bytes({0xC0, 5}));
+        } else {
+            EXPECT_EQ(m_out->sent.size(), before);
+        }
+        qputenv("CORVATUNE_SOUNDFONT", font);
+        m_dev.stop();
+        m_dev.close();
+        m_out->sent.clear();
+    }
 }
 
 // ---- The ALSA sequencer ------------------------------------------------------------
