@@ -54,9 +54,22 @@ std::string MidiPort::address() const
     return std::to_string(client) + ":" + std::to_string(port);
 }
 
+std::string MidiPort::name() const
+{
+    return clientName + ": " + portName;
+}
+
 std::string MidiPort::label() const
 {
-    return clientName + ": " + portName + " (" + address() + ")";
+    return name() + " (" + address() + ")";
+}
+
+std::string currentAddress(const MidiPortList& list, const std::string& address, const std::string& label)
+{
+    for (const MidiPort& p : list.ports)
+        if (!label.empty() && label.rfind(p.name() + " (", 0) == 0)
+            return p.address();
+    return address;
 }
 
 MidiPortList listMidiPorts(const std::string& device)

@@ -28,6 +28,9 @@ struct MidiPort {
     std::string portName;
     // "128:0", the address the ALSA tools use too.
     std::string address() const;
+    // "USB Synth: USB Synth MIDI 1", the name that stays when the client
+    // number changes (the device was plugged in again).
+    std::string name() const;
     // "USB Synth: USB Synth MIDI 1 (24:0)", for lists.
     std::string label() const;
 };
@@ -37,6 +40,11 @@ struct MidiPortList {
     std::string message;        // why not: "No MIDI ports (the ALSA sequencer is not available)"
     std::vector<MidiPort> ports;
 };
+
+// The address of the port chosen as `address` with the label `label`
+// (MidiPort::label()): the listed port of that name, wherever it is now,
+// else the port at that address; `address` itself when neither is listed.
+std::string currentAddress(const MidiPortList& list, const std::string& address, const std::string& label);
 
 // The ports other programs can write to (ours and the system's announce
 // port left out). `device` is the sequencer's device file: tests name a

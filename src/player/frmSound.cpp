@@ -7,6 +7,7 @@
 #include "player/synthEvents.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -146,6 +147,9 @@ void FrmSound::cmdRefreshPorts_Click()
         cmbMidiOutput->setCurrentIndex(cmbMidiOutput->count() - 1);
     }
     m_showing = showing;
+    // The chosen port is there again (plugged in since): it takes the song.
+    if (!m_showing && i > 0 && !player::device().midiOutput())
+        choiceChanged();
 }
 
 void FrmSound::cmdSoundFontBrowse_Click()
@@ -153,6 +157,12 @@ void FrmSound::cmdSoundFontBrowse_Click()
     const QString path = chooseSoundFontFile();
     if (path.isEmpty())
         return;
+    // A file that is no SoundFont would leave the player without sound at
+    // the next start: it is not taken.
+    if (!player::isSoundFontFile(QFile::encodeName(path).toStdString())) {
+        lblStatus->setText(tr("%1 is not a SoundFont file; the SoundFont stays as it was.").arg(fsys::displayPath(path)));
+        return;
+    }
     selectValue(cmbSoundFont, path, fsys::displayPath(path));   // the change signal applies it
 }
 

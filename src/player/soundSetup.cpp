@@ -24,8 +24,12 @@ QString applySoundChoice(const SoundChoice& choice, const std::string& sequencer
     }
     if (choice.midiPort == before.midiPort && dev.midiOutput())
         return {};   // that port is open already
+    // A port is known by its name first: the client number of a device
+    // plugged in again may have changed, or gone to another device.
+    const std::string address = currentAddress(listMidiPorts(sequencerDevice), choice.midiPort.toStdString(),
+                                               choice.midiPortName.toStdString());
     std::string error;
-    std::shared_ptr<MidiOutput> port = AlsaMidiOutput::open(choice.midiPort.toStdString(), error, sequencerDevice);
+    std::shared_ptr<MidiOutput> port = AlsaMidiOutput::open(address, error, sequencerDevice);
     dev.setMidiOutput(port);
     return port ? QString() : QString::fromStdString(error);
 }

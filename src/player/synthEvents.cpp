@@ -62,6 +62,11 @@ std::vector<std::string> audioDriverNames()
     return names;
 }
 
+bool isSoundFontFile(const std::string& path)
+{
+    return fluid_is_soundfont(path.c_str()) != 0;
+}
+
 SynthOutput::SynthOutput(fluid_synth_t* synth) : m_synth(synth) {}
 
 void SynthOutput::send(std::string_view m)

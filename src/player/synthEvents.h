@@ -30,6 +30,10 @@ void applySynthSettings(_fluid_hashtable_t* settings);
 // sorted; its "file" driver (which writes a file) left out.
 std::vector<std::string> audioDriverNames();
 
+// True when `path` is a file FluidSynth takes as a SoundFont (its header
+// says so; the file is not loaded).
+bool isSoundFontFile(const std::string& path);
+
 // The synthesizer as an output: each message becomes the FluidSynth call
 // that plays it.
 class SynthOutput final : public MidiOutput {

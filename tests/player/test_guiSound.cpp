@@ -7,6 +7,7 @@
 #include "support/testSupport.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -64,12 +65,22 @@ TEST_F(GuiSound, WithoutTheSequencerOnlyTheBuiltInSynthesizerIsOffered)
 TEST_F(GuiSound, AChoiceIsStoredAndTakenAtOnce)
 {
     const QString font = m_home.file(QStringLiteral("my font.sf2"));
-    ASSERT_TRUE(writeFile(font, "not loaded in this test"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2"), font));
+    const QString notAFont = m_home.file(QStringLiteral("notes.sf2"));
+    ASSERT_TRUE(writeFile(notAFont, "RIFF...."));
     FrmSound w(nullptr, "/nonexistent/snd/seq");
-    w.chooseSoundFontFile = [&] { return font; };
-    QTest::mouseClick(control<QPushButton>(w, "cmdSoundFontBrowse"), Qt::LeftButton);
     auto* fonts = control<QComboBox>(w, "cmbSoundFont");
     ASSERT_TRUE(fonts);
+
+    // A file that is no SoundFont is refused.
+    w.chooseSoundFontFile = [&] { return notAFont; };
+    QTest::mouseClick(control<QPushButton>(w, "cmdSoundFontBrowse"), Qt::LeftButton);
+    EXPECT_EQ(fonts->currentData().toString(), QString());
+    EXPECT_TRUE(control<QLabel>(w, "lblStatus")->text().contains(QStringLiteral("is not a SoundFont file")));
+    EXPECT_FALSE(QFile::exists(m_home.file(QStringLiteral("CVT Options.ini"))));
+
+    w.chooseSoundFontFile = [&] { return font; };
+    QTest::mouseClick(control<QPushButton>(w, "cmdSoundFontBrowse"), Qt::LeftButton);
     EXPECT_EQ(fonts->currentData().toString(), font);
     EXPECT_EQ(player::soundChoiceInUse().soundFont, font);
     EXPECT_EQ(player::loadSoundChoice().soundFont, font);

@@ -324,6 +324,24 @@ TEST(AlsaSequencer, WithoutTheSequencerThereAreNoPortsAndOpeningFailsCleanly)
     EXPECT_EQ(error, "The MIDI port 128:0 cannot be used: the ALSA sequencer is not available.");
 }
 
+TEST(AlsaSequencer, AChosenPortIsFoundByItsNameFirst)
+{
+    player::MidiPortList list;
+    list.available = true;
+    list.ports = {{14, 0, "Midi Through", "Midi Through Port-0"}, {28, 0, "USB Synth", "USB Synth MIDI 1"}};
+    struct Case {
+        const char* label;
+        std::string address, name, expected;
+    };
+    for (const Case& c : {
+             Case{"plugged in again under another number", "24:0", "USB Synth: USB Synth MIDI 1 (24:0)", "28:0"},
+             Case{"its number now another device's", "14:0", "USB Synth: USB Synth MIDI 1 (14:0)", "28:0"},
+             Case{"name not listed: the address", "14:0", "Gone: Port (14:0)", "14:0"},
+             Case{"no name stored", "14:0", "", "14:0"},
+         })
+        EXPECT_EQ(player::currentAddress(list, c.address, c.name), c.expected) << c.label;
+}
+
 TEST(AlsaSequencer, ChoosingAPortWithoutTheSequencerKeepsTheBuiltInSynthesizer)
 {
     TempHome home;
