@@ -5,7 +5,9 @@
 // text, which stay valid until the next command.
 //
 // Length and position come from the file's own timing (smf/playLength.h),
-// the sound from the software synthesizer (player/synthEngine.h). Loading
+// the sound from the software synthesizer (player/synthEngine.h), or from
+// whatever listens on a MIDI port (setMidiOutput; the synthesizer's
+// schedule still sets the timing). Loading
 // the synthesizer with its SoundFont takes seconds for a large SoundFont:
 // startEngineLoad() does it on a worker thread of the device. Open never
 // waits for a load that is running (the song's length is known without the
