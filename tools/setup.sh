@@ -8,7 +8,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
-  libfluidsynth-dev libsndfile1-dev fluid-soundfont-gm timgm6mb-soundfont
+  libfluidsynth-dev libsndfile1-dev libasound2-dev fluid-soundfont-gm timgm6mb-soundfont
   libsqlite3-dev libxxhash-dev libuchardet-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core

@@ -70,13 +70,14 @@ void SteadyPlayClock::run()
 void ManualPlayClock::start(Tick tick)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_tick = std::move(tick);
+    m_ticks.push_back(std::move(tick));
 }
 
 void ManualPlayClock::stop()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_tick = nullptr;
+    if (!m_ticks.empty())
+        m_ticks.erase(m_ticks.begin());
 }
 
 void ManualPlayClock::advance(std::chrono::nanoseconds time)
@@ -84,8 +85,8 @@ void ManualPlayClock::advance(std::chrono::nanoseconds time)
     std::lock_guard<std::mutex> lock(m_mutex);
     while (time.count() > 0) {
         const std::chrono::nanoseconds step = std::min<std::chrono::nanoseconds>(time, kRound);
-        if (m_tick)
-            m_tick(step);
+        for (const Tick& tick : m_ticks)
+            tick(step);
         m_now += step;
         time -= step;
     }
@@ -94,7 +95,7 @@ void ManualPlayClock::advance(std::chrono::nanoseconds time)
 bool ManualPlayClock::ticking() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return bool(m_tick);
+    return !m_ticks.empty();
 }
 
 std::chrono::nanoseconds ManualPlayClock::now() const

@@ -10,6 +10,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace player {
 
@@ -52,7 +53,9 @@ private:
 };
 
 // A test's time: nothing moves until advance(), which renders the time it
-// is given on the caller's thread before it returns.
+// is given on the caller's thread before it returns. Renderers may share
+// it (a synthesizer loaded anew while the one in use still plays): each
+// gets the time, and stop() ends the one started first.
 class ManualPlayClock final : public PlayClock {
 public:
     void start(Tick tick) override;
@@ -68,7 +71,7 @@ public:
 
 private:
     mutable std::mutex m_mutex;
-    Tick m_tick;
+    std::vector<Tick> m_ticks;
     std::chrono::nanoseconds m_now{0};
 };
 

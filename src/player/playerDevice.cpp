@@ -1,5 +1,7 @@
 #include "player/playerDevice.h"
 
+#include "player/soundSetup.h"
+
 #include <memory>
 
 namespace player {
@@ -30,6 +32,9 @@ void deviceStartUp()
 {
     SequencerDevice& dev = device();
     dev.setDeviceType(QStringLiteral("Sequencer"));
+    // The stored sound options; a MIDI port that cannot be opened leaves
+    // the built-in synthesizer, and the sound options window says why.
+    applySoundChoice(loadSoundChoice());
     dev.startEngineLoad();
 }
 

@@ -12,7 +12,8 @@ namespace player {
 // The device, created on first use.
 SequencerDevice& device();
 
-// Start-up: the device is prepared as a sequencer and its synthesizer
+// Start-up: the device is prepared as a sequencer with the stored sound
+// options (player/soundSetup.h), and its synthesizer
 // starts loading in the background, so the window stays responsive and the
 // first Play finds it loaded (or waits only for what is left).
 void deviceStartUp();

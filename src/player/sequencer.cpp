@@ -30,12 +30,54 @@ SequencerDevice::~SequencerDevice()
     // at once and joins its own thread.
     if (m_loader.joinable())
         m_loader.join();
+    for (std::thread& t : m_retired)
+        t.join();
+}
+
+void SequencerDevice::setMidiOutput(std::shared_ptr<MidiOutput> port)
+{
+    m_port = std::move(port);
+    if (m_engine)
+        m_engine->setPort(m_port);
+}
+
+void SequencerDevice::reloadEngine()
+{
+    // A load that still runs cannot be broken off: its thread is kept to be
+    // joined at the end, and its result is never taken.
+    if (m_load) {
+        m_retired.push_back(std::move(m_loader));
+        m_load.reset();
+    }
+    m_engineError.clear();   // a failed load is tried again with the new choice
+    if (!m_engine)
+        return;   // nothing loaded: the next Open loads with the new choice
+    startLoad();
+}
+
+bool SequencerDevice::reloadTake(std::string& error)
+{
+    error.clear();
+    if (!engineReady())
+        return false;
+    if (!m_engine) {
+        // The first load: Open and Play take it; only its failure is told.
+        error = engineError();
+        return true;
+    }
+    engineTake(false, error);
+    return true;
 }
 
 void SequencerDevice::startEngineLoad()
 {
     if (m_engine || m_load)
         return;
+    startLoad();
+}
+
+void SequencerDevice::startLoad()
+{
     auto load = std::make_shared<EngineLoad>();
     m_load = load;
     m_loader = std::thread([load, clock = m_clock] {
@@ -88,14 +130,34 @@ bool SequencerDevice::engineTake(bool wait, std::string& error)
     std::shared_ptr<EngineLoad> load = std::move(m_load);
     if (!load->engine) {
         error = load->error;
-        return false;
+        // A reload that failed leaves the synthesizer in use playing.
+        return bool(m_engine);
+    }
+    // A synthesizer in use (a reload) stops first: it shares the MIDI port
+    // with the new one, and its place is where the new one goes on.
+    SynthEngine::State state = SynthEngine::State::Empty;
+    int64_t us = 0;
+    if (m_engine) {
+        state = m_engine->state();
+        us = m_engine->positionUs();
+        if (m_song && state == SynthEngine::State::Stopped && !m_from && us > 0)
+            m_from = toPlayTime(m_song->tempo.milliseconds(std::min(m_song->tempo.tickAt(us), m_song->endTick)));
+        m_engine->stop();   // silences the output before the new synthesizer sends
+        m_engine.reset();
     }
     m_engine = std::move(load->engine);
     m_engine->setTranspose(m_transpose);
     m_engine->setTempoPercent(m_tempoPercent);
     m_engine->setChannelMutes(m_mutes);
-    if (m_song)
-        m_engine->load(m_song);
+    m_engine->setPort(m_port);
+    if (!m_song)
+        return true;
+    m_engine->load(m_song);
+    if (state == SynthEngine::State::Playing || state == SynthEngine::State::Paused) {
+        m_engine->play(us);
+        if (state == SynthEngine::State::Paused)
+            m_engine->pauseToggle();
+    }
     return true;
 }
 
@@ -107,6 +169,7 @@ bool SequencerDevice::engineCreate(std::string& error)
     m_engine->setTranspose(m_transpose);
     m_engine->setTempoPercent(m_tempoPercent);
     m_engine->setChannelMutes(m_mutes);
+    m_engine->setPort(m_port);
     return true;
 }
 

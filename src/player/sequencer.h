@@ -5,7 +5,9 @@
 // text, which stay valid until the next command.
 //
 // Length and position come from the file's own timing (smf/playLength.h),
-// the sound from the software synthesizer (player/synthEngine.h). Loading
+// the sound from the software synthesizer (player/synthEngine.h), or from
+// whatever listens on a MIDI port (setMidiOutput; the synthesizer's
+// schedule still sets the timing). Loading
 // the synthesizer with its SoundFont takes seconds for a large SoundFont:
 // startEngineLoad() does it on a worker thread of the device. Open never
 // waits for a load that is running (the song's length is known without the
@@ -27,6 +29,7 @@
 #include "player/channelMutes.h"
 #include "player/channelNow.h"
 #include "player/keyTransposer.h"
+#include "player/midiOutput.h"
 #include "player/tempoRange.h"
 
 #include <QString>
@@ -35,6 +38,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace player {
 
@@ -80,6 +84,24 @@ public:
     // (no SoundFont, a broken one); empty while it is loaded, still
     // loading, or not tried yet.
     std::string engineError() const;
+
+    // Where the song's events go: `port`, or the built-in synthesizer
+    // (null, the default). Taken at once, also while a song plays; kept
+    // for every later song.
+    void setMidiOutput(std::shared_ptr<MidiOutput> port);
+    std::shared_ptr<MidiOutput> midiOutput() const { return m_port; }
+
+    // The SoundFont or the audio output was chosen anew: a new synthesizer
+    // loads on the worker thread while the one in use plays on. The next
+    // reloadTake(), Open or Play takes it, and the song goes on there from
+    // the same place, playing or paused as it was. A load that fails
+    // keeps the synthesizer in use. Before the first load nothing is
+    // started: the next Open loads with the new choice.
+    void reloadEngine();
+    // Takes a finished reload. False while it still loads; true when there
+    // is none or it was taken; a failed one leaves its reason in `error`
+    // (empty otherwise).
+    bool reloadTake(std::string& error);
 
     // Commands.
     void close();   // releases the file; harmless when nothing is open
@@ -156,6 +178,8 @@ private:
     bool engineTake(bool wait, std::string& error);
     // Loads the synthesizer here and now; false with the reason in `error`.
     bool engineCreate(std::string& error);
+    // Starts a load on the worker thread.
+    void startLoad();
 
     QString m_deviceType = QStringLiteral("Sequencer");
     QString m_fileName;
@@ -176,6 +200,8 @@ private:
     std::string m_engineError;            // why the last load failed
     std::shared_ptr<EngineLoad> m_load;   // a load on the worker thread, until its result is taken
     std::thread m_loader;
+    std::vector<std::thread> m_retired;   // loads given up for a newer one, joined at the end
+    std::shared_ptr<MidiOutput> m_port;
 };
 
 } // namespace player

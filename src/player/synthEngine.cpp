@@ -1,6 +1,7 @@
 #include "player/synthEngine.h"
 
 #include "player/tempoRange.h"
+#include "player/soundChoice.h"
 #include "player/soundFont.h"
 #include "player/synthEvents.h"
 
@@ -76,9 +77,10 @@ std::unique_ptr<SynthEngine> SynthEngine::create(std::string& error, std::shared
     }
 
     // Audio output: the driver that FluidSynth is configured for, unless
-    // CORVATUNE_AUDIO_DRIVER names another one or "none". Without an
-    // audio device the song plays silently at the same pace.
-    QString driverName = clock ? QStringLiteral("none") : qEnvironmentVariable("CORVATUNE_AUDIO_DRIVER");
+    // the sound options or CORVATUNE_AUDIO_DRIVER name another one or
+    // "none". Without an audio device the song plays silently at the same
+    // pace.
+    QString driverName = clock ? QStringLiteral("none") : audioDriverInUse();
     if (!driverName.isEmpty() && driverName != QLatin1String("none"))
         fluid_settings_setstr(e->m_settings, "audio.driver", driverName.toLatin1().constData());
     if (driverName != QLatin1String("none")) {
@@ -190,8 +192,11 @@ void SynthEngine::setChannelMutes(const ChannelMutes& mutes)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (int ch = 0; ch < 16; ++ch)
-        if (m_mutes.audible(ch) && !mutes.audible(ch))
+        if (m_mutes.audible(ch) && !mutes.audible(ch)) {
             fluid_synth_all_sounds_off(m_synth, ch);
+            if (m_port)
+                m_port->send(silenceMessage(ch, true));   // All Notes Off on the port too
+        }
     m_mutes = mutes;
 }
 
@@ -244,6 +249,25 @@ void SynthEngine::setTempoPercent(int percent)
 void SynthEngine::silenceLocked()
 {
     fluid_synth_all_sounds_off(m_synth, -1);
+    if (m_port)
+        m_port->silence();
+}
+
+void SynthEngine::setPort(std::shared_ptr<MidiOutput> port)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (port == m_port)
+        return;
+    silenceLocked();
+    m_keys.reset();
+    m_port = std::move(port);
+    if (!m_song)
+        return;
+    for (size_t i = 0; i < m_next; ++i) {
+        const uint8_t kind = m_song->events[i].status & 0xF0;
+        if (kind != 0x80 && kind != 0x90 && kind != 0xA0)
+            send(m_song->events[i]);
+    }
 }
 
 void SynthEngine::seekLocked(int64_t us)
@@ -271,7 +295,10 @@ void SynthEngine::send(const smf::TimedEvent& ev)
 {
     if (!m_mutes.passes(ev))
         return;
-    sendToSynth(m_synth, m_keys, ev);
+    if (m_port)
+        sendEvent(*m_port, m_keys, ev);
+    else
+        sendToSynth(m_synth, m_keys, ev);
 }
 
 template <class Render>

@@ -12,6 +12,7 @@
 #include "player/channelMutes.h"
 #include "player/channelNow.h"
 #include "player/keyTransposer.h"
+#include "player/midiOutput.h"
 #include "player/playClock.h"
 #include "player/songIndex.h"
 #include "smf/playLength.h"
@@ -90,6 +91,12 @@ public:
     void setTempoPercent(int percent);
     int tempoPercent() const { return m_tempoPercent.load(); }
 
+    // Sends the song's events to `port` instead of the synthesizer (null:
+    // the synthesizer again), with the same timing, tempo and keys. The
+    // output left is silenced; the one taken gets the programs and
+    // controllers in force, so a song that plays goes on there.
+    void setPort(std::shared_ptr<MidiOutput> port);
+
     State state() const { return m_state.load(); }
     int64_t positionUs() const { return m_positionUs.load(); }
     // The audio output in use ("alsa", "pulseaudio", ...) or "none".
@@ -137,6 +144,7 @@ private:
     std::atomic<float> m_level{0};
     KeyTransposer m_keys;              // with m_mutex held
     ChannelMutes m_mutes;              // with m_mutex held
+    std::shared_ptr<MidiOutput> m_port;   // with m_mutex held; null: the synthesizer
     std::atomic<int> m_tempoPercent{100};   // changed with m_mutex held
     std::atomic<int64_t> m_playedFrames{0};
 };

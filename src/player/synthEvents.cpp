@@ -2,8 +2,8 @@
 
 #include <fluidsynth.h>
 
+#include <algorithm>
 #include <mutex>
-#include <optional>
 #include <string>
 
 namespace player {
@@ -20,11 +20,6 @@ void collectLog(int /*level*/, const char* message, void* /*data*/)
 {
     std::lock_guard<std::mutex> lock(g_logMutex);
     g_lastLog = message ? message : "";
-}
-
-uint8_t dataByte(std::string_view data, size_t i)
-{
-    return uint8_t(data[i]) & 0x7F;
 }
 
 } // namespace
@@ -52,61 +47,55 @@ void applySynthSettings(fluid_settings_t* settings)
     fluid_settings_setnum(settings, "synth.gain", 0.4);
 }
 
-void sendToSynth(fluid_synth_t* synth, KeyTransposer& keys, const smf::TimedEvent& ev)
+std::vector<std::string> audioDriverNames()
 {
-    const int ch = ev.status & 0x0F;
-    const std::string_view d = ev.data;
-    switch (ev.status & 0xF0) {
-    // Keys go through the transposition; a note-off stops the key its
-    // note-on was sent as.
-    case 0x80:
-        if (d.size() >= 1)
-            fluid_synth_noteoff(synth, ch, keys.noteOff(ch, dataByte(d, 0)));
-        break;
-    case 0x90:
-        if (d.size() >= 2) {
-            if (dataByte(d, 1) == 0) {
-                fluid_synth_noteoff(synth, ch, keys.noteOff(ch, dataByte(d, 0)));
-            } else {
-                std::optional<uint8_t> release;
-                const uint8_t key = keys.noteOn(ch, dataByte(d, 0), &release);
-                if (release)
-                    fluid_synth_noteoff(synth, ch, *release);
-                fluid_synth_noteon(synth, ch, key, dataByte(d, 1));
-            }
-        }
-        break;
-    case 0xA0:
-        if (d.size() >= 2)
-            fluid_synth_key_pressure(synth, ch, keys.soundingKey(ch, dataByte(d, 0)), dataByte(d, 1));
-        break;
-    case 0xB0:
-        if (d.size() >= 2)
-            fluid_synth_cc(synth, ch, dataByte(d, 0), dataByte(d, 1));
-        break;
-    case 0xC0:
-        if (d.size() >= 1)
-            fluid_synth_program_change(synth, ch, dataByte(d, 0));
-        break;
-    case 0xD0:
-        if (d.size() >= 1)
-            fluid_synth_channel_pressure(synth, ch, dataByte(d, 0));
-        break;
-    case 0xE0:
-        if (d.size() >= 2)
-            fluid_synth_pitch_bend(synth, ch, dataByte(d, 0) | dataByte(d, 1) << 7);
-        break;
+    std::vector<std::string> names;
+    fluid_settings_t* settings = new_fluid_settings();
+    if (!settings)
+        return names;
+    fluid_settings_foreach_option(settings, "audio.driver", &names, [](void* data, const char*, const char* option) {
+        if (option && std::string_view(option) != "file")
+            static_cast<std::vector<std::string>*>(data)->push_back(option);
+    });
+    delete_fluid_settings(settings);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool isSoundFontFile(const std::string& path)
+{
+    return fluid_is_soundfont(path.c_str()) != 0;
+}
+
+SynthOutput::SynthOutput(fluid_synth_t* synth) : m_synth(synth) {}
+
+void SynthOutput::send(std::string_view m)
+{
+    if (m.empty())
+        return;
+    const uint8_t status = uint8_t(m[0]);
+    const int ch = status & 0x0F;
+    const auto at = [&](size_t i) { return i < m.size() ? int(uint8_t(m[i]) & 0x7F) : 0; };
+    switch (status & 0xF0) {
+    case 0x80: fluid_synth_noteoff(m_synth, ch, at(1)); break;
+    case 0x90: fluid_synth_noteon(m_synth, ch, at(1), at(2)); break;
+    case 0xA0: fluid_synth_key_pressure(m_synth, ch, at(1), at(2)); break;
+    case 0xB0: fluid_synth_cc(m_synth, ch, at(1), at(2)); break;
+    case 0xC0: fluid_synth_program_change(m_synth, ch, at(1)); break;
+    case 0xD0: fluid_synth_channel_pressure(m_synth, ch, at(1)); break;
+    case 0xE0: fluid_synth_pitch_bend(m_synth, ch, at(1) | at(2) << 7); break;
     case 0xF0:
-        if (ev.status == 0xF0) {
-            // FluidSynth takes the message without F0h and the closing F7h.
-            std::string_view body = d;
-            if (!body.empty() && uint8_t(body.back()) == 0xF7)
-                body.remove_suffix(1);
-            if (!body.empty())
-                fluid_synth_sysex(synth, body.data(), int(body.size()), nullptr, nullptr, nullptr, 0);
-        }
+        // FluidSynth takes the message without F0h and the closing F7h.
+        if (status == 0xF0 && m.size() > 2 && uint8_t(m.back()) == 0xF7)
+            fluid_synth_sysex(m_synth, m.data() + 1, int(m.size() - 2), nullptr, nullptr, nullptr, 0);
         break;
     }
+}
+
+void sendToSynth(fluid_synth_t* synth, KeyTransposer& keys, const smf::TimedEvent& ev)
+{
+    SynthOutput out(synth);
+    sendEvent(out, keys, ev);
 }
 
 } // namespace player

@@ -4,12 +4,14 @@
 #pragma once
 
 #include "player/keyTransposer.h"
+#include "player/midiOutput.h"
 #include "smf/playLength.h"
 
 struct _fluid_hashtable_t;
 struct _fluid_synth_t;
 
 #include <string>
+#include <vector>
 
 namespace player {
 
@@ -24,9 +26,27 @@ std::string takeFluidLog();
 // defaults (on).
 void applySynthSettings(_fluid_hashtable_t* settings);
 
-// Sends one event of a song to the synthesizer. Note-ons are moved by
-// `keys` (a note-off stops the key its note-on was sent as); meta events
-// are ignored.
+// The audio drivers this FluidSynth offers ("alsa", "pulseaudio", ...),
+// sorted; its "file" driver (which writes a file) left out.
+std::vector<std::string> audioDriverNames();
+
+// True when `path` is a file FluidSynth takes as a SoundFont (its header
+// says so; the file is not loaded).
+bool isSoundFontFile(const std::string& path);
+
+// The synthesizer as an output: each message becomes the FluidSynth call
+// that plays it.
+class SynthOutput final : public MidiOutput {
+public:
+    explicit SynthOutput(_fluid_synth_t* synth);
+    void send(std::string_view message) override;
+
+private:
+    _fluid_synth_t* m_synth;
+};
+
+// Sends one event of a song to the synthesizer, by sendEvent's rules
+// (the key change applied, meta events left out).
 void sendToSynth(_fluid_synth_t* synth, KeyTransposer& keys, const smf::TimedEvent& ev);
 
 } // namespace player

@@ -9,6 +9,7 @@
 #include "files/guiPopupMenu.h"
 #include "index/guiIndexCommand.h"
 #include "miditext/guiMidiTextCommand.h"
+#include "player/frmSound.h"
 #include "player/guiKaraokeCommands.h"
 #include "player/guiPlayerPanel.h"
 #include "settings/appSettings.h"
@@ -129,6 +130,16 @@ void FrmMain::wireShellHandlers()
     connect(m_c.menIndexSettings, &QAction::triggered, this, [this] { showWindow(m_windows.indexSettings); });
     connect(m_c.menToolsSettings, &QAction::triggered, this, [this] { showWindow(m_windows.toolSettings); });
     connect(m_c.menProgramPreferences, &QAction::triggered, this, [this] { showWindow(m_windows.preferences); });
+    // The sound options window is made once and kept: it finishes taking a
+    // SoundFont that loads in the background also after it was closed.
+    connect(m_c.menSound, &QAction::triggered, this, [this] {
+        auto* sound = findChild<FrmSound*>(QStringLiteral("frmSound"), Qt::FindDirectChildrenOnly);
+        if (!sound)
+            sound = new FrmSound(this);
+        sound->show();
+        sound->raise();
+        sound->activateWindow();
+    });
 }
 
 void FrmMain::catalogCommandsBuild()

@@ -1,6 +1,7 @@
 #include "shell/mainControls.h"
 
 #include "index/frmIndexSettings.h"
+#include "player/frmSound.h"
 #include "player/guiSignedSpinBox.h"
 #include "shell/frmPreferences.h"
 #include "shell/mainLayout.h"
@@ -164,6 +165,7 @@ void MainControls::buildMenus(QMainWindow& window)
     menErrorClear = item(menOptions, "menErrorClear", tr("&Delete error log"));
     menSep3 = separator(menOptions, "menSep3");
     menProgramPreferences = item(menOptions, "menProgramPreferences", FrmPreferences::menuCaption());
+    menSound = item(menOptions, "menSound", FrmSound::menuCaption());
     menCodePage = named(menOptions->addMenu(tr("Text &code page")), "menCodePage");
 
     menAbout = topMenu("menAbout", tr("&Help"));

@@ -15,6 +15,7 @@
 #include <QColorDialog>
 #include <QAction>
 #include <QLabel>
+#include <QDialog>
 #include <QPushButton>
 #include <QTest>
 
@@ -208,6 +209,21 @@ TEST_F(PreferencesFixture, MenuOpensThePreferences)
     prefs.hide();
     child<QPushButton>(&main, "cmdInfoSettings")->click();
     EXPECT_TRUE(info.isVisible());
+}
+
+TEST_F(PreferencesFixture, MenuOpensTheSoundOptionsOnce)
+{
+    QAction* sound = child<QAction>(&main, "menSound");
+    EXPECT_EQ(sound->text(), QStringLiteral("&Sound…"));
+    sound->trigger();
+    auto* window = main.findChild<QDialog*>(QStringLiteral("frmSound"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    window->close();
+    sound->trigger();
+    EXPECT_EQ(main.findChildren<QDialog*>(QStringLiteral("frmSound")).size(), 1);
+    EXPECT_TRUE(window->isVisible());
+    window->close();
 }
 
 TEST_F(PreferencesFixture, InfoSettingsAllOnAllOffAndOk)
