@@ -12,6 +12,8 @@
 #   - `corvatune-cli dupes` checked against the manifest
 #     (bench/catalog_check_manifest.py);
 #   - bench_catalog: search and duplicates over 100,000 entries.
+# The read limit is taken before and after the two walks; ratios are
+# against the mean of the two.
 # Targets: first walk <= 4x the read limit, unchanged walk <= 10 %, search
 # median < 2 ms, duplicates < 1 s, peak memory < 100 MB.
 set -euo pipefail
@@ -39,17 +41,23 @@ measure() {   # prints: wall user+sys maxrss_kb
   awk '{printf "%s %.2f %s\n", $1, $2 + $3, $4}' "$stats"
 }
 
+# On a shared machine the load changes within a minute: the read limit is
+# taken before and after the walks, and the walks are compared with the mean.
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 read_line=$("$shared/read-limit" "$tree")
-read_s=$(awk '{print $2}' <<<"$read_line")
 read -r fw fc fm <<<"$(measure "$cli" catalog "$tree")"
 read -r uw uc um <<<"$(measure "$cli" catalog "$tree")"
+read_line2=$("$shared/read-limit" "$tree")
+read_s=$(awk -v a="$(awk '{print $2}' <<<"$read_line")" -v b="$(awk '{print $2}' <<<"$read_line2")" 'BEGIN {print (a + b) / 2}')
 CORVATUNE_HOME=$home "$cli" dupes >"$home/dupes.txt"
 
-echo "$read_line"
+echo "load average:     $load_before (before)"
+echo "$read_line (before)"
+echo "$read_line2 (after)"
 awk -v r="$read_s" -v fw="$fw" -v fc="$fc" -v fm="$fm" -v uw="$uw" -v uc="$uc" -v um="$um" 'BEGIN {
   printf "first catalogue:  %.2f s wall, %.2f s CPU, peak memory %.1f MB; ratio %.2f (target <= 4)\n", fw, fc, fm / 1024, fw / r
   printf "unchanged walk:   %.2f s wall, %.2f s CPU, peak memory %.1f MB; ratio %.3f (target <= 0.10)\n", uw, uc, um / 1024, uw / r
 }'
 python3 bench/catalog_check_manifest.py "$tree" "$manifest" "$home/dupes.txt" || echo "manifest check FAILED"
 "$PWD/build-rel/bench/bench_catalog" 100000
-echo "load average:     $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "load average:     $(cut -d' ' -f1-3 /proc/loadavg) (after)"

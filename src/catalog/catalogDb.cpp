@@ -56,12 +56,13 @@ CREATE VIRTUAL TABLE IF NOT EXISTS file_text USING fts5(
   tokenize = 'unicode61 remove_diacritics 2');
 )sql";
 
-// From layout 1: files keep their inode number, and the music prints are
-// computed another way (prints of two ways never match), so every file is
-// read again by the next walk (a size no file has marks it changed).
-// Everything the catalogue holds stays meanwhile, and finding duplicates
-// works on the old prints until then.
-const char* const kUpgradeFrom1 = "ALTER TABLE files ADD COLUMN inode INTEGER; UPDATE files SET size = -1;";
+// From layout 1: files gain their inode number, and the music prints are
+// computed another way (prints of two ways never match). The inode column
+// starts empty, and a file without a known inode counts as changed, so the
+// next walk reads every file again. Everything the catalogue holds stays
+// meanwhile: searching works, and finding duplicates uses the old prints
+// until then.
+const char* const kUpgradeFrom1 = "ALTER TABLE files ADD COLUMN inode INTEGER";
 
 int64_t userVersion(sqlite3* db)
 {

@@ -176,6 +176,7 @@ struct Known {
     uint64_t size;
     int64_t modifiedSeconds;
     uint64_t inode;
+    bool inodeKnown;   // false for entries of an older catalogue: read again
 };
 // The files the catalogue holds below a root: folder, then name, as bytes.
 using KnownFiles = std::unordered_map<std::string, std::unordered_map<std::string, Known>>;
@@ -310,7 +311,7 @@ private:
                 // A file put in place of another (a restored copy) may
                 // keep its size and date; it is another inode.
                 const bool same = it->second.size == st.size && it->second.modifiedSeconds == st.modifiedSeconds &&
-                                  it->second.inode == st.id.inode;
+                                  it->second.inodeKnown && it->second.inode == st.id.inode;
                 known.erase(it);
                 if (same) {
                     ++m_summary.unchanged;
@@ -374,8 +375,9 @@ private:
         m_filesBelow.bindBlob(1, root).bindBlob(2, low).bindBlob(3, high);
         while (m_filesBelow.step()) {
             m_known[m_filesBelow.blob(1)].emplace(
-                m_filesBelow.blob(2), Known{m_filesBelow.integer(0), uint64_t(m_filesBelow.integer(3)),
-                                            m_filesBelow.integer(4), uint64_t(m_filesBelow.integer(5))});
+                m_filesBelow.blob(2),
+                Known{m_filesBelow.integer(0), uint64_t(m_filesBelow.integer(3)), m_filesBelow.integer(4),
+                      uint64_t(m_filesBelow.integer(5)), !m_filesBelow.isNull(5)});
         }
         m_filesBelow.reset();
     }

@@ -258,6 +258,8 @@ TEST_F(Catalogue, CatalogueOfAnOlderLayoutKeepsItsEntriesAndIsReadAgain)
     EXPECT_EQ(db.fileCount(), 2);
     EXPECT_EQ(titlesFor(QStringLiteral("alpha")), std::vector<QString>{QStringLiteral("Alpha")});
     EXPECT_EQ(count("PRAGMA user_version"), catalog::kSchemaVersion);
+    // Sizes stay as they were: byte-identical copies are still found until the next walk.
+    EXPECT_EQ(count("SELECT count(*) FROM files WHERE size <= 0"), 0);
     const catalog::UpdateSummary s = update();
     EXPECT_EQ(s.changed, 2);
     EXPECT_EQ(s.added + s.removed, 0);
