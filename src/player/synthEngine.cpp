@@ -62,6 +62,7 @@ std::unique_ptr<SynthEngine> SynthEngine::create(std::string& error, std::shared
         return nullptr;
     }
     fluid_settings_getnum(e->m_settings, "synth.sample-rate", &e->m_sampleRate);
+    e->m_gain = fluid_synth_get_gain(e->m_synth);
     const QByteArray fontPath = e->m_soundFont.toLocal8Bit();
     if (!fluid_is_soundfont(fontPath.constData())) {
         error = "The SoundFont " + e->m_soundFont.toStdString() + " could not be loaded: it is not a SoundFont file.";
@@ -177,6 +178,7 @@ void SynthEngine::setTranspose(int semitones)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_keys.setSemitones(semitones);
+    m_portKeys.setSemitones(semitones);
 }
 
 void SynthEngine::setTempoPercent(int percent)
@@ -203,14 +205,17 @@ void SynthEngine::setPort(std::shared_ptr<MidiOutput> port)
     if (port == m_port)
         return;
     silenceLocked();
-    m_keys.reset();
     m_port = std::move(port);
-    if (!m_song)
+    m_portKeys.reset();
+    fluid_synth_set_gain(m_synth, m_port ? 0.0f : m_gain);
+    if (!m_port || !m_song)
         return;
+    // The state of every channel where the song is: programs,
+    // controllers, pitch bends and system exclusive messages sent so far.
     for (size_t i = 0; i < m_next; ++i) {
         const uint8_t kind = m_song->events[i].status & 0xF0;
         if (kind != 0x80 && kind != 0x90 && kind != 0xA0)
-            send(m_song->events[i]);
+            sendEvent(*m_port, m_portKeys, m_song->events[i]);
     }
 }
 
@@ -220,6 +225,7 @@ void SynthEngine::seekLocked(int64_t us)
     // the song has at `us`: programs, controllers, pitch bends and system
     // exclusive messages before that point are sent, notes are not.
     fluid_synth_system_reset(m_synth);
+    m_portKeys.reset();
     if (m_port)
         m_port->silence();
     m_keys.reset();
@@ -244,10 +250,9 @@ int64_t SynthEngine::songTimeLocked() const
 
 void SynthEngine::send(const smf::TimedEvent& ev)
 {
+    sendToSynth(m_synth, m_keys, ev);
     if (m_port)
-        sendEvent(*m_port, m_keys, ev);
-    else
-        sendToSynth(m_synth, m_keys, ev);
+        sendEvent(*m_port, m_portKeys, ev);
 }
 
 template <class Render>
