@@ -149,11 +149,10 @@ bool SequencerDevice::engineTake(bool wait, std::string& error)
     m_engine->setTranspose(m_transpose);
     m_engine->setTempoPercent(m_tempoPercent);
     m_engine->setChannelMutes(m_mutes);
+    if (m_song)
+        m_engine->load(m_song);
     m_engine->setPort(m_port);
-    if (!m_song)
-        return true;
-    m_engine->load(m_song);
-    if (state == SynthEngine::State::Playing || state == SynthEngine::State::Paused) {
+    if (m_song && (state == SynthEngine::State::Playing || state == SynthEngine::State::Paused)) {
         m_engine->play(us);
         if (state == SynthEngine::State::Paused)
             m_engine->pauseToggle();
@@ -166,10 +165,10 @@ bool SequencerDevice::engineCreate(std::string& error)
     m_engine = SynthEngine::create(error, m_clock);
     if (!m_engine)
         return false;
+    m_engine->setPort(m_port);
     m_engine->setTranspose(m_transpose);
     m_engine->setTempoPercent(m_tempoPercent);
     m_engine->setChannelMutes(m_mutes);
-    m_engine->setPort(m_port);
     return true;
 }
 

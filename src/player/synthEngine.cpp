@@ -63,6 +63,7 @@ std::unique_ptr<SynthEngine> SynthEngine::create(std::string& error, std::shared
         return nullptr;
     }
     fluid_settings_getnum(e->m_settings, "synth.sample-rate", &e->m_sampleRate);
+    e->m_gain = fluid_synth_get_gain(e->m_synth);
     const QByteArray fontPath = e->m_soundFont.toLocal8Bit();
     if (!fluid_is_soundfont(fontPath.constData())) {
         error = "The SoundFont " + e->m_soundFont.toStdString() + " could not be loaded: it is not a SoundFont file.";
@@ -233,6 +234,7 @@ void SynthEngine::setTranspose(int semitones)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_keys.setSemitones(semitones);
+    m_portKeys.setSemitones(semitones);
 }
 
 void SynthEngine::setTempoPercent(int percent)
@@ -259,14 +261,17 @@ void SynthEngine::setPort(std::shared_ptr<MidiOutput> port)
     if (port == m_port)
         return;
     silenceLocked();
-    m_keys.reset();
     m_port = std::move(port);
-    if (!m_song)
+    m_portKeys.reset();
+    fluid_synth_set_gain(m_synth, m_port ? 0.0f : m_gain);
+    if (!m_port || !m_song)
         return;
+    // The state of every channel where the song is: programs,
+    // controllers, pitch bends and system exclusive messages sent so far.
     for (size_t i = 0; i < m_next; ++i) {
         const uint8_t kind = m_song->events[i].status & 0xF0;
         if (kind != 0x80 && kind != 0x90 && kind != 0xA0)
-            send(m_song->events[i]);
+            sendEvent(*m_port, m_portKeys, m_song->events[i]);
     }
 }
 
@@ -278,6 +283,7 @@ void SynthEngine::seekLocked(int64_t us)
     // pitch bends, system exclusive); notes before `us` are not played.
     silenceLocked();
     fluid_synth_system_reset(m_synth);
+    m_portKeys.reset();
     m_keys.reset();
     for (const ChaseMessage& m : m_song->index.chase(m_song->events, us, m_next))
         send(m.event(us));
@@ -295,10 +301,9 @@ void SynthEngine::send(const smf::TimedEvent& ev)
 {
     if (!m_mutes.passes(ev))
         return;
+    sendToSynth(m_synth, m_keys, ev);
     if (m_port)
-        sendEvent(*m_port, m_keys, ev);
-    else
-        sendToSynth(m_synth, m_keys, ev);
+        sendEvent(*m_port, m_portKeys, ev);
 }
 
 template <class Render>

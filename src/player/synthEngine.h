@@ -91,9 +91,9 @@ public:
     void setTempoPercent(int percent);
     int tempoPercent() const { return m_tempoPercent.load(); }
 
-    // Sends the song's events to `port` instead of the synthesizer (null:
+    // Plays the song's events on `port` instead of the synthesizer (null:
     // the synthesizer again), with the same timing, tempo and keys. The
-    // output left is silenced; the one taken gets the programs and
+    // output left is silenced; a port taken gets the programs and
     // controllers in force, so a song that plays goes on there.
     void setPort(std::shared_ptr<MidiOutput> port);
 
@@ -144,9 +144,15 @@ private:
     std::atomic<float> m_level{0};
     KeyTransposer m_keys;              // with m_mutex held
     ChannelMutes m_mutes;              // with m_mutex held
-    std::shared_ptr<MidiOutput> m_port;   // with m_mutex held; null: the synthesizer
     std::atomic<int> m_tempoPercent{100};   // changed with m_mutex held
     std::atomic<int64_t> m_playedFrames{0};
+
+    // A MIDI port that plays the song (null: the synthesizer is heard).
+    // The synthesizer still gets every event, silently, so that it always
+    // holds the channels' state; the port has keys of its own.
+    std::shared_ptr<MidiOutput> m_port;   // with m_mutex held
+    KeyTransposer m_portKeys;             // with m_mutex held
+    float m_gain = 0;                     // the synthesizer's gain when it is heard
 };
 
 } // namespace player

@@ -136,7 +136,7 @@ struct MainControls {
     QAction* menErrorClear = nullptr;
     QAction* menSep3 = nullptr;
     QAction* menProgramPreferences = nullptr;
-    QAction* menSound = nullptr;           // the sound options window
+    QAction* menSound = nullptr;           // "Sound…": SoundFont, audio output, MIDI port
     QMenu* menCodePage = nullptr;          // "Text code page" sub-menu
     QMenu* menAbout = nullptr;             // "&Help"
     QAction* menAboutHelp = nullptr;

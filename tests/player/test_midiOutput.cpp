@@ -254,8 +254,11 @@ TEST_F(PortOutput, AnOutputTakenWhilePlayingGetsTheProgramsAndTheRest)
     pass(1000ms);
     EXPECT_EQ(m_out->sent.size(), left);
     EXPECT_EQ(second->with(0x90).size(), 1u) << "the next note goes to the new output";
+    EXPECT_LT(m_dev.outputLevel(), 1e-5f) << "the synthesizer is not heard while a port plays";
     m_dev.setMidiOutput(nullptr);   // the synthesizer again
     EXPECT_TRUE(second->endsSilenced());
+    pass(600ms);   // into the third note
+    EXPECT_GT(m_dev.outputLevel(), 1e-3f) << "the synthesizer is heard again";
 }
 
 // Waits for the synthesizer loading on the device's worker thread.
