@@ -2,8 +2,9 @@
 // selection summary and player panel, information pane below a movable
 // split, the menu tree and the status bar.
 //
-// The window builds every control and keeps them to itself. Each area of
-// the window lives in its subsystem's folder and gets the controls it
+// The window builds every control (shell/mainControls.h) and keeps them to
+// itself. Which of its commands are on follows one state
+// (shell/mainState.h, applied in updateState). Each area of the window lives in its subsystem's folder and gets the controls it
 // drives when the window is built: the selection summary
 // (smf/guiSelection.h), the information scanner (smf/guiInfoArea.h), the
 // player panel (player/guiPlayerPanel.h), the viewer commands
@@ -13,8 +14,12 @@
 // (convert/guiConvertCommands.h), the MIDI-to-text command
 // (miditext/guiMidiTextCommand.h), the index command
 // (index/guiIndexCommand.h) and the lists' pop-up menu
-// (files/guiPopupMenu.h). The areas reach the rest of the window through
+// (files/guiPopupMenu.h); the information pane's text is kept by
+// smf/guiInfoPaneText.h and a job's progress shown by
+// widgets/guiJobProgress.h. The areas reach the rest of the window through
 // the interfaces of widgets/guiMainParts.h, which the window implements.
+// frmMainAreas.cpp builds the areas and wires the window's handlers;
+// frmMainSettings.cpp shows and stores the window's settings.
 //
 // The settings the window shows (directory, information lock, auto-play,
 // display mode, splitter, window position and size, list colours and bold
@@ -23,28 +28,25 @@
 
 #include "widgets/guiMainParts.h"
 #include "smf/guiSelection.h"
+#include "shell/mainControls.h"
+#include "shell/mainState.h"
 
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
 
-#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class AppSettings;
-class CaptionLabel;
 class CatalogCommands;
 class CodePageMenu;
 class ConvertCommands;
 class DirListBox;
-class DriveListBox;
-class ElidedLabel;
 class FileCommands;
-class FileListBox;
 class PleaseWaitWindow;
 class FrmDelete;
 class MoveRenameDialog;
@@ -53,22 +55,12 @@ class FrmKaraoke;
 class FrmTxtView;
 class IndexCommand;
 class InfoArea;
+class InfoPaneText;
+class JobProgress;
 class KaraokeCommands;
 class MidiTextCommand;
 class PlayerPanel;
 class PopupMenu;
-class QAction;
-class QCheckBox;
-class QFrame;
-class QLabel;
-class QMenu;
-class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
-class QSlider;
-class QSpinBox;
-class QTimer;
-class StatusBarText;
 class TextDecodingChoice;
 class ViewCommands;
 
@@ -124,7 +116,7 @@ public:
     void controlsOff() override;
     void controlsOn() override;
     void fileLabelBlink() override;
-    bool isBusy() const override { return m_busy; }
+    bool isBusy() const override { return m_state.jobRunning; }
     Progress& progress() override;
     void progressBarShow(bool shown) override;
     // ---- MainCommands --------------------------------------------------------
@@ -185,137 +177,38 @@ private:
     void fileCountShow(bool loading) override;
     QString fileListFileName() const override;
 
-    void buildBrowser(QWidget* area);
-    void buildSummaryPanel(QWidget* area);
-    void buildInfoPanel(QWidget* area);
-    void buildMenus();
+    // frmMainAreas.cpp
     void buildAreas();
     void wireShellHandlers();
     void layoutControls();
     void countsShow(const DirListBox* dirs);
-    void infoResyncFromPane();
-    void infoRedecode();
+    // Switches the commands as m_state says (shell/mainState.h): those whose
+    // decision changed, and the controls the areas share when a job starts
+    // or ends (Set).
+    enum class JobControls { Keep, Set };
+    void updateState(JobControls jobControls = JobControls::Keep);
     void showWindow(QWidget* w);
 
-    // The settings: all of them when they were (re)loaded, the ones that
-    // other windows change while the program runs otherwise.
+    // The settings (frmMainSettings.cpp): all of them when they were
+    // (re)loaded, the ones that other windows change while the program runs
+    // otherwise.
     void settingsLoad();
     void settingsShow();
-    void listColorsShow();
     void geometryStore();
     void dirStore();
     void splitStore();
 
-    class MainProgress;
     AppSettings& m_settings;
     FileSelection m_selection;
-    std::unique_ptr<MainProgress> m_progress;
+    std::unique_ptr<JobProgress> m_progress;
     std::unique_ptr<PleaseWaitWindow> m_pleaseWaitWindow;   // the please-wait window, made on first use
     Windows m_windows;
     std::function<bool()> m_closeGuard;
 
-    // ---- Controls ------------------------------------------------------------
-    QWidget* m_area = nullptr;             // central widget holding every control
-    DriveListBox* Drive1 = nullptr;
-    DirListBox* Dir1 = nullptr;
-    DirListBox* indexDirList = nullptr;    // "Dir3": in Dir1's place while indexing
-    FileListBox* File1 = nullptr;          // pattern "*.mid;*.midi;*.kar;*.rmi"
-    QLabel* lblFileCount = nullptr;        // "N files in directory"
-    QLabel* lblDirCount = nullptr;         // "N sub-directories"
-    std::array<QPushButton*, 5> cmdFile{}; // 0 move, 1 rename, 2 delete, 3 copy, 4 unused (hidden)
-    CaptionLabel* lblFile = nullptr;       // full path of the selected file, or a job's progress text
-    QProgressBar* Progress1 = nullptr;     // laid over lblFile, hidden when idle
-    QSlider* Slider1 = nullptr;            // the splitter, 0..2000
-    QPushButton* cmdIndexCancel = nullptr;
-    StatusBarText* StatusBar1 = nullptr;
-
-    QPlainTextEdit* infoPane = nullptr;    // "Text1": the information pane
-    QFrame* infoButtons = nullptr;         // "Picture2": the information pane's buttons
-    QCheckBox* chkMoreInfo = nullptr;
-    QPushButton* cmdMoreInfo = nullptr;
-    QPushButton* cmdInfoSettings = nullptr;
-    QPushButton* cmdCopyText = nullptr;
-    QPushButton* cmdInfoFont = nullptr;
-    ElidedLabel* lblCopyright = nullptr;        // copyright alert, hidden until a signature is found
-
-    QFrame* summaryPanel = nullptr;        // "Picture1": the file summary and the player
-    QFrame* playerBox = nullptr;           // "Picture3": the player, inside summaryPanel
-    QLabel* lblMidiFormat = nullptr;
-    QLabel* lblTracks = nullptr;
-    QLabel* lblTimeFormat = nullptr;
-    QLabel* lblResolution = nullptr;
-    QLabel* lblFileSize = nullptr;
-    QLabel* lblFileDate = nullptr;
-    QLabel* lblMidiTime = nullptr;
-    QPushButton* cmdPlay = nullptr;
-    QPushButton* cmdPause = nullptr;
-    QPushButton* cmdStop = nullptr;
-    QPushButton* cmdGMreset = nullptr;
-    QCheckBox* chkAutoPlay = nullptr;
-    QCheckBox* chkKeyLock = nullptr;       // keep key and tempo for the next song
-    QPushButton* cmdKaraoke = nullptr;     // opens the karaoke window
-    QLabel* lblTranspose = nullptr;
-    QSpinBox* spnTranspose = nullptr;      // key for singers
-    QLabel* lblTempo = nullptr;
-    QSpinBox* spnTempo = nullptr;          // tempo for singers
-    QLabel* lblPlayDuration = nullptr;
-    QLabel* lblPlayRemain = nullptr;
-    QLabel* lblDisplayMode = nullptr;
-    QLabel* lblCount = nullptr;
-    QTimer* playerPoll = nullptr;          // "Timer1", 300 ms: the player's time labels
-    QTimer* Timer2 = nullptr;              // 500 ms, off: copyright alert blink
-
-    QMenu* menFile = nullptr;
-    QAction* menFileCopy = nullptr;
-    QAction* menFileDelete = nullptr;
-    QAction* menFileMove = nullptr;
-    QAction* menFileRename = nullptr;
-    QAction* menSaveAudio = nullptr;       // "Save as audio…" of the selected song
-    QAction* menSep10 = nullptr;
-    QAction* menDirNew = nullptr;
-    QAction* menDirDelete = nullptr;
-    QAction* menSep1 = nullptr;
-    QAction* menFileQuit = nullptr;
-    QMenu* menView = nullptr;
-    QAction* menToolbox = nullptr;         // no function, shown disabled
-    QAction* menKaraoke = nullptr;
-    QAction* menSep6 = nullptr;
-    QAction* menIndexView = nullptr;
-    QAction* menSep9 = nullptr;
-    QAction* menMainIndexView = nullptr;
-    QAction* menMidiTextView = nullptr;
-    QAction* menErrorView = nullptr;
-    QMenu* menTools = nullptr;
-    QAction* menIndexCreate = nullptr;
-    QAction* menIndexSettings = nullptr;
-    QAction* menSep5 = nullptr;
-    QAction* menToolMedley = nullptr;      // no function, shown disabled
-    QAction* menConvertTracksToMidi = nullptr;
-    QAction* menConvertMidiToText = nullptr;
-    QAction* menSep8 = nullptr;
-    QAction* menConvertRepair = nullptr;
-    QAction* menConvertType = nullptr;
-    QAction* menConvertTrim = nullptr;
-    QAction* menSep7 = nullptr;
-    QAction* menToolsSettings = nullptr;
-    QMenu* menOptions = nullptr;
-    QAction* menCopyrightSignatures = nullptr;
-    QAction* menSep2 = nullptr;
-    QAction* menErrorClear = nullptr;
-    QAction* menSep3 = nullptr;
-    QAction* menProgramPreferences = nullptr;
-    QMenu* menCodePage = nullptr;          // "Text code page" sub-menu
-    QMenu* menAbout = nullptr;             // "&Help"
-    QAction* menAboutHelp = nullptr;
-    QAction* menAboutDevelopment = nullptr;
-    QAction* menSep4 = nullptr;
-    QAction* menHelpAbout = nullptr;
-    QMenu* menAboutKV = nullptr;           // "&About KV PlugIns"
-    std::array<QAction*, 5> menAboutKVP{}; // indexes 1 to 4; 0 is unused
-    QMenu* menFilePop = nullptr;           // pop-up menu of the lists, not in the menu bar
-    std::vector<QAction*> menPop1;         // its elements; element 0 is a hidden separator
+    MainControls m_c;                      // every control of the window
 
     // ---- Areas -----------------------------------------------------------------
+    InfoPaneText* m_infoText = nullptr;    // the pane's report bytes
     InfoArea* m_infoArea = nullptr;
     PlayerPanel* m_player = nullptr;
     SelectionSummary* m_summary = nullptr;
@@ -330,12 +223,10 @@ private:
     IndexCommand* m_indexCommand = nullptr;
     CatalogCommands* m_catalogCommands = nullptr;
 
-    std::string m_infoBytes;               // what the pane shows, as bytes
-    int m_infoPage = -1;                   // the code page the pane shows them in
-    bool m_infoWriting = false;            // the pane is being changed through infoAppend/infoClear
     bool m_layingOut = false;
     bool m_showing = false;                // the settings are being shown in the controls
+    MainState m_state;                     // what decides which commands are on
+    std::optional<MainEnabled> m_shown;    // what updateState last decided
     QHash<QString, QString> m_driveDirs;   // last directory visited per drive
-    bool m_busy = false;                   // between controlsOff and controlsOn: a job runs
     bool m_closePending = false;           // the window was closed during a job
 };
