@@ -83,6 +83,9 @@ public:
     void menDirNew_Click();
     void dirDel();
 
+    // The player lets go of `path` before it is moved or deleted.
+    void playerLetGo(const QString& path) { playerRelease(path); }
+
     // ---- What the windows hand back ----------------------------------------
     // The confirmed deletion of `path`.
     void deleteConfirmed(const QString& path);

@@ -108,6 +108,8 @@ void IndexCommand::resultShow(const midiindex::IndexResult& result)
         return;
     QStringList lines;
     lines << tr("Main index: %1").arg(fsys::displayPath(result.mainIndexPath));
+    if (result.outcome == midiindex::IndexResult::Outcome::Cancelled)
+        lines << tr("The run was cancelled: the index ends where it stopped.");
     if (result.errorLogLines == 0)
         lines << tr("No problems logged.");
     else

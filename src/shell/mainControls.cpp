@@ -164,7 +164,7 @@ void MainControls::buildMenus(QMainWindow& window)
     menErrorClear = item(menOptions, "menErrorClear", tr("&Delete error log"));
     menSep3 = separator(menOptions, "menSep3");
     menProgramPreferences = item(menOptions, "menProgramPreferences", FrmPreferences::menuCaption());
-    menCodePage = named(menOptions->addMenu(tr("Text &code page")), "menCodePage");
+    menCodePage = named(menOptions->addMenu(tr("&Text code page")), "menCodePage");
 
     menAbout = topMenu("menAbout", tr("&Help"));
     menAboutHelp = item(menAbout, "menAboutHelp", tr("&How to use Corvatune?"));
@@ -355,6 +355,7 @@ void MainControls::layOut(const mainlayout::Result& r)
     place(File1, r.file1);
     place(indexDirList, r.indexDirList);
     place(Dir1, r.dir1);
+    place(Drive1, r.drive1);
     place(playerBox, r.playerBox);
     QLabel* summary[] = {lblMidiFormat, lblTracks, lblTimeFormat, lblResolution};
     for (size_t i = 0; i < 4; ++i)
