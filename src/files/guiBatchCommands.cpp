@@ -52,10 +52,14 @@ QString BatchCommands::selectionText() const
 {
     if (!several())
         return {};
+    // fileStat, not fileInfo: no local time is worked out for thousands of files.
     uint64_t total = 0;
     const QStringList paths = selectedPaths();
-    for (const QString& p : paths)
-        total += fsys::fileInfo(p).size;
+    for (const QString& p : paths) {
+        fsys::FileStat st;
+        if (fsys::fileStat(p, st))
+            total += st.size;
+    }
     return tr("%1 files selected, %2").arg(paths.size()).arg(QLocale::c().formattedDataSize(qint64(total), 1,
                                                                                             QLocale::DataSizeSIFormat));
 }
