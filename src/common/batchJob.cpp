@@ -89,7 +89,11 @@ Summary runBatch(const QStringList& files, const FileOperation& operation, Progr
                 summary.files.push_back({files.at(j), {Outcome::NotRun, {}, {}}});
             break;
         }
-        progress.setCaption(QStringLiteral("%1 (%2 of %3)").arg(shownName(path)).arg(i + 1).arg(files.size()));
+        // The caption names the file; so does the status bar, which the
+        // window's progress bar does not cover.
+        const QString caption = QStringLiteral("%1 (%2 of %3)").arg(shownName(path)).arg(i + 1).arg(files.size());
+        progress.setCaption(caption);
+        progress.setStatus(caption);
         summary.files.push_back({path, operation(path, fileProgress)});
         progress.setValue(i + 1);
     }

@@ -126,12 +126,23 @@ bool BatchCommands::run(const QString& title, const batch::FileOperation& operat
     {
         const BusyScope job(m_p.busy);
         m_p.info.infoClear();
+        QString cancelText;
+        if (m_p.cancel) {
+            cancelText = m_p.cancel->text();
+            m_p.cancel->setText(tr("Cancel"));
+            m_p.cancel->show();
+            m_p.cancel->setEnabled(true);
+        }
         const batch::FileOperation each = [&](const QString& path, Progress& progress) {
             if (releaseFirst && m_p.release)
                 m_p.release(path);
             return operation(path, progress);
         };
         summary = batch::runBatch(paths, each, m_p.busy.progress());
+        if (m_p.cancel) {
+            m_p.cancel->hide();
+            m_p.cancel->setText(cancelText);
+        }
         // The caption goes back to the file with the focus, as after a
         // single file's command.
         const QString focused = m_p.list.fileName();

@@ -23,6 +23,7 @@ class FileListBox;
 class FolderListView;
 class InfoPane;
 class StatusLine;
+class QPushButton;
 class QWidget;
 
 class BatchCommands : public QObject {
@@ -38,6 +39,9 @@ public:
         QWidget& mainWindow;   // questions are asked over it
         // Lets go of a file the player holds before it is moved or deleted.
         std::function<void(const QString& path)> release;
+        // The window's cancel button (the index build's), shown as "Cancel"
+        // while a job runs; its click asks the job's Progress to stop.
+        QPushButton* cancel = nullptr;
     };
     explicit BatchCommands(const Parts& parts, QObject* parent = nullptr);
 

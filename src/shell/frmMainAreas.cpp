@@ -135,7 +135,7 @@ void FrmMain::severalFilesBuild()
 {
     // Several selected files: copy, move, delete and the conversions as one job.
     m_batch = new BatchCommands({m_settings, *m_c.File1, *this, *this, *this, *this, *this,
-                                 [this](const QString& path) { m_fileCommands->playerLetGo(path); }},
+                                 [this](const QString& path) { m_fileCommands->playerLetGo(path); }, m_c.cmdIndexCancel},
                                 this);
     m_batch->setObjectName(QStringLiteral("batchCommands"));
     m_fileCommands->setBatch(m_batch);

@@ -15,10 +15,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -178,4 +180,26 @@ TEST_F(DailyWork, ASelectedFileDeletedOutsideIsDroppedAndSaysSo)
     EXPECT_EQ(File1->rowOf("B.mid"), -1);
     EXPECT_NE(pane().find("The file no longer exists"), std::string::npos) << pane();
     EXPECT_EQ(child<QLabel>(w.get(), "lblFileCount")->text(), "4 files in directory");
+}
+
+TEST_F(DailyWork, TheCancelButtonStopsAJobOfSeveralFiles)
+{
+    File1->setListIndex(0);
+    File1->selectAll();
+    auto* cancel = child<QPushButton>(w.get(), "cmdIndexCancel");
+    bool shown = false;
+    QString caption;
+    // Clicked at the job's first chance to serve events, before the first file.
+    QTimer::singleShot(0, w.get(), [&] {
+        shown = cancel->isVisible();
+        caption = cancel->text();
+        cancel->click();
+    });
+    child<QAction>(w.get(), "menFileCopy")->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(caption, "Cancel");
+    EXPECT_TRUE(cancel->isHidden());
+    EXPECT_EQ(cancel->text(), "Cancel Indexing");
+    EXPECT_FALSE(QFile::exists(path("A-Copy.mid")));
+    EXPECT_NE(pane().find("Cancelled: 4 files were not touched."), std::string::npos) << pane();
 }
