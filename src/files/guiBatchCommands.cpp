@@ -153,6 +153,7 @@ bool BatchCommands::run(const QString& title, const batch::FileOperation& operat
     m_p.info.infoAppend(toCp1252(text) + "\r\n");
     m_p.list.refresh();
     m_p.folders.dirListRefresh();
+    emit jobDone();
     m_p.status.statusShow(tr("%1: %2 of %3 files done").arg(title).arg(summary.count(batch::Outcome::Done)).arg(paths.size()));
     return true;
 }

@@ -69,6 +69,11 @@ public:
     // own answer here.
     std::function<bool(int fileCount)> confirmDelete;
 
+signals:
+    // A job ended and the lists were read again: the summary and the
+    // commands follow the file that has the focus now (or none).
+    void jobDone();
+
 private:
     bool run(const QString& title, const batch::FileOperation& operation, bool listWritten, bool releaseFirst);
     void selectionChanged();

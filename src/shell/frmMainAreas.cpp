@@ -141,6 +141,14 @@ void FrmMain::severalFilesBuild()
     m_fileCommands->setBatch(m_batch);
     m_convertCommands->severalFiles = [this](const QString& code) { return m_batch->convertSelected(code); };
     m_midiText->severalFiles = [this] { return m_batch->midiTextSelected(); };
+    connect(m_batch, &BatchCommands::jobDone, this, [this] {
+        // The pane keeps the job's summary: only the labels and commands follow.
+        if (m_c.File1->listIndex() >= 0)
+            return;
+        fileCommandsEnable(false);
+        convertCommandsOff();
+        m_selection.select(QString());
+    });
 
     // The lists follow changes made outside the program.
     m_watch = new BrowserWatch(m_c.Drive1, m_c.Dir1, m_c.File1, this);

@@ -109,6 +109,11 @@ TEST_F(DailyWork, SeveralSelectedFilesAreDeletedAfterOneConfirmation)
     EXPECT_TRUE(QFile::exists(path("A.mid")));
     EXPECT_EQ(File1->count(), 2);
     EXPECT_EQ(pane().substr(0, pane().find("\r\n")), "Delete: 2 done, 0 skipped, 0 failed.");
+    // The file with the focus is gone: no summary, no file commands.
+    EXPECT_EQ(File1->listIndex(), -1);
+    EXPECT_EQ(w->selection().selectedPath(), QString());
+    EXPECT_FALSE(child<QAction>(w.get(), "menFileCopy")->isEnabled());
+    EXPECT_EQ(child<QLabel>(w.get(), "lblFileCount")->text(), "2 files in directory");
 }
 
 TEST_F(DailyWork, EachKeyReachesItsCommand)
