@@ -55,7 +55,8 @@ FrmMain::FrmMain(AppSettings& settings, QWidget* parent)
     // gives it back when it hides.
     m_c.lblCopyright->installEventFilter(this);
 
-    m_progress = std::make_unique<JobProgress>(m_c.lblFile, m_c.Progress1, m_c.StatusBar1, [this] { return m_state.jobRunning; });
+    m_progress = std::make_unique<JobProgress>(m_c.lblFile, m_c.Progress1, m_c.StatusBar1,
+                                               [this] { return m_state.jobRunning; });
 
     setMinimumSize(twips::sizeToPixels(mainlayout::kMinWidth, mainlayout::kMinHeight));
     resize(twips::sizeToPixels(mainlayout::kDesignWidth, mainlayout::kDesignHeight));
@@ -144,7 +145,8 @@ void FrmMain::layoutControls()
     in.sliderValue = m_c.Slider1->value();
     if (m_c.lblCopyright->isVisibleTo(this))
         in.copyrightNeeded = twips::fromPixelsX(m_c.lblCopyright->sizeHint().width());
-    in.dirCountNeeded = twips::fromPixelsX(m_c.lblDirCount->fontMetrics().horizontalAdvance(m_c.lblDirCount->text()) + 4);
+    const QLabel* dirCount = m_c.lblDirCount;
+    in.dirCountNeeded = twips::fromPixelsX(dirCount->fontMetrics().horizontalAdvance(dirCount->text()) + 4);
     const mainlayout::Result r = mainlayout::compute(in);
 
     if (r.resize) {
@@ -346,7 +348,8 @@ void FrmMain::menSaveAudio_Click()
         return;
     }
     // The dialog lives until it is closed; a second one for another song may run beside it.
-    auto* dialog = new FrmSaveAudio(fsys::joinPath(fileListFolder(), name), m_c.spnTranspose->value(), m_c.spnTempo->value(), this);
+    auto* dialog = new FrmSaveAudio(fsys::joinPath(fileListFolder(), name), m_c.spnTranspose->value(),
+                                    m_c.spnTempo->value(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
 }

@@ -4,8 +4,9 @@
 //
 // The window builds every control (shell/mainControls.h) and keeps them to
 // itself. Which of its commands are on follows one state
-// (shell/mainState.h, applied in updateState). Each area of the window lives in its subsystem's folder and gets the controls it
-// drives when the window is built: the selection summary
+// (shell/mainState.h, applied in updateState). Each area of the window
+// lives in its subsystem's folder and gets the controls it drives when the
+// window is built: the selection summary
 // (smf/guiSelection.h), the information scanner (smf/guiInfoArea.h), the
 // player panel (player/guiPlayerPanel.h), the viewer commands
 // (viewer/guiViewCommands.h), the file commands (files/guiFileCommands.h),

@@ -36,14 +36,15 @@
 void FrmMain::buildAreas()
 {
     m_infoText = new InfoPaneText(m_c.infoPane, *m_textDecoding, this);
-    m_infoArea = new InfoArea({m_c.chkMoreInfo, m_c.cmdMoreInfo, m_c.cmdCopyText, m_c.lblCopyright, m_c.Timer2}, m_settings,
-                              m_selection, *this, *this, *this, this);
-    m_player = new PlayerPanel({m_c.cmdPlay, m_c.cmdPause, m_c.cmdStop, m_c.cmdGMreset, m_c.chkAutoPlay, m_c.lblCount, m_c.lblPlayDuration,
-                                m_c.lblPlayRemain, m_c.lblDisplayMode, m_c.playerPoll, m_c.spnTranspose, m_c.spnTempo, m_c.chkKeyLock},
+    m_infoArea = new InfoArea({m_c.chkMoreInfo, m_c.cmdMoreInfo, m_c.cmdCopyText, m_c.lblCopyright, m_c.Timer2},
+                              m_settings, m_selection, *this, *this, *this, this);
+    m_player = new PlayerPanel({m_c.cmdPlay, m_c.cmdPause, m_c.cmdStop, m_c.cmdGMreset, m_c.chkAutoPlay, m_c.lblCount,
+                                m_c.lblPlayDuration, m_c.lblPlayRemain, m_c.lblDisplayMode, m_c.playerPoll,
+                                m_c.spnTranspose, m_c.spnTempo, m_c.chkKeyLock},
                                m_settings, m_selection, *this, this);
-    m_summary = new SelectionSummary(
-        {m_c.lblFileSize, m_c.lblFileDate, m_c.lblMidiTime, m_c.lblMidiFormat, m_c.lblTracks, m_c.lblTimeFormat, m_c.lblResolution},
-        {*this, *this, m_selection, *this, *this, *m_infoArea, *m_player}, this);
+    m_summary = new SelectionSummary({m_c.lblFileSize, m_c.lblFileDate, m_c.lblMidiTime, m_c.lblMidiFormat,
+                                      m_c.lblTracks, m_c.lblTimeFormat, m_c.lblResolution},
+                                     {*this, *this, m_selection, *this, *this, *m_infoArea, *m_player}, this);
     ViewCommands::Menu view;
     view.menIndexView = m_c.menIndexView;
     view.menMainIndexView = m_c.menMainIndexView;
@@ -64,13 +65,16 @@ void FrmMain::buildAreas()
     // The code page of MIDI texts: the pane and the alert show their texts again.
     m_codePageMenu = new CodePageMenu(m_c.menCodePage, *m_textDecoding, *this, this);
     m_infoArea->setTextDecoding(m_textDecoding);
-    m_convertCommands = new ConvertCommands({m_c.menConvertRepair, m_c.menConvertType, m_c.menConvertTrim, m_c.menConvertTracksToMidi},
-                                            {m_settings, m_selection, *this, *this, *this, this}, this);
+    m_convertCommands = new ConvertCommands(
+        {m_c.menConvertRepair, m_c.menConvertType, m_c.menConvertTrim, m_c.menConvertTracksToMidi},
+        {m_settings, m_selection, *this, *this, *this, this}, this);
 
     m_midiText = new MidiTextCommand({m_c.menConvertMidiToText, m_c.lblFile}, {m_selection, *this, *this, *this}, this);
     m_indexCommand = new IndexCommand(
-        {m_c.menIndexCreate, m_c.Drive1, m_c.Dir1, m_c.indexDirList, m_c.File1, m_c.lblFileCount, m_c.lblDirCount, m_c.cmdIndexCancel, m_c.playerPoll, m_c.Timer2,
-         {m_c.lblFileSize, m_c.lblFileDate, m_c.lblMidiTime, m_c.lblMidiFormat, m_c.lblTracks, m_c.lblTimeFormat, m_c.lblResolution}},
+        {m_c.menIndexCreate, m_c.Drive1, m_c.Dir1, m_c.indexDirList, m_c.File1, m_c.lblFileCount, m_c.lblDirCount,
+         m_c.cmdIndexCancel, m_c.playerPoll, m_c.Timer2,
+         {m_c.lblFileSize, m_c.lblFileDate, m_c.lblMidiTime, m_c.lblMidiFormat, m_c.lblTracks, m_c.lblTimeFormat,
+          m_c.lblResolution}},
         {m_settings, *this, *this, *this, this}, this);
     catalogCommandsBuild();
     severalFilesBuild();
@@ -135,7 +139,8 @@ void FrmMain::severalFilesBuild()
 {
     // Several selected files: copy, move, delete and the conversions as one job.
     m_batch = new BatchCommands({m_settings, *m_c.File1, *this, *this, *this, *this, *this,
-                                 [this](const QString& path) { m_fileCommands->playerLetGo(path); }, m_c.cmdIndexCancel},
+                                 [this](const QString& path) { m_fileCommands->playerLetGo(path); },
+                                 m_c.cmdIndexCancel},
                                 this);
     m_batch->setObjectName(QStringLiteral("batchCommands"));
     m_fileCommands->setBatch(m_batch);
