@@ -158,6 +158,7 @@ void FrmMain::severalFilesBuild()
     // The lists follow changes made outside the program.
     m_watch = new BrowserWatch(m_c.Drive1, m_c.Dir1, m_c.File1, this);
     m_watch->setObjectName(QStringLiteral("browserWatch"));
+    m_watch->paused = [this] { return isBusy(); };
     connect(m_watch, &BrowserWatch::folderSynced, this, [this] {
         if (!m_c.Dir1->isHidden())
             countsShow(m_c.Dir1);

@@ -75,6 +75,10 @@ void BrowserWatch::changed(const QString& folder)
 
 void BrowserWatch::flush()
 {
+    if (paused && paused()) {
+        m_settle.start();
+        return;
+    }
     const QSet<QString> pending = std::exchange(m_pending, {});
     for (const QString& folder : pending)
         syncFolder(folder);

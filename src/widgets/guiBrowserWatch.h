@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+
 class DirListBox;
 class DriveListBox;
 class FileListBox;
@@ -28,6 +30,12 @@ public:
     // Brings the lists that show `folder` up to date now (also what a change
     // seen by the watcher does, a moment later).
     void syncFolder(const QString& folder);
+
+    // While this says true (a job of the window runs and lets the event
+    // loop breathe), changes are kept and handled once it says false: the
+    // lists do not change under a job, and a file the job itself removed
+    // is not reported as vanished.
+    std::function<bool()> paused;
 
 signals:
     // The lists showing `folder` were brought up to date after a change.

@@ -116,3 +116,27 @@ TEST(BrowserWatch, FollowsTheFolderShown)
     EXPECT_EQ(synced.first().at(0).toString(), b.path());
     EXPECT_EQ(rowNames(files), QStringList({"New.mid"}));
 }
+
+TEST(BrowserWatch, WaitsWhileAJobRuns)
+{
+    QTemporaryDir tmp;
+    put(tmp.path(), "A.mid");
+    DriveListBox drives;
+    DirListBox dirs;
+    FileListBox files;
+    ASSERT_TRUE(dirs.setPath(tmp.path()));
+    ASSERT_TRUE(files.setPath(tmp.path()));
+    BrowserWatch watch(&drives, &dirs, &files);
+    bool busy = true;
+    watch.paused = [&] { return busy; };
+    QSignalSpy synced(&watch, &BrowserWatch::folderSynced);
+    files.setListIndex(0);
+    ASSERT_EQ(std::remove(fsys::toNativePath(fsys::joinPath(tmp.path(), QStringLiteral("A.mid"))).c_str()), 0);
+    // Several settle periods pass: nothing changes under the job.
+    QTest::qWait(400);
+    EXPECT_EQ(synced.count(), 0);
+    EXPECT_EQ(files.count(), 1);
+    busy = false;
+    ASSERT_TRUE(nextSync(synced));
+    EXPECT_EQ(files.count(), 0);
+}
