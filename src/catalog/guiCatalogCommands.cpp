@@ -20,10 +20,10 @@ CatalogCommands::CatalogCommands(QMainWindow& window, QMenu& tools, Hooks hooks)
     : QObject(&window), m_window(window), m_hooks(std::move(hooks))
 {
     tools.addSeparator();
-    menCatalogFind = tools.addAction(tr("&Find in catalogue"));
+    menCatalogFind = tools.addAction(tr("Find in cata&logue"));
     menCatalogFind->setObjectName(QStringLiteral("menCatalogFind"));
     menCatalogFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    menCatalogAdd = tools.addAction(tr("Add folder to &catalogue"));
+    menCatalogAdd = tools.addAction(tr("&Add folder to catalogue"));
     menCatalogAdd->setObjectName(QStringLiteral("menCatalogAdd"));
     menCatalogDupes = tools.addAction(tr("Find &duplicates…"));
     menCatalogDupes->setObjectName(QStringLiteral("menCatalogDupes"));

@@ -1,6 +1,6 @@
 // The catalogue's commands in the main window: the search panel (a dock
-// under the browser, shown by "&Find in catalogue" or Ctrl+F), "Add folder
-// to &catalogue" (the browser's folder with its sub-folders) and "Find
+// under the browser, shown by "Find in cata&logue" or Ctrl+F), "&Add folder
+// to catalogue" (the browser's folder with its sub-folders) and "Find
 // &duplicates…". The window hands over its Tools menu and a few hooks;
 // everything else lives here.
 //

@@ -43,10 +43,10 @@ const Command kCommands[] = {
     {"lyrics", cmdLyrics, "lyrics [--codepage NAME] FILE\n"
                           "                       the timed lyrics of FILE (m:ss.mmm TAB line), in UTF-8 with the code page\n"
                           "                       of CVT Options.ini or NAME"},
-    {"split", cmdSplit, "split [--replace] FILE\n"
-                        "                       one file per track of FILE beside it; prints each path written"},
-    {"convert", cmdConvert, "convert [--replace] repair|trim|type FILE\n"
-                            "                       the conversion tool's result beside FILE (or in its place, as\n"
+    {"split", cmdSplit, "split [--replace] FILE...\n"
+                        "                       one file per track of each FILE beside it; prints each path written"},
+    {"convert", cmdConvert, "convert [--replace] repair|trim|type FILE...\n"
+                            "                       the conversion tool's result beside each FILE (or in its place, as\n"
                             "                       the tool settings say); prints the information pane's text"},
     {"mtx", cmdMtx, "mtx FILE... [--out DIR|-]\n"
                     "                       the MIDI-text listing of each FILE, written into the program folder,\n"

@@ -14,6 +14,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class AppSettings;
 class BusyGuard;
 class FileListView;
@@ -46,6 +48,10 @@ public:
     // "Tracks") on the selected file. Nothing happens while another job
     // runs or when no file is selected.
     void convertFile(const QString& code);
+
+    // With several files selected the conversion goes to them all as one
+    // job: this runs it and returns true (false: one file, as always).
+    std::function<bool(const QString& code)> severalFiles;
 
 private:
     Parts m_p;

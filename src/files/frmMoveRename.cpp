@@ -13,9 +13,13 @@
 #include <QDir>
 
 #include <QGridLayout>
+#include <QPalette>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using files::DialogMode;
 
@@ -117,23 +121,42 @@ void MoveRenameDialog::settingsShow()
 
 // ---- Showing ------------------------------------------------------------------
 
+QPoint MoveRenameDialog::besideOf(const QRect& mainFrame, const QSize& ownFrame, const QRect& screen)
+{
+    const int right = mainFrame.right() + 1;
+    const int left = mainFrame.left() - ownFrame.width();
+    if (!screen.isValid())
+        return {right, mainFrame.top()};
+    int x = right;
+    if (right + ownFrame.width() > screen.right() + 1)
+        x = left >= screen.left() ? left : screen.right() + 1 - ownFrame.width();   // no room either side: at the edge
+    const int y = std::clamp(mainFrame.top(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - ownFrame.height()));
+    return {std::max(x, screen.left()), y};
+}
+
 void MoveRenameDialog::showFor(DialogMode mode, const QString& source, const QWidget* anchor)
 {
     m_source = source;
     const bool moving = mode == DialogMode::Move;
     lblID->setText(moving ? QStringLiteral("move") : QStringLiteral("rename"));
 
-    // Over the main window, as wide as it.
-    if (anchor) {
-        move(anchor->pos());
-        resize(anchor->width(), height());
-    }
+    // Beside the main window, so the list the file is chosen from stays in
+    // sight: right of it, or left of it when the screen has no room there.
+    if (anchor)
+        move(besideOf(anchor->frameGeometry(), frameGeometry().size(),
+                      anchor->screen() ? anchor->screen()->availableGeometry() : QRect()));
     cmdOk->setEnabled(true);
     lblInfo->hide();
 
     const QString fileName = fsys::fileNameOf(source);
     chkExt->setText(files::extSwitchCaption(files::extOf(fileName)));
     txtFile->setReadOnly(moving);
+    // A read-only field shows it: the window's colour behind the text, as
+    // a label would have, instead of the white of a field to type in.
+    QPalette look = txtFile->parentWidget()->palette();
+    if (moving)
+        look.setColor(QPalette::Base, look.color(QPalette::Window));
+    txtFile->setPalette(look);
     Drive1->setVisible(moving);
     Dir1->setVisible(moving);
 

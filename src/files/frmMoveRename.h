@@ -35,8 +35,12 @@ public:
     explicit MoveRenameDialog(AppSettings& settings, QWidget* parent = nullptr);
 
     // Prepares the window for moving or renaming `source` and shows it,
-    // aligned with `anchor` (the main window) when one is given.
+    // beside `anchor` (the main window) when one is given.
     void showFor(files::DialogMode mode, const QString& source, const QWidget* anchor = nullptr);
+    // Where a window of size `ownFrame` goes beside `mainFrame` on `screen`:
+    // right of it, else left of it, else at the screen's right edge; never
+    // above or below the screen.
+    static QPoint besideOf(const QRect& mainFrame, const QSize& ownFrame, const QRect& screen);
     // The mode, as the marker lblID says it.
     files::DialogMode mode() const;
     // What the controls say now.

@@ -8,6 +8,7 @@
 #include "files/frmDelete.h"
 #include "files/frmMoveRename.h"
 #include "files/frmDirNew.h"
+#include "files/guiBatchCommands.h"
 #include "widgets/guiReplaceAsk.h"
 #include "player/guiPlayerPanel.h"
 #include "player/playerDevice.h"
@@ -27,6 +28,14 @@ FileCommands::FileCommands(const Controls& controls, const Parts& parts, QObject
     connect(m_c.menFileRename, &QAction::triggered, this, &FileCommands::fileRename);
     connect(m_c.menDirNew, &QAction::triggered, this, &FileCommands::menDirNew_Click);
     connect(m_c.menDirDelete, &QAction::triggered, this, &FileCommands::dirDel);
+
+    // The keys of the commands, shown beside them in the File menu. Ctrl+C
+    // in the information pane copies its text (the pane takes the key
+    // first while it has the focus).
+    m_c.menFileDelete->setShortcut(QKeySequence(Qt::Key_Delete));
+    m_c.menFileRename->setShortcut(QKeySequence(Qt::Key_F2));
+    m_c.menFileCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    m_c.menFileMove->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
 
     // The buttons are the menu items by another way.
     QAction* const buttonActions[] = {m_c.menFileMove, m_c.menFileRename, m_c.menFileDelete, m_c.menFileCopy};
@@ -69,6 +78,8 @@ void FileCommands::fileCopy()
     const QString source = selectedFile();
     if (source.isEmpty())
         return;
+    if (m_batch && m_batch->copySelected())
+        return;
     const files::FileResult copied = files::fileCopy(source, replaceAsker(&m_p.mainWindow));
     if (copied.cancelled)
         return;
@@ -87,6 +98,8 @@ void FileCommands::fileDelete()
 {
     const QString path = selectedFile();
     if (path.isEmpty())
+        return;
+    if (m_batch && m_batch->deleteSelected(m_p.settings.values().preferences.deleteAlert == 1))
         return;
     if (m_p.settings.values().preferences.deleteAlert == 1) {
         if (!m_delete)
@@ -123,6 +136,8 @@ void FileCommands::deleteConfirmed(const QString& path)
 
 void FileCommands::fileMove()
 {
+    if (!selectedFile().isEmpty() && m_batch && m_batch->moveSelected())
+        return;
     dialogOpen(files::DialogMode::Move);
 }
 

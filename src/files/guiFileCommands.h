@@ -10,6 +10,10 @@
 // files/fileOperations.h, moveRename.h and folderOperations.h; every failure they report
 // is shown in the information pane.
 //
+// Keys: Del deletes, F2 renames, Ctrl+C copies, Ctrl+M moves (shown in the
+// File menu). With several files selected, copy, move and delete work on
+// all of them as one job (files/guiBatchCommands.h).
+//
 // A file that the player holds (playing it, or its temporary copy) is
 // released before it is moved, renamed or deleted.
 #pragma once
@@ -23,6 +27,7 @@
 #include <array>
 
 class AppSettings;
+class BatchCommands;
 class BusyGuard;
 class FileListView;
 class FileSelection;
@@ -66,6 +71,9 @@ public:
     // The windows of the commands, once they exist (the commands that need
     // one do nothing before).
     void setWindows(FrmDelete* del, MoveRenameDialog* dialog, FrmDirNew* dirNew);
+    // The commands on several selected files: copy, move and delete hand
+    // over to them when more than one file is selected.
+    void setBatch(BatchCommands* batch) { m_batch = batch; }
 
     // ---- The commands (the menu items' handlers) ---------------------------
     void fileCopy();
@@ -74,6 +82,9 @@ public:
     void fileRename();
     void menDirNew_Click();
     void dirDel();
+
+    // The player lets go of `path` before it is moved or deleted.
+    void playerLetGo(const QString& path) { playerRelease(path); }
 
     // ---- What the windows hand back ----------------------------------------
     // The confirmed deletion of `path`.
@@ -105,4 +116,5 @@ private:
     QPointer<FrmDelete> m_delete;
     QPointer<MoveRenameDialog> m_dialog;
     QPointer<FrmDirNew> m_dirNew;
+    BatchCommands* m_batch = nullptr;
 };

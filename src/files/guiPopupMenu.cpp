@@ -2,9 +2,14 @@
 
 #include "widgets/guiBrowser.h"
 #include "widgets/guiMainParts.h"
+#include "widgets/guiMnemonics.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QSet>
+
+#include <utility>
+#include <vector>
 
 PopupMenu::PopupMenu(const Controls& controls, const Items& items, const FileListView& files,
                      const BusyGuard& busy, QObject* parent)
@@ -41,13 +46,28 @@ void PopupMenu::menuBuild()
         elements.push_back(element);
     }
     // The captions of this moment stay; a later change of a menu item's
-    // caption does not reach its element.
+    // caption does not reach its element. Items of different menus meet
+    // here ("&Copy" and "MIDI to Text &conversion"): an element whose
+    // letter an earlier one already has gets another letter of its caption.
+    // Every element that can keep its own letter keeps it.
+    QSet<QChar> taken;
+    std::vector<std::pair<QAction*, QString>> clashing;
     for (const Element& e : m_table) {
         QAction* element = elements[size_t(e.number)];
         element->setSeparator(e.item->isSeparator());
-        if (!e.item->isSeparator())
-            element->setText(e.item->text());
+        if (e.item->isSeparator())
+            continue;
+        const QString caption = e.item->text();
+        const QChar own = mnemonicOf(caption);
+        if (!own.isNull() && !taken.contains(own)) {
+            taken.insert(own);
+            element->setText(caption);
+        } else {
+            clashing.emplace_back(element, caption);
+        }
     }
+    for (const auto& [element, caption] : clashing)
+        element->setText(withFreeMnemonic(caption, taken));
 }
 
 void PopupMenu::popupReset()

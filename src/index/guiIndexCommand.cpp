@@ -1,5 +1,7 @@
 #include "index/guiIndexCommand.h"
 
+#include "common/codePage.h"
+#include "common/fsPath.h"
 #include "common/programFolder.h"
 #include "settings/appSettings.h"
 #include "widgets/guiBrowser.h"
@@ -74,7 +76,9 @@ void IndexCommand::indexCreate()
         m_pendingDir.clear();
         m_dirShown = {};
         // The build's closing caption (or why it could not run) stays in lblFile.
-        midiindex::indexCreate(request, m_p.busy.progress(), this);
+        const midiindex::IndexResult result = midiindex::indexCreate(request, m_p.busy.progress(), this);
+        if (m_p.info)
+            resultShow(result);
 
         m_c.Dir1->show();
         m_c.Drive1->show();
@@ -95,6 +99,25 @@ void IndexCommand::indexCreate()
         m_c.playerPoll->start();
     if (timer2)
         m_c.Timer2->start();
+}
+
+void IndexCommand::resultShow(const midiindex::IndexResult& result)
+{
+    m_p.info->infoClear();
+    if (result.mainIndexPath.isEmpty())
+        return;
+    QStringList lines;
+    lines << tr("Main index: %1").arg(fsys::displayPath(result.mainIndexPath));
+    if (result.outcome == midiindex::IndexResult::Outcome::Cancelled)
+        lines << tr("The run was cancelled: the index ends where it stopped.");
+    if (result.errorLogLines == 0)
+        lines << tr("No problems logged.");
+    else
+        lines << tr("%1 problem(s) logged in %2 (View > Error log).")
+                     .arg(result.errorLogLines)
+                     .arg(fsys::displayPath(result.errorLogPath));
+    lines << tr("Open the index with View > Main index file.");
+    m_p.info->infoAppend(toCp1252(lines.join(QStringLiteral("\r\n"))) + "\r\n");
 }
 
 void IndexCommand::directoryEntered(const QString& path, int, int, int)

@@ -32,6 +32,7 @@ class BusyGuard;
 class DirListBox;
 class DriveListBox;
 class FileListBox;
+class InfoPane;
 class MainCommands;
 class QAction;
 class QLabel;
@@ -60,6 +61,9 @@ public:
         BusyGuard& busy;
         MainCommands& commands;
         QWidget& mainWindow;
+        // The information pane: after a run it says where the main index
+        // is and how many problems were logged (none given: it says nothing).
+        InfoPane* info = nullptr;
     };
 
     IndexCommand(const Controls& controls, const Parts& parts, QObject* parent = nullptr);
@@ -71,6 +75,8 @@ public:
 
 private:
     void indexCreate();
+    // The pane's report of a finished run.
+    void resultShow(const midiindex::IndexResult& result);
     // IndexObserver: the directory being indexed, shown in indexDirList.
     void directoryEntered(const QString& path, int level, int files, int subDirectories) override;
     void fileIndexed(int64_t filesDone) override;

@@ -26,6 +26,8 @@ void MidiTextCommand::menConvertMidiToText_Click()
         return;
     // After a directory change the last selection is gone from the list.
     const QString path = m_p.files.fileListIndex() >= 0 ? m_p.selection.selectedPath() : QString();
+    if (!path.isEmpty() && severalFiles && severalFiles())
+        return;
     const QString caption = m_c.lblFile->text();
 
     miditext::MidiTextResult result;

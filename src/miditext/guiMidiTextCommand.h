@@ -12,6 +12,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class BusyGuard;
 class CaptionLabel;
 class FileListView;
@@ -42,6 +44,10 @@ public:
 
     // The menu item's handler.
     void menConvertMidiToText_Click();
+
+    // With several files selected each gets its listing as one job: this
+    // runs it and returns true (false: one file, as always).
+    std::function<bool()> severalFiles;
 
 private:
     Controls m_c;

@@ -367,6 +367,19 @@ void PlayerPanel::playableShow()
 
 // ---- For the selection summary -----------------------------------------------
 
+void PlayerPanel::playKey(bool space)
+{
+    const player::SequencerDevice& dev = player::device();
+    const bool holdsSong = dev.isPlaying() || dev.isPaused();
+    if (space && holdsSong && !dev.fileName().isEmpty()) {
+        if (m_c.cmdPause->isEnabled())
+            m_c.cmdPause->click();
+        return;
+    }
+    if (m_c.cmdPlay->isEnabled())
+        m_c.cmdPlay->click();
+}
+
 PlayerState PlayerPanel::playerState() const
 {
     if (autoPlay())

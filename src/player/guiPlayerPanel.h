@@ -109,6 +109,9 @@ public:
     void releaseTempCopy();
     // Play is on unless the player cannot play (the other buttons stay on).
     void playableShow();
+    // The file list's keys: Enter plays the selected file (Play); Space
+    // plays it too, or pauses (and resumes) a song that plays (Pause).
+    void playKey(bool space);
 
     // ---- What the selection summary asks of the player (SongPlayer) --------
     // Playing while a song plays (also one resumed with Pause), Idle when

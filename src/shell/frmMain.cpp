@@ -1,5 +1,6 @@
 #include "shell/frmMain.h"
 
+#include "common/codePage.h"
 #include "common/fileSystem.h"
 #include "common/fsPath.h"
 #include "files/guiFileCommands.h"
@@ -18,6 +19,7 @@
 #include "smf/guiTextDecoding.h"
 #include "viewer/guiViewCommands.h"
 #include "widgets/guiBrowser.h"
+#include "widgets/guiBrowserWatch.h"
 #include "widgets/guiElidedLabel.h"
 #include "widgets/guiJobProgress.h"
 #include "widgets/guiTwips.h"
@@ -301,7 +303,25 @@ void FrmMain::countsShow(const DirListBox* dirs)
 
 void FrmMain::File1_Click()
 {
+    // A file deleted outside before the watcher said so: the list drops
+    // it and says so, instead of reading a file that is not there.
+    const QString name = m_c.File1->fileName();
+    if (!name.isEmpty() && !fsys::fileInfo(fsys::joinPath(m_c.File1->path(), name)).exists) {
+        m_watch->syncFolder(m_c.File1->path());
+        return;
+    }
     m_summary->File1_Click();
+}
+
+void FrmMain::selectedFileVanished()
+{
+    infoClear();
+    infoAppend(toCp1252(tr("The file no longer exists")) + "\r\n");
+    fileCommandsEnable(false);
+    convertCommandsOff();
+    m_selection.select(QString());
+    if (!m_c.Dir1->isHidden())
+        countsShow(m_c.Dir1);
 }
 
 // ---- SelectionHost -----------------------------------------------------------------
@@ -370,6 +390,9 @@ int FrmMain::fileListRow(const QString& fileName) const
 void FrmMain::fileListRefresh()
 {
     m_c.File1->refresh();
+    // The count always matches what is listed (a conversion adds a file).
+    if (!m_c.Dir1->isHidden())
+        countsShow(m_c.Dir1);
 }
 
 // ---- FolderListView --------------------------------------------------------------

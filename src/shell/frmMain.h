@@ -55,6 +55,9 @@ class FrmDirNew;
 class FrmKaraoke;
 class FrmTxtView;
 class IndexCommand;
+class BatchCommands;
+class BrowserKeys;
+class BrowserWatch;
 class InfoArea;
 class InfoPaneText;
 class JobProgress;
@@ -173,6 +176,8 @@ protected:
 private:
     // The catalogue's search panel and commands (catalog/guiCatalogCommands.h).
     void catalogCommandsBuild();
+    // The commands on several files, the watcher of the lists and the keys.
+    void severalFilesBuild();
     // SelectionHost
     bool indexRunning() const override;
     void fileCountShow(bool loading) override;
@@ -182,6 +187,9 @@ private:
     void buildAreas();
     void wireShellHandlers();
     void layoutControls();
+    // A selected file that is gone: the pane says so and the summary is
+    // cleared (the watcher already dropped its row).
+    void selectedFileVanished();
     void countsShow(const DirListBox* dirs);
     // Switches the commands as m_state says (shell/mainState.h): those whose
     // decision changed, and the controls the areas share when a job starts
@@ -223,6 +231,9 @@ private:
     MidiTextCommand* m_midiText = nullptr;
     IndexCommand* m_indexCommand = nullptr;
     CatalogCommands* m_catalogCommands = nullptr;
+    BatchCommands* m_batch = nullptr;      // the commands on several selected files
+    BrowserWatch* m_watch = nullptr;       // the lists follow outside changes
+    BrowserKeys* m_browserKeys = nullptr;  // F5, Alt+Up and Backspace
 
     bool m_layingOut = false;
     bool m_showing = false;                // the settings are being shown in the controls

@@ -5,6 +5,7 @@
 #include "catalog/guiCatalogCommands.h"
 #include "common/fsPath.h"
 #include "convert/guiConvertCommands.h"
+#include "files/guiBatchCommands.h"
 #include "files/guiFileCommands.h"
 #include "files/guiPopupMenu.h"
 #include "index/guiIndexCommand.h"
@@ -17,7 +18,9 @@
 #include "smf/guiInfoPaneText.h"
 #include "smf/guiTextDecoding.h"
 #include "viewer/guiViewCommands.h"
+#include "shell/guiBrowserKeys.h"
 #include "widgets/guiBrowser.h"
+#include "widgets/guiBrowserWatch.h"
 #include "widgets/guiElidedLabel.h"
 #include "widgets/guiJobProgress.h"
 
@@ -73,8 +76,9 @@ void FrmMain::buildAreas()
          m_c.cmdIndexCancel, m_c.playerPoll, m_c.Timer2,
          {m_c.lblFileSize, m_c.lblFileDate, m_c.lblMidiTime, m_c.lblMidiFormat, m_c.lblTracks, m_c.lblTimeFormat,
           m_c.lblResolution}},
-        {m_settings, *this, *this, *this}, this);
+        {m_settings, *this, *this, *this, this}, this);
     catalogCommandsBuild();
+    severalFilesBuild();
 
     // The pop-up menu is built last: it copies the captions of the menu
     // items as they are now.
@@ -140,6 +144,41 @@ void FrmMain::wireShellHandlers()
         sound->raise();
         sound->activateWindow();
     });
+}
+
+void FrmMain::severalFilesBuild()
+{
+    // Several selected files: copy, move, delete and the conversions as one job.
+    m_batch = new BatchCommands({m_settings, *m_c.File1, *this, *this, *this, *this, *this,
+                                 [this](const QString& path) { m_fileCommands->playerLetGo(path); },
+                                 m_c.cmdIndexCancel},
+                                this);
+    m_batch->setObjectName(QStringLiteral("batchCommands"));
+    m_fileCommands->setBatch(m_batch);
+    m_convertCommands->severalFiles = [this](const QString& code) { return m_batch->convertSelected(code); };
+    m_midiText->severalFiles = [this] { return m_batch->midiTextSelected(); };
+    connect(m_batch, &BatchCommands::jobDone, this, [this] {
+        // The pane keeps the job's summary: only the labels and commands follow.
+        if (m_c.File1->listIndex() >= 0)
+            return;
+        fileCommandsEnable(false);
+        convertCommandsOff();
+        m_selection.select(QString());
+    });
+
+    // The lists follow changes made outside the program.
+    m_watch = new BrowserWatch(m_c.Drive1, m_c.Dir1, m_c.File1, this);
+    m_watch->setObjectName(QStringLiteral("browserWatch"));
+    m_watch->paused = [this] { return isBusy(); };
+    connect(m_watch, &BrowserWatch::folderSynced, this, [this] {
+        if (!m_c.Dir1->isHidden())
+            countsShow(m_c.Dir1);
+    });
+    connect(m_watch, &BrowserWatch::selectedFileVanished, this, &FrmMain::selectedFileVanished);
+
+    // The keys of the browser and the player.
+    m_browserKeys = new BrowserKeys(*m_c.menView, *this, *this, this);
+    connect(m_c.File1, &FileListBox::playKey, m_player, &PlayerPanel::playKey);
 }
 
 void FrmMain::catalogCommandsBuild()

@@ -166,7 +166,7 @@ void MainControls::buildMenus(QMainWindow& window)
     menSep3 = separator(menOptions, "menSep3");
     menProgramPreferences = item(menOptions, "menProgramPreferences", FrmPreferences::menuCaption());
     menSound = item(menOptions, "menSound", FrmSound::menuCaption());
-    menCodePage = named(menOptions->addMenu(tr("Text &code page")), "menCodePage");
+    menCodePage = named(menOptions->addMenu(tr("&Text code page")), "menCodePage");
 
     menAbout = topMenu("menAbout", tr("&Help"));
     menAboutHelp = item(menAbout, "menAboutHelp", tr("&How to use Corvatune?"));
@@ -364,6 +364,7 @@ void MainControls::layOut(const mainlayout::Result& r)
     place(File1, r.file1);
     place(indexDirList, r.indexDirList);
     place(Dir1, r.dir1);
+    place(Drive1, r.drive1);
     place(playerBox, r.playerBox);
     QLabel* summary[] = {lblMidiFormat, lblTracks, lblTimeFormat, lblResolution};
     for (size_t i = 0; i < 4; ++i)

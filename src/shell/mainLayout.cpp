@@ -11,6 +11,8 @@ constexpr double kLabelStep = 195;      // summary labels' spacing
 constexpr double kLabelsHeight = 4 * kLabelStep;
 constexpr double kCountsGap = 30;
 constexpr double kFileListGap = 240;    // from the file list's bottom to the split, without its buttons
+constexpr double kDirShare = 3;         // the directory list's share of a wide window's browser: a third
+constexpr double kFileButtonMaxWidth = 1500;   // a file button wider than this only looks lost
 
 double splitScale(double statusBarTop)
 {
@@ -83,12 +85,19 @@ Result compute(const Input& in)
 
     // Above the split.
     r.summaryPanel = {r.slider.left - d.summaryPanelWidth, d.summaryPanelTop, d.summaryPanelWidth, y - 15};
+    // The directory list takes a third of the width left of the summary
+    // panel once the window is wider than designed (a maximised window),
+    // never less than designed; the file list has the rest.
+    const double dirWidth = std::max(d.dir1.width, std::floor((r.summaryPanel.left - d.dir1.left) / kDirShare / 15) * 15);
+    const double dirGrowth = dirWidth - d.dir1.width;
+    const double file1Left = d.file1Left + dirGrowth;
     // The file list leaves room under it for its row of buttons.
     const double buttonsExtra = std::max(0.0, d.cmdFileHeight - 195);
-    r.file1 = {d.file1Left, d.file1Top, std::max(0.0, r.summaryPanel.left - d.file1Left - 40),
+    r.file1 = {file1Left, d.file1Top, std::max(0.0, r.summaryPanel.left - file1Left - 40),
                std::max(0.0, y - kFileListGap - buttonsExtra)};
-    r.indexDirList = {d.indexDirList.left, d.indexDirList.top, d.indexDirList.width, std::max(0.0, y - 1050)};
-    r.dir1 = {d.dir1.left, d.dir1.top, d.dir1.width, y - 345};
+    r.indexDirList = {d.indexDirList.left, d.indexDirList.top, d.indexDirList.width + dirGrowth, std::max(0.0, y - 1050)};
+    r.dir1 = {d.dir1.left, d.dir1.top, dirWidth, y - 345};
+    r.drive1 = {d.drive1.left, d.drive1.top, d.drive1.width + dirGrowth, d.drive1.height};
     // The player panel is centred in the summary panel, but moves up when
     // that would leave no room for the summary labels under it.
     const double centred = (r.summaryPanel.height - d.playerBoxHeight) / 2;
@@ -124,9 +133,11 @@ Result compute(const Input& in)
 
     // The four file buttons in one row under the file list, between the
     // directory list's right edge and the summary panel.
-    const double rowLeft = d.dir1.right();
+    // They share the row up to a sensible width each, left-aligned on a wide window.
+    const double rowLeft = r.dir1.right();
     const double buttonTop = r.file1.bottom() + 30;
-    const double buttonWidth = std::max(0.0, std::floor((r.summaryPanel.left - rowLeft) / 4 / 15) * 15);
+    const double buttonWidth =
+        std::clamp(std::floor((r.summaryPanel.left - rowLeft) / 4 / 15) * 15, 0.0, kFileButtonMaxWidth);
     for (int i = 0; i < 4; ++i)
         r.cmdFile[size_t(i)] = {rowLeft + i * buttonWidth, buttonTop, buttonWidth, d.cmdFileHeight};
     r.cmdIndexCancel = {rowLeft, buttonTop, 4 * buttonWidth, d.cmdFileHeight};

@@ -76,6 +76,7 @@ struct Result {
     double splitY = 0;         // the split line (top of lblFile)
 
     Rect slider, summaryPanel, file1, lblFile, progress1, dir1, indexDirList, playerBox;
+    Rect drive1;   // as wide as the directory list
     std::array<Rect, 4> summaryLabels{};   // lblMidiFormat, lblTracks, lblTimeFormat, lblResolution (in Picture1)
     Rect infoButtons, infoPane;
     std::array<Rect, 4> cmdFile{};

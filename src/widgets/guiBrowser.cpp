@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QStyle>
@@ -284,8 +285,39 @@ FileListBox::FileListBox(QWidget* parent)
     // selection is settled in both cases, so the selection drives clicked().
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
         if (!m_filling && listIndex() >= 0)
-            emit clicked();
+            focusedFileReport();
     });
+    // Several files may be selected (Shift, Ctrl, Ctrl+A); the summary
+    // follows the one with the focus. Shift+arrow selects before it moves
+    // the focus, so the move of the focus onto a selected file counts too,
+    // unless the selection already reported that file.
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (m_filling || row < 0 || !item(row)->isSelected())
+            return;
+        if (item(row)->data(kNameRole).toString() != m_reported)
+            focusedFileReport();
+    });
+}
+
+void FileListBox::keyPressEvent(QKeyEvent* e)
+{
+    const bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space)) {
+        e->accept();
+        if (listIndex() >= 0)
+            emit playKey(e->key() == Qt::Key_Space);
+        return;
+    }
+    // Everything else as a list takes it: arrows, Shift and Ctrl to select
+    // several, Ctrl+A, and letters typed to find a name.
+    BrowserList::keyPressEvent(e);
+}
+
+void FileListBox::focusedFileReport()
+{
+    m_reported = fileName();
+    emit clicked();
 }
 
 void FileListBox::setPattern(const QString& pattern)
@@ -311,16 +343,34 @@ void FileListBox::refresh()
         }
 }
 
+QListWidgetItem* FileListBox::focusedItem() const
+{
+    QListWidgetItem* focused = currentItem();
+    if (focused && focused->isSelected())
+        return focused;
+    const QList<QListWidgetItem*> chosen = selectedItems();
+    return chosen.isEmpty() ? nullptr : chosen.first();
+}
+
 QString FileListBox::fileName() const
 {
-    const QList<QListWidgetItem*> chosen = selectedItems();
-    return chosen.isEmpty() ? QString() : chosen.first()->data(kNameRole).toString();
+    const QListWidgetItem* focused = focusedItem();
+    return focused ? focused->data(kNameRole).toString() : QString();
 }
 
 int FileListBox::listIndex() const
 {
-    const QList<QListWidgetItem*> chosen = selectedItems();
-    return chosen.isEmpty() ? -1 : row(chosen.first());
+    const QListWidgetItem* focused = focusedItem();
+    return focused ? row(focused) : -1;
+}
+
+QStringList FileListBox::selectedNames() const
+{
+    QStringList names;
+    for (int i = 0; i < count(); ++i)
+        if (item(i)->isSelected())
+            names << item(i)->data(kNameRole).toString();
+    return names;
 }
 
 int FileListBox::rowOf(const QString& name) const
@@ -340,27 +390,66 @@ void FileListBox::setListIndex(int newRow)
         m_filling = false;
         return;
     }
-    if (newRow == listIndex())
-        emit clicked();
+    if (newRow == listIndex() && selectedItems().size() == 1)
+        focusedFileReport();
     else
-        setCurrentRow(newRow);
+        setCurrentRow(newRow, QItemSelectionModel::ClearAndSelect);
+}
+
+QStringList FileListBox::syncWithFolder()
+{
+    const QStringList wanted = wantedNames();
+    const QSet<QString> wantedSet(wanted.begin(), wanted.end());
+    QStringList vanished;
+    m_filling = true;
+    // Drop the rows whose file is gone, from the end so rows keep their numbers.
+    for (int row = count() - 1; row >= 0; --row) {
+        QListWidgetItem* it = item(row);
+        const QString name = it->data(kNameRole).toString();
+        if (wantedSet.contains(name))
+            continue;
+        if (it->isSelected())
+            vanished.prepend(name);
+        delete takeItem(row);
+    }
+    // Both lists are now in the same order; insert what the list lacks.
+    int row = 0;
+    for (const QString& name : wanted) {
+        if (row < count() && item(row)->data(kNameRole).toString() == name) {
+            ++row;
+            continue;
+        }
+        auto* it = new QListWidgetItem(fsys::displayPath(name));
+        it->setData(kNameRole, name);
+        insertItem(row++, it);
+    }
+    m_filling = false;
+    return vanished;
+}
+
+QStringList FileListBox::wantedNames() const
+{
+    QStringList wanted;
+    if (path().isEmpty())
+        return wanted;
+    const QStringList filters = m_pattern.split(';', Qt::SkipEmptyParts);
+    for (const QString& name : entryNames(path(), false)) {
+        const bool match = std::any_of(filters.begin(), filters.end(), [&](const QString& f) {
+            return wildcardMatch(name, f.trimmed());
+        });
+        if (match)
+            wanted << name;
+    }
+    return wanted;
 }
 
 void FileListBox::fill()
 {
     m_filling = true;
     clear();
-    if (!path().isEmpty()) {
-        const QStringList filters = m_pattern.split(';', Qt::SkipEmptyParts);
-        for (const QString& name : entryNames(path(), false)) {
-            const bool wanted = std::any_of(filters.begin(), filters.end(), [&](const QString& f) {
-                return wildcardMatch(name, f.trimmed());
-            });
-            if (!wanted)
-                continue;
-            auto* row = new QListWidgetItem(fsys::displayPath(name), this);
-            row->setData(kNameRole, name);
-        }
+    for (const QString& name : wantedNames()) {
+        auto* row = new QListWidgetItem(fsys::displayPath(name), this);
+        row->setData(kNameRole, name);
     }
     setCurrentRow(-1);
     m_filling = false;

@@ -119,27 +119,49 @@ public:
     // Re-reads the directory; the selected file stays selected when it is
     // still there (no clicked() is sent for that).
     void refresh();
+    // Brings the list up to date with the directory without rebuilding it:
+    // rows of files that are gone are dropped, new files are put in their
+    // sorted places, every other row (and its selection) stays as it was,
+    // and no clicked() is sent. Returns the names of the selected files
+    // that are gone.
+    QStringList syncWithFolder();
     int entryCount() const { return count(); }
     // Name of the selected file (escaped, as the file system spells it; the
-    // row shows it decoded), empty when none is selected.
+    // row shows it decoded), empty when none is selected. Of several
+    // selected files, the one with the focus (or else the first).
     QString fileName() const;
-    // Row of the selected file, -1 when none is selected.
+    // Row of that file, -1 when none is selected.
     int listIndex() const;
+    // Names of every selected file, in list order.
+    QStringList selectedNames() const;
     // Row of the file named `name` (escaped, as fileName()); -1 when absent.
     int rowOf(const QString& name) const;
-    // Selects a row (-1: none); sends clicked() when a file gets selected.
+    // Selects a row alone (-1: none); sends clicked() when a file gets selected.
     void setListIndex(int row);
 
 signals:
-    // The selection moved to a file, by mouse, keyboard or setListIndex().
+    // The selection moved to a file, by mouse, keyboard or setListIndex();
+    // with several selected, the focus moved to another selected file.
     void clicked();
+    // Enter (space == false) or Space (true) pressed on the list: play the
+    // file with the focus; Space again pauses.
+    void playKey(bool space);
 
 protected:
     void fill() override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // The names the list should show: the directory's files that match the
+    // pattern, in the list's order.
+    QStringList wantedNames() const;
+    // The selected row with the focus, or else the first selected row.
+    QListWidgetItem* focusedItem() const;
+    void focusedFileReport();
+
     QString m_pattern = QStringLiteral("*.*");
     bool m_filling = false;
+    QString m_reported;   // the file the last clicked() was for
 };
 
 // The file caption: repaints itself as soon as its text changes, so

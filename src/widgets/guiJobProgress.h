@@ -26,7 +26,9 @@ class JobProgress final : public Progress {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr auto kShowInterval = std::chrono::milliseconds(200);
-    static constexpr auto kEventsInterval = std::chrono::milliseconds(50);
+    // Events are served at least 25 times a second while a job yields often
+    // enough: the window stays responsive (20 a second is the goal).
+    static constexpr auto kEventsInterval = std::chrono::milliseconds(40);
 
     // `jobRunning` tells whether a job runs now (reports are throttled then).
     JobProgress(CaptionLabel* caption, QProgressBar* bar, StatusBarText* status, std::function<bool()> jobRunning);

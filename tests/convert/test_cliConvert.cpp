@@ -98,6 +98,35 @@ TEST(CliConvert, Split)
     EXPECT_EQ(cli({QStringLiteral("split"), songs.filePath(QStringLiteral("none.mid"))}).exitCode, 1);
 }
 
+// Several files in one run: each is worked on in turn, one that fails
+// stops none of the others, and a last line on standard error sums it up.
+TEST(CliConvert, SplitAndConvertTakeSeveralFiles)
+{
+    TempHome home;
+    QTemporaryDir songs;
+    const QString a = songs.filePath(QStringLiteral("A.mid"));
+    const QString b = songs.filePath(QStringLiteral("B.mid"));
+    const QString missing = songs.filePath(QStringLiteral("none.mid"));
+    ASSERT_TRUE(writeFile(a, threeTracks()));
+    ASSERT_TRUE(writeFile(b, threeTracks()));
+    ASSERT_TRUE(writeFile(home.file(QStringLiteral("Corvatune.ini")), "[Tools]\r\n TrackExpand = Part\r\n Type0Expand = zero\r\n"));
+    const std::string folder = songs.path().toStdString();
+
+    CliRun r = cli({QStringLiteral("split"), a, missing, b});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, folder + "/A-Part1-Bass.mid\n" + folder + "/A-Part2.mid\n" + folder + "/B-Part1-Bass.mid\n"
+                         + folder + "/B-Part2.mid\n");
+    EXPECT_EQ(r.err, "corvatune-cli: " + missing.toStdString() + ": no such file\n"
+                         + "corvatune-cli: split 2 of 3 files; 1 failed.\n");
+
+    r = cli({QStringLiteral("convert"), QStringLiteral("type"), QStringLiteral("--"), a, b});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, a.toStdString() + "\r\nConverted from File Type 1 >> File Type 0\r\n\r\nNew File:\r\n" + folder
+                         + "/A-zero.mid\r\n" + b.toStdString()
+                         + "\r\nConverted from File Type 1 >> File Type 0\r\n\r\nNew File:\r\n" + folder + "/B-zero.mid\r\n");
+    EXPECT_EQ(r.err, "corvatune-cli: converted 2 of 2 files; 0 failed.\n");
+}
+
 TEST(CliConvert, ConvertWithTheToolSettings)
 {
     TempHome home;   // the tools are found beside the batch tool

@@ -197,7 +197,9 @@ TEST_F(GuiConvert, SeparateTracksWritesOneFilePerTrack)
     // Each: a header for two tracks, the tempo track and its own track as they were, CR LF.
     EXPECT_EQ(readFile(p.song(QStringLiteral("Song-Trk1-Bass.mid"))), smfHeader(1, 2, 0, 96) + kConductor + kBass + "\r\n");
     EXPECT_EQ(readFile(p.song(QStringLiteral("Song-Trk2.mid"))), smfHeader(1, 2, 0, 96) + kConductor + kOther + "\r\n");
-    EXPECT_EQ(pane(), "");
+    // The pane lists the files written.
+    EXPECT_EQ(pane(), "2 track files written:\r\n" + p.song(QStringLiteral("Song-Trk1-Bass.mid")).toStdString() + "\r\n"
+                          + p.song(QStringLiteral("Song-Trk2.mid")).toStdString() + "\r\n");
     EXPECT_FALSE(lblFileBusyLook());
 }
 

@@ -75,9 +75,9 @@ TEST_F(GuiPopup, FileListShowsTheFileTrackAndPlugInGroupsOnlyWithASelection)
                            "menPop1_4 &Delete",
                            "menPop1_10 -",
                            "menPop1_11 &Separate tracks to MIDI files",
-                           "menPop1_12 MIDI to Text &conversion",
+                           "menPop1_12 M&IDI to Text conversion",   // C and R are Copy's and Rename's here
                            "menPop1_40 -",
-                           "menPop1_41 KV PlugIn - &Repair file",
+                           "menPop1_41 &KV PlugIn - Repair file",
                            "menPop1_42 KV PlugIn - &File type conversion",
                            "menPop1_43 KV PlugIn - &Trim silence at start and end of song",
                        }));
@@ -90,7 +90,7 @@ TEST_F(GuiPopup, FileListShowsTheFileTrackAndPlugInGroupsOnlyWithASelection)
     rightClickFile();
     EXPECT_EQ(shown().filter(QStringLiteral("(off)")),
               (QStringList{"menPop1_11 &Separate tracks to MIDI files (off)",
-                           "menPop1_12 MIDI to Text &conversion (off)",
+                           "menPop1_12 M&IDI to Text conversion (off)",
                            "menPop1_42 KV PlugIn - &File type conversion (off)",
                            "menPop1_43 KV PlugIn - &Trim silence at start and end of song (off)"}));
     ASSERT_TRUE(p.select(QStringLiteral("Song.mid")));

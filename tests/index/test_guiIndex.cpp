@@ -92,6 +92,9 @@ TEST_F(GuiIndex, MenuIndexesTheTreeAsTheBatchToolDoes)
         << index;
 
     EXPECT_TRUE(lblFile().startsWith(QStringLiteral("Indexing completed"))) << lblFile().toStdString();
+    // The pane says where the index is and how many problems were logged.
+    EXPECT_EQ(p.main()->infoBytes(), "Main index: " + mainIndex().toStdString()
+                                         + "\r\nNo problems logged.\r\nOpen the index with View > Main index file.\r\n");
     expectWindowAtRest();
     EXPECT_EQ(control<QLabel>("lblFileCount")->text(), QStringLiteral("2 files in directory"));
     EXPECT_EQ(control<QLabel>("lblDirCount")->text(), QStringLiteral("2 sub-directories"));
@@ -156,7 +159,10 @@ TEST_F(GuiIndex, TheWindowShowsTheBuildAndCancelStopsIt)
     EXPECT_TRUE(index.ends_with("}\r\n")) << index;   // the last directory has no summary, no grand total
     EXPECT_EQ(index.find(" MIDIs,"), std::string::npos) << index;
     expectWindowAtRest();
-    EXPECT_EQ(p.main()->infoBytes(), "");   // no scan ran
+    // No scan ran: the pane only says where the index is.
+    EXPECT_EQ(p.main()->infoBytes(), "Main index: " + mainIndex().toStdString()
+                                         + "\r\nThe run was cancelled: the index ends where it stopped.\r\nNo problems "
+                                           "logged.\r\nOpen the index with View > Main index file.\r\n");
 }
 
 TEST_F(GuiIndex, ABuildThatCannotStartSaysWhy)

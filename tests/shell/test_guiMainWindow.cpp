@@ -511,3 +511,32 @@ TEST_F(MainWindow, ProgressShowsInTheWindowAndTakesTheCancel)
     EXPECT_FALSE(p.cancelled());
     w->controlsOn();
 }
+
+TEST(MainLayout, AWideWindowGrowsTheDirectoryListAndKeepsTheFileButtonsSensible)
+{
+    // As designed, and maximised on a wide screen (1920 pixels at 15 twips each).
+    for (const double width : {9600.0, 28800.0}) {
+        SCOPED_TRACE(width);
+        mainlayout::Input in = layoutInput(9000, 1000);
+        in.windowWidth = in.clientWidth = width;
+        const mainlayout::Result r = mainlayout::compute(in);
+        const mainlayout::Design d;
+        if (width == 9600.0) {
+            EXPECT_EQ(r.dir1.width, d.dir1.width);
+            EXPECT_EQ(r.file1.left, d.file1Left);
+        } else {
+            EXPECT_GT(r.dir1.width, 2.5 * d.dir1.width);
+            EXPECT_GT(r.file1.width, r.dir1.width);
+        }
+        EXPECT_EQ(r.drive1.width, r.dir1.width);
+        EXPECT_EQ(r.indexDirList.width, r.dir1.width);
+        EXPECT_EQ(r.file1.left, r.dir1.right() + 30);
+        EXPECT_LE(r.file1.right(), r.summaryPanel.left);
+        for (const auto& b : r.cmdFile) {
+            EXPECT_GE(b.width, 900);
+            EXPECT_LE(b.width, 1500);
+            EXPECT_GE(b.left, r.dir1.right());
+            EXPECT_LE(b.right(), r.summaryPanel.left);
+        }
+    }
+}

@@ -51,7 +51,7 @@ TEST(GuiCodePage, TheChoiceChangesWhatThePaneAndTheAlertShowNotTheBytes)
     auto* pane = child<QPlainTextEdit>(w, "Text1");
     auto* alert = child<QLabel>(w, "lblCopyright");
     QMenu* menu = child<QMenu>(w, "menCodePage");
-    EXPECT_EQ(menu->title(), QStringLiteral("Text &code page"));
+    EXPECT_EQ(menu->title(), QStringLiteral("&Text code page"));
     EXPECT_EQ(menu->actions().size(), qsizetype(textcodec::allCodePages().size()) + 2);   // Automatic, a line, the pages
     EXPECT_TRUE(pageItem(w, textcodec::CodePage::Western)->isChecked());   // the default
     EXPECT_FALSE(child<QAction>(w, "menCodePageAuto")->isChecked());

@@ -172,7 +172,9 @@ TEST(RtfReader, ShippedDocumentsReadCompletely)
     ASSERT_GE(karaoke, 0);
     EXPECT_FALSE(text.mid(karaoke, 80).contains(QLatin1String("no function"))) << text.mid(karaoke, 80).toStdString();
     for (const char* topic : {"The karaoke window", "Text code pages", "Text code page", "Automatic", "Key", "Tempo",
-                              "Lock", "The batch tool", "corvatune-cli", "fanfare-Tp0.midi", "CVT Options.ini"})
+                              "Lock", "The batch tool", "corvatune-cli", "fanfare-Tp0.midi", "CVT Options.ini",
+                              "Several files at once", "Ctrl+A", "Enter", "Space", "Del", "F2", "F5", "Ctrl+C",
+                              "Ctrl+M", "Ctrl+F", "Alt+Up, Backspace", "The file no longer exists"})
         EXPECT_TRUE(text.contains(QLatin1String(topic))) << topic;
     for (const char* leaked : {"\\par", "\\f0", "rtf1", "fonttbl", "Courier New;", "{", "}"})
         EXPECT_FALSE(text.contains(QLatin1String(leaked))) << leaked;
