@@ -77,6 +77,7 @@ void BrowserWatch::flush()
 {
     if (paused && paused()) {
         m_settle.start();
+        emit changesHeld();
         return;
     }
     const QSet<QString> pending = std::exchange(m_pending, {});

@@ -44,6 +44,8 @@ signals:
     void selectedFileVanished(const QString& name);
     // The mounted volumes changed; the drive list was re-read.
     void drivesChanged();
+    // Changes were seen while paused: they wait for the job to end.
+    void changesHeld();
 
 private:
     void follow();

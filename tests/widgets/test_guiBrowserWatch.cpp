@@ -130,10 +130,12 @@ TEST(BrowserWatch, WaitsWhileAJobRuns)
     bool busy = true;
     watch.paused = [&] { return busy; };
     QSignalSpy synced(&watch, &BrowserWatch::folderSynced);
+    QSignalSpy held(&watch, &BrowserWatch::changesHeld);
     files.setListIndex(0);
     ASSERT_EQ(std::remove(fsys::toNativePath(fsys::joinPath(tmp.path(), QStringLiteral("A.mid"))).c_str()), 0);
-    // Several settle periods pass: nothing changes under the job.
-    QTest::qWait(400);
+    // The change is seen and held back twice over: nothing changes under the job.
+    QTest::qWaitFor([&] { return held.count() >= 2 || synced.count() > 0; }, 10000);
+    EXPECT_GE(held.count(), 2);
     EXPECT_EQ(synced.count(), 0);
     EXPECT_EQ(files.count(), 1);
     busy = false;
