@@ -6,6 +6,8 @@
 // reader steps over them.
 #pragma once
 
+#include "smf/smfReader.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
@@ -14,20 +16,7 @@ namespace catalog {
 
 namespace trackscan {
 
-// A variable-length quantity, exact below `cap`, held at `cap` above (the
-// caller takes any value there as out of range).
-inline uint64_t cappedVlq(const uint8_t*& p, const uint8_t* end, uint64_t cap)
-{
-    uint64_t v = 0;
-    while (p < end) {
-        const uint8_t b = *p++;
-        if (v < cap)
-            v = v << 7 | (b & 0x7F);
-        if (b < 0x80)
-            break;
-    }
-    return v < cap ? v : cap;
-}
+using smf::cappedVlq;
 
 // Data bytes after a channel status; none for F1h..FEh and for status 0
 // (data with no status ever seen, which the next delta time consumes).

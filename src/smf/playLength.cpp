@@ -1,6 +1,7 @@
 #include "smf/playLength.h"
 
 #include "smf/channelRun.h"
+#include "smf/smfReader.h"
 
 #include <algorithm>
 #include <array>
@@ -196,23 +197,6 @@ TrackTiming timeTrackEvents(std::string_view data, uint8_t& runningStatus, bool 
     }
     t.endTick = tick;
     return t;
-}
-
-// A variable-length quantity as readVlq() reads it, held as an integer that
-// stops growing at `cap`: below the cap the value is exact, and a value at
-// the cap is as useless as any larger one (a tick out of range, or a length
-// longer than any track).
-inline uint64_t cappedVlq(const uint8_t*& p, const uint8_t* end, uint64_t cap)
-{
-    uint64_t v = 0;
-    while (p < end) {
-        const uint8_t b = *p++;
-        if (v < cap)
-            v = v << 7 | (b & 0x7F);
-        if (b < 0x80)
-            break;
-    }
-    return v < cap ? v : cap;
 }
 
 // Data bytes after a channel status (none for status 0, data with no status

@@ -169,6 +169,23 @@ uint16_t be16(std::string_view bytes);
 // overflows. Ends early (with what it has) when the data runs out.
 double readVlq(std::string_view data, size_t& pos);
 
+// A variable-length quantity as readVlq() reads it, held as an integer that
+// stops growing at `cap`: below the cap the value is exact, and a value at
+// the cap is as useless as any larger one (a tick out of range, or a length
+// longer than any track). For scanners that walk raw bytes.
+inline uint64_t cappedVlq(const uint8_t*& p, const uint8_t* end, uint64_t cap)
+{
+    uint64_t v = 0;
+    while (p < end) {
+        const uint8_t b = *p++;
+        if (v < cap)
+            v = v << 7 | (b & 0x7F);
+        if (b < 0x80)
+            break;
+    }
+    return v < cap ? v : cap;
+}
+
 // ---- Full event grammar ---------------------------------------------------
 struct Event {
     double delta = 0;            // ticks since the previous event of the track
