@@ -21,16 +21,6 @@ std::string song(std::string_view name, const std::string& extra = {}, int notes
     return smfHeader(0, 1, 0, 96) + smfTrack(t + endOfTrack(960));
 }
 
-QString put(const QString& dir, const QString& name, const std::string& content)
-{
-    if (!fsys::fileInfo(dir).exists) {
-        EXPECT_TRUE(QDir().mkpath(dir));
-    }
-    const QString path = fsys::joinPath(dir, name);
-    EXPECT_EQ(fsys::writeFileAtomic(path, content), QString());
-    return path;
-}
-
 std::string native(const QString& path)
 {
     return fsys::toNativePath(path);
@@ -42,10 +32,10 @@ TEST(CliCatalog, CatalogFindAndDupesPrintWhatTheyFound)
 {
     TempHome home;
     const QString tree = home.file(QStringLiteral("songs"));
-    const QString a = put(tree, QStringLiteral("a.mid"), song("Alpha Song"));
-    const QString b = put(tree, QStringLiteral("b.mid"), song("Alpha Song"));
-    const QString c = put(tree, QStringLiteral("c.mid"), song("Alpha Song", meta(0, 0x02, "(C) Someone")));
-    put(tree, QStringLiteral("d.mid"), song("Beta", {}, 2));
+    const QString a = putFile(tree, QStringLiteral("a.mid"), song("Alpha Song"));
+    const QString b = putFile(tree, QStringLiteral("b.mid"), song("Alpha Song"));
+    const QString c = putFile(tree, QStringLiteral("c.mid"), song("Alpha Song", meta(0, 0x02, "(C) Someone")));
+    putFile(tree, QStringLiteral("d.mid"), song("Beta", {}, 2));
 
     CliRun run = cli({QStringLiteral("catalog"), tree});
     EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -73,7 +63,7 @@ TEST(CliCatalog, AFolderThatCannotBeReadEndsWithStatusOne)
 {
     TempHome home;
     const QString tree = home.file(QStringLiteral("songs"));
-    put(tree, QStringLiteral("a.mid"), song("Alpha"));
+    putFile(tree, QStringLiteral("a.mid"), song("Alpha"));
     const CliRun run = cli({QStringLiteral("catalog"), tree, home.file(QStringLiteral("missing"))});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "1 added, 0 changed, 0 removed, 0 damaged\n");
@@ -87,7 +77,7 @@ TEST(CliCatalog, TwoProcessesWritingAtOnceLoseNothing)
     const int perTree = 60;
     for (const char* tree : {"one", "two", "both"})
         for (int i = 0; i < perTree; ++i)
-            put(home.file(QLatin1String(tree) + QStringLiteral("/d%1").arg(i % 6)), QStringLiteral("s%1.mid").arg(i),
+            putFile(home.file(QLatin1String(tree) + QStringLiteral("/d%1").arg(i % 6)), QStringLiteral("s%1.mid").arg(i),
                 song(std::string(tree) + " song " + std::to_string(i)));
     QProcess first, second;
     const QString program = QDir(binDir()).filePath(QStringLiteral("corvatune-cli"));

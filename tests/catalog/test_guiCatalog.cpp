@@ -34,16 +34,6 @@ std::string song(std::string_view name, const std::string& extra = {})
            smfTrack(extra + meta(0, 0x03, name) + vlq(0) + "\x90\x3C\x64" + vlq(480) + "\x80\x3C\x40" + endOfTrack());
 }
 
-QString put(const QString& dir, const QString& name, const std::string& content)
-{
-    if (!fsys::fileInfo(dir).exists) {
-        EXPECT_TRUE(QDir().mkpath(dir));
-    }
-    const QString path = fsys::joinPath(dir, name);
-    EXPECT_EQ(fsys::writeFileAtomic(path, content), QString());
-    return path;
-}
-
 void catalogue(const QString& tree)
 {
     catalog::CatalogDb db;
@@ -74,9 +64,9 @@ TEST(GuiCatalog, SearchResultOpensTheFileInTheBrowser)
     qputenv("CORVATUNE_AUDIO_DRIVER", "none");
     const QString songs = home.file(QStringLiteral("songs"));
     const QString deep = fsys::joinPath(songs, QStringLiteral("Oldies/Disc 2"));
-    put(songs, QStringLiteral("Other.mid"), song("Other"));
-    put(deep, QStringLiteral("b.mid"), song("Blue Moon"));
-    put(deep, QStringLiteral("c.mid"), song("Cherry"));
+    putFile(songs, QStringLiteral("Other.mid"), song("Other"));
+    putFile(deep, QStringLiteral("b.mid"), song("Blue Moon"));
+    putFile(deep, QStringLiteral("c.mid"), song("Cherry"));
     catalogue(songs);
 
     testProgramStart();
@@ -113,10 +103,10 @@ TEST(GuiCatalog, DuplicatesWindowKeepsTheChosenFileAndNeverTheLastCopyGoes)
 {
     TempHome home;
     const QString tree = home.file(QStringLiteral("songs"));
-    const QString a = put(tree, QStringLiteral("a.mid"), song("Same"));
-    const QString b = put(tree, QStringLiteral("b.mid"), song("Same"));
-    const QString c = put(tree, QStringLiteral("c.mid"), song("Same"));
-    const QString other = put(home.file(QStringLiteral("moved")), QStringLiteral("keep.txt"), "x");
+    const QString a = putFile(tree, QStringLiteral("a.mid"), song("Same"));
+    const QString b = putFile(tree, QStringLiteral("b.mid"), song("Same"));
+    const QString c = putFile(tree, QStringLiteral("c.mid"), song("Same"));
+    const QString other = putFile(home.file(QStringLiteral("moved")), QStringLiteral("keep.txt"), "x");
     catalogue(tree);
 
     QStringList asked;

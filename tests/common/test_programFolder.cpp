@@ -7,27 +7,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-
-// Restores an environment variable when the test ends.
-class EnvGuard {
-public:
-    explicit EnvGuard(const char* name) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {}
-    ~EnvGuard()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
-};
-
-} // namespace
-
 TEST(ProgramFolder, ChoiceFollowsOverrideWritabilityAndInstalledLayout)
 {
     QTemporaryDir root;
@@ -65,8 +44,9 @@ TEST(ProgramFolder, ChoiceFollowsOverrideWritabilityAndInstalledLayout)
 
 TEST(ProgramFolder, UnwritableExecutableFolderFallsBackToCreatedConfigFolder)
 {
-    EnvGuard home("CORVATUNE_HOME");
-    EnvGuard config("XDG_CONFIG_HOME");
+    // Both come back as they were when the test ends.
+    testsupport::ScopedEnv home("CORVATUNE_HOME");
+    testsupport::ScopedEnv config("XDG_CONFIG_HOME");
     QTemporaryDir cfg;
     ASSERT_TRUE(cfg.isValid());
     qunsetenv("CORVATUNE_HOME");

@@ -12,26 +12,10 @@
 #include <gtest/gtest.h>
 
 using batch::Outcome;
+using testsupport::putFile;
+using testsupport::folderNames;
 
 namespace {
-
-QString put(const QString& dir, const QString& name, std::string_view bytes)
-{
-    const QString path = fsys::joinPath(dir, name);
-    EXPECT_EQ(fsys::writeFileAtomic(path, bytes), QString());
-    return path;
-}
-
-QStringList names(const QString& dir)
-{
-    std::vector<fsys::DirEntry> entries;
-    fsys::listDirectory(dir, entries);
-    QStringList out;
-    for (const auto& e : entries)
-        out << e.name;
-    out.sort();
-    return out;
-}
 
 // Asks the job to stop once `after` files are finished, and records what
 // the job showed.
@@ -53,10 +37,10 @@ private:
 TEST(BatchJob, CopyReportsTheClashAndTheUnreadableFileAndLosesNothing)
 {
     QTemporaryDir dir;
-    const QString a = put(dir.path(), "A.mid", "song a");
-    const QString b = put(dir.path(), "B.mid", "song b");
-    put(dir.path(), "B-Copy.mid", "an older copy");   // in the way of B's copy
-    const QString c = put(dir.path(), "C.kar", "song c");
+    const QString a = putFile(dir.path(), "A.mid", "song a");
+    const QString b = putFile(dir.path(), "B.mid", "song b");
+    putFile(dir.path(), "B-Copy.mid", "an older copy");   // in the way of B's copy
+    const QString c = putFile(dir.path(), "C.kar", "song c");
     const QString unreadable = fsys::joinPath(dir.path(), "D.mid");
     ASSERT_TRUE(QDir().mkdir(unreadable));   // a name that reads as no file
 
@@ -75,7 +59,7 @@ TEST(BatchJob, CopyReportsTheClashAndTheUnreadableFileAndLosesNothing)
     EXPECT_EQ(fsys::readFile(fsys::joinPath(dir.path(), "B-Copy.mid")).bytes, "an older copy");
     EXPECT_EQ(fsys::readFile(b).bytes, "song b");
     EXPECT_EQ(fsys::readFile(fsys::joinPath(dir.path(), "C-Copy.kar")).bytes, "song c");
-    EXPECT_EQ(names(dir.path()),
+    EXPECT_EQ(folderNames(dir.path()),
               QStringList({"A-Copy.mid", "A.mid", "B-Copy.mid", "B.mid", "C-Copy.kar", "C.kar", "D.mid"}));
 
     // The bar counted the files and the caption named each one.
@@ -95,7 +79,7 @@ TEST(BatchJob, CancelInTheMiddleKeepsTheFilesDoneAndTouchesNoOther)
     QTemporaryDir from, to;
     QStringList sources;
     for (const char* name : {"1.mid", "2.mid", "3.mid", "4.mid", "5.mid"})
-        sources << put(from.path(), name, name);
+        sources << putFile(from.path(), name, name);
 
     StopAfter progress(2);
     const batch::Summary s = batch::runBatch(sources, files::moveEach(to.path()), progress);
@@ -103,8 +87,8 @@ TEST(BatchJob, CancelInTheMiddleKeepsTheFilesDoneAndTouchesNoOther)
     EXPECT_TRUE(s.cancelled);
     EXPECT_EQ(s.count(Outcome::Done), 2);
     EXPECT_EQ(s.count(Outcome::NotRun), 3);
-    EXPECT_EQ(names(to.path()), QStringList({"1.mid", "2.mid"}));
-    EXPECT_EQ(names(from.path()), QStringList({"3.mid", "4.mid", "5.mid"}));
+    EXPECT_EQ(folderNames(to.path()), QStringList({"1.mid", "2.mid"}));
+    EXPECT_EQ(folderNames(from.path()), QStringList({"3.mid", "4.mid", "5.mid"}));
     EXPECT_EQ(fsys::readFile(fsys::joinPath(to.path(), "2.mid")).bytes, "2.mid");
     EXPECT_TRUE(s.text("Move").endsWith("Cancelled: 3 files were not touched.")) << s.text("Move").toStdString();
 }
@@ -112,8 +96,8 @@ TEST(BatchJob, CancelInTheMiddleKeepsTheFilesDoneAndTouchesNoOther)
 TEST(BatchJob, MoveAndDeleteSkipOrFailWithoutLosingAFile)
 {
     QTemporaryDir from, to;
-    const QString kept = put(from.path(), "Same.mid", "mine");
-    put(to.path(), "Same.mid", "theirs");
+    const QString kept = putFile(from.path(), "Same.mid", "mine");
+    putFile(to.path(), "Same.mid", "theirs");
     const QString vanished = fsys::joinPath(from.path(), "Gone.mid");
 
     const batch::Summary moved = batch::runBatch({kept, vanished}, files::moveEach(to.path()), silentProgress());

@@ -16,31 +16,14 @@
 #include <initializer_list>
 
 using namespace files;
+using testsupport::putFile;
+using testsupport::folderNames;
 
 namespace {
-
-QString put(const QString& dir, const QString& name, std::string_view bytes)
-{
-    const QString path = fsys::joinPath(dir, name);
-    EXPECT_EQ(fsys::writeFileAtomic(path, bytes), QString());
-    return path;
-}
 
 std::string contents(const QString& path)
 {
     return fsys::readFile(path).bytes;
-}
-
-// The names in a folder, sorted: shows any temporary file left behind.
-QStringList names(const QString& dir)
-{
-    std::vector<fsys::DirEntry> entries;
-    fsys::listDirectory(dir, entries);
-    QStringList out;
-    for (const auto& e : entries)
-        out << e.name;
-    out.sort();
-    return out;
 }
 
 struct stat statOf(const QString& path)
@@ -126,7 +109,7 @@ TEST(FileCopy, AnExistingCopyIsReplacedOnlyWhenTheAnswerSaysSo)
         {QStringLiteral("fanfare.midi"), QStringLiteral("fanfare-Copy.midi")},
     };
     for (const auto& c : cases) {
-        const QString source = put(home.path(), c.name, "first");
+        const QString source = putFile(home.path(), c.name, "first");
         ::chmod(fsys::toNativePath(source).c_str(), 0444);
         FileResult r = fileCopy(source);
         ASSERT_TRUE(r.ok()) << r.message.toStdString();
@@ -135,7 +118,7 @@ TEST(FileCopy, AnExistingCopyIsReplacedOnlyWhenTheAnswerSaysSo)
         EXPECT_EQ(statOf(r.path).st_mode & 0777, 0444u) << "the copy stays read-only like its source";
         EXPECT_EQ(fsys::fileInfo(r.path).modified, fsys::fileInfo(source).modified) << "the copy keeps the date";
         ASSERT_EQ(fsys::removeFile(source), QString());
-        put(home.path(), c.name, "second, longer");
+        putFile(home.path(), c.name, "second, longer");
     }
 
     // The copy's name is taken now: nothing happens unasked; the answers.
@@ -169,13 +152,13 @@ TEST(FileCopy, AnExistingCopyIsReplacedOnlyWhenTheAnswerSaysSo)
     ASSERT_TRUE(r.ok()) << r.message.toStdString();
     EXPECT_EQ(r.path, copy);
     EXPECT_EQ(contents(copy), "second, longer");
-    EXPECT_EQ(names(home.path()).size(), 8) << names(home.path()).join(u' ').toStdString();
+    EXPECT_EQ(folderNames(home.path()).size(), 8) << folderNames(home.path()).join(u' ').toStdString();
 }
 
 TEST(FileCopy, FailedCopyLeavesNoHalfFile)
 {
     testsupport::TempHome home;
-    const QString source = put(home.path(), QStringLiteral("Song.mid"), bigSong());
+    const QString source = putFile(home.path(), QStringLiteral("Song.mid"), bigSong());
     const QString copy = home.file(QStringLiteral("Song-Copy.mid"));
 
     FileResult r;
@@ -185,24 +168,24 @@ TEST(FileCopy, FailedCopyLeavesNoHalfFile)
     }
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.message.contains(QStringLiteral("Song-Copy.mid"))) << r.message.toStdString();
-    EXPECT_EQ(names(home.path()), QStringList{QStringLiteral("Song.mid")});
+    EXPECT_EQ(folderNames(home.path()), QStringList{QStringLiteral("Song.mid")});
 
     // An earlier copy survives a failed one whole.
-    put(home.path(), QStringLiteral("Song-Copy.mid"), "earlier copy");
+    putFile(home.path(), QStringLiteral("Song-Copy.mid"), "earlier copy");
     {
         testsupport::FileSizeLimit full(4096);
         r = fileCopy(source);
     }
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(contents(copy), "earlier copy");
-    EXPECT_EQ(names(home.path()).size(), 2);
+    EXPECT_EQ(folderNames(home.path()).size(), 2);
 
     // A source that is gone.
     ASSERT_EQ(fsys::removeFile(source), QString());
     ASSERT_EQ(fsys::removeFile(copy), QString());
     r = fileCopy(source);
     EXPECT_FALSE(r.ok());
-    EXPECT_TRUE(names(home.path()).isEmpty());
+    EXPECT_TRUE(folderNames(home.path()).isEmpty());
 }
 
 TEST(FileCommands, SelectionPositionsAfterwards)
@@ -247,7 +230,7 @@ TEST(FileDelete, GoesToTheTrashWhereThereIsOneAndReportsFailures)
     for (const auto& c : cases) {
         qputenv("XDG_DATA_HOME", c.dataHome);
         qputenv("HOME", c.userHome);
-        const QString song = put(home.path(), QStringLiteral("Song.mid"), c.label);
+        const QString song = putFile(home.path(), QStringLiteral("Song.mid"), c.label);
         ::chmod(fsys::toNativePath(song).c_str(), 0444);   // read-only files go like any other
         EXPECT_EQ(trashAvailable(song), c.trashed) << c.label;
         bool trashed = !c.trashed;
@@ -272,7 +255,7 @@ TEST(FileDelete, FileInReadOnlyFolderStaysAndIsReported)
     ASSERT_EQ(fsys::makeDirectory(mount), QString());
     const QString song = fsys::joinPath(mount, QStringLiteral("Song.mid"));
     QStringList ran;
-    const std::string failures = withReadOnlyFolder(mount, [&] { put(mount, QStringLiteral("Song.mid"), "x"); }, [&]() -> std::string {
+    const std::string failures = withReadOnlyFolder(mount, [&] { putFile(mount, QStringLiteral("Song.mid"), "x"); }, [&]() -> std::string {
         const FileResult r = deleteFile(song);
         if (r.ok())
             return "deleted from a read-only file system";
@@ -289,7 +272,7 @@ TEST(FileMove, RenamesInPlaceAndNeverReplaces)
 {
     testsupport::TempHome home;
     ASSERT_EQ(fsys::makeDirectory(home.file(QStringLiteral("to"))), QString());
-    const QString source = put(home.path(), QStringLiteral("Song.mid"), "song");
+    const QString source = putFile(home.path(), QStringLiteral("Song.mid"), "song");
     const ino_t inode = statOf(source).st_ino;
     const QString target = home.file(QStringLiteral("to/Song.mid"));
 
@@ -299,7 +282,7 @@ TEST(FileMove, RenamesInPlaceAndNeverReplaces)
     EXPECT_FALSE(fsys::fileInfo(source).exists);
 
     // Back onto a name that exists: refused, both files as they were.
-    put(home.path(), QStringLiteral("Song.mid"), "other");
+    putFile(home.path(), QStringLiteral("Song.mid"), "other");
     r = moveFile(target, source);
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.message.contains(QStringLiteral("already exists"))) << r.message.toStdString();
@@ -319,7 +302,7 @@ TEST(FileMove, AcrossFileSystemsCopiesThenDeletes)
         GTEST_SKIP() << "no writable folder on another file system than " << home.path().toStdString();
     ASSERT_FALSE(fsys::sameFileSystem(home.path(), other->path()));
     const std::string song = bigSong();
-    const QString source = put(home.path(), QStringLiteral("Song.mid"), song);
+    const QString source = putFile(home.path(), QStringLiteral("Song.mid"), song);
     ::chmod(fsys::toNativePath(source).c_str(), 0640);
     const QDateTime date = fsys::fileInfo(source).modified;
     const QString target = fsys::joinPath(other->path(), QStringLiteral("Song.mid"));
@@ -330,16 +313,16 @@ TEST(FileMove, AcrossFileSystemsCopiesThenDeletes)
     EXPECT_EQ(statOf(target).st_mode & 0777, 0640u);
     EXPECT_EQ(fsys::fileInfo(target).modified, date);
     EXPECT_FALSE(fsys::fileInfo(source).exists);
-    EXPECT_EQ(names(other->path()), QStringList{QStringLiteral("Song.mid")});
+    EXPECT_EQ(folderNames(other->path()), QStringList{QStringLiteral("Song.mid")});
 }
 
 TEST(FileMove, UnwritableDestinationKeepsTheSource)
 {
     testsupport::TempHome home;
-    const QString source = put(home.path(), QStringLiteral("Song.mid"), "song");
+    const QString source = putFile(home.path(), QStringLiteral("Song.mid"), "song");
 
     // A destination folder that is a regular file: refused on any system.
-    const QString notFolder = put(home.path(), QStringLiteral("notes.txt"), "n");
+    const QString notFolder = putFile(home.path(), QStringLiteral("notes.txt"), "n");
     FileResult r = moveFile(source, fsys::joinPath(notFolder, QStringLiteral("Song.mid")));
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.message.contains(QStringLiteral("stays where it was"))) << r.message.toStdString();
@@ -362,8 +345,8 @@ TEST(FileMove, UnwritableDestinationKeepsTheSource)
     EXPECT_TRUE(ran.contains(QStringLiteral("simulated")));
     RecordProperty("ran", ran.join(QStringLiteral(", ")).toStdString());
     EXPECT_EQ(contents(source), "song");
-    EXPECT_EQ(names(home.path()), (QStringList{QStringLiteral("Song.mid"), QStringLiteral("notes.txt"), QStringLiteral("ro")}));
-    EXPECT_TRUE(names(mount).isEmpty()) << "a temporary file was left in the read-only folder";
+    EXPECT_EQ(folderNames(home.path()), (QStringList{QStringLiteral("Song.mid"), QStringLiteral("notes.txt"), QStringLiteral("ro")}));
+    EXPECT_TRUE(folderNames(mount).isEmpty()) << "a temporary file was left in the read-only folder";
 }
 
 TEST(FileMove, SourceThatCannotBeDeletedStaysAndTheCopyGoes)
@@ -374,7 +357,7 @@ TEST(FileMove, SourceThatCannotBeDeletedStaysAndTheCopyGoes)
     const QString target = home.file(QStringLiteral("Song.mid"));
     const QString source = fsys::joinPath(mount, QStringLiteral("Song.mid"));
     QStringList ran;
-    const std::string failures = withReadOnlyFolder(mount, [&] { put(mount, QStringLiteral("Song.mid"), "song"); }, [&]() -> std::string {
+    const std::string failures = withReadOnlyFolder(mount, [&] { putFile(mount, QStringLiteral("Song.mid"), "song"); }, [&]() -> std::string {
         const FileResult moved = moveFile(source, target);
         if (moved.ok())
             return "reported a move whose source is still there";
@@ -387,7 +370,7 @@ TEST(FileMove, SourceThatCannotBeDeletedStaysAndTheCopyGoes)
     EXPECT_EQ(failures, "");
     EXPECT_TRUE(ran.contains(QStringLiteral("simulated")));
     RecordProperty("ran", ran.join(QStringLiteral(", ")).toStdString());
-    EXPECT_EQ(names(home.path()), QStringList{QStringLiteral("ro")}) << "a copy or temporary file was left behind";
+    EXPECT_EQ(folderNames(home.path()), QStringList{QStringLiteral("ro")}) << "a copy or temporary file was left behind";
 }
 
 TEST(FileMove, BindMountOfTheSameFileSystemFallsBackToCopying)
@@ -399,7 +382,7 @@ TEST(FileMove, BindMountOfTheSameFileSystemFallsBackToCopying)
 
     // A real bind mount, where the system lets the test mount: the file
     // lands in the folder the view shows.
-    const QString source = put(home.path(), QStringLiteral("Song.mid"), "song");
+    const QString source = putFile(home.path(), QStringLiteral("Song.mid"), "song");
     const std::string out = testsupport::inPrivateMounts([&]() -> std::string {
         if (std::string step = testsupport::bindMount(real, view); !step.empty())
             return step;
@@ -418,7 +401,7 @@ TEST(FileMove, BindMountOfTheSameFileSystemFallsBackToCopying)
 
     // The simulated one, which any user has: the rename is refused with
     // EXDEV although both folders are on one device.
-    put(home.path(), QStringLiteral("Song.mid"), "song");
+    putFile(home.path(), QStringLiteral("Song.mid"), "song");
     ASSERT_TRUE(fsys::sameFileSystem(source, view));
     FileResult moved;
     {
@@ -431,5 +414,5 @@ TEST(FileMove, BindMountOfTheSameFileSystemFallsBackToCopying)
     EXPECT_TRUE(moved.ok()) << moved.message.toStdString();
     EXPECT_EQ(contents(fsys::joinPath(view, QStringLiteral("Song.mid"))), "song");
     EXPECT_FALSE(fsys::fileInfo(source).exists);
-    EXPECT_EQ(names(view), QStringList{QStringLiteral("Song.mid")});
+    EXPECT_EQ(folderNames(view), QStringList{QStringLiteral("Song.mid")});
 }

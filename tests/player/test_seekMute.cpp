@@ -20,31 +20,6 @@ using player::SequencerDevice;
 
 namespace {
 
-class EnvVar {
-public:
-    EnvVar(const char* name, const QByteArray& value) : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
-    {
-        qputenv(name, value);
-    }
-    ~EnvVar()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-private:
-    const char* m_name;
-    QByteArray m_old;
-    bool m_had;
-};
-
-QByteArray smallSoundFont()
-{
-    const QString tim = QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2");
-    return QFileInfo::exists(tim) ? tim.toLocal8Bit() : QByteArray();
-}
-
 // 96 ticks per quarter note, 120 bpm: 96 ticks = 500 ms until the tempo changes.
 std::string ev(uint64_t delta, std::initializer_list<int> b)
 {
@@ -79,8 +54,8 @@ std::string threeChannels()
 
 class SeekMute : public ::testing::Test {
 protected:
-    EnvVar m_driver{"CORVATUNE_AUDIO_DRIVER", "none"};
-    EnvVar m_font{"CORVATUNE_SOUNDFONT", smallSoundFont()};
+    ScopedEnv m_driver{"CORVATUNE_AUDIO_DRIVER", "none"};
+    ScopedEnv m_font{"CORVATUNE_SOUNDFONT", smallSoundFont()};
     TempHome m_home;
     std::shared_ptr<player::ManualPlayClock> m_clock = std::make_shared<player::ManualPlayClock>();
 

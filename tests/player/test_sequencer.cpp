@@ -21,34 +21,6 @@ using player::SequencerDevice;
 namespace {
 
 // Sets an environment variable for the life of the object.
-class EnvVar {
-public:
-    EnvVar(const char* name, const QByteArray& value) : m_name(name)
-    {
-        m_had = qEnvironmentVariableIsSet(name);
-        m_old = qgetenv(name);
-        qputenv(name, value);
-    }
-    ~EnvVar()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-private:
-    const char* m_name;
-    QByteArray m_old;
-    bool m_had = false;
-};
-
-QByteArray smallSoundFont()
-{
-    // The small GM SoundFont loads in a fraction of the time of the default one.
-    const QString tim = QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2");
-    return QFileInfo::exists(tim) ? tim.toLocal8Bit() : QByteArray();
-}
-
 // Waits for a synthesizer load on the device's worker thread (no clock
 // makes a thread finish sooner).
 bool waitFor(const std::function<bool()>& done, int ms = 10000)
@@ -91,8 +63,8 @@ std::string song(int seconds, uint16_t ticksPerQuarter = 96)
 
 class Sequencer : public ::testing::Test {
 protected:
-    EnvVar m_driver{"CORVATUNE_AUDIO_DRIVER", "none"};
-    EnvVar m_font{"CORVATUNE_SOUNDFONT", smallSoundFont()};
+    ScopedEnv m_driver{"CORVATUNE_AUDIO_DRIVER", "none"};
+    ScopedEnv m_font{"CORVATUNE_SOUNDFONT", smallSoundFont()};
     TempHome m_home;
     std::shared_ptr<player::ManualPlayClock> m_clock = std::make_shared<player::ManualPlayClock>();
 
@@ -287,7 +259,7 @@ TEST_F(Sequencer, ErrorsLeaveNothingOpenAndPlayDoesNothing)
 
 TEST_F(Sequencer, MissingSoundFontIsAnOpenError)
 {
-    EnvVar noFont("CORVATUNE_SOUNDFONT", m_home.file(QStringLiteral("no-such.sf2")).toLocal8Bit());
+    ScopedEnv noFont("CORVATUNE_SOUNDFONT", m_home.file(QStringLiteral("no-such.sf2")).toLocal8Bit());
     SequencerDevice dev(m_clock);
     dev.setFileName(write(QStringLiteral("a.mid"), song(2)));
     dev.open();
@@ -300,7 +272,7 @@ TEST_F(Sequencer, MissingSoundFontIsAnOpenError)
     EXPECT_NE(dev.error(), 0);
 
     // A file that is not a SoundFont is refused too.
-    EnvVar badFont("CORVATUNE_SOUNDFONT", write(QStringLiteral("bad.sf2"), "not a soundfont").toLocal8Bit());
+    ScopedEnv badFont("CORVATUNE_SOUNDFONT", write(QStringLiteral("bad.sf2"), "not a soundfont").toLocal8Bit());
     dev.open();
     EXPECT_EQ(dev.error(), SequencerDevice::ErrSynthesizer);
     EXPECT_TRUE(dev.errorMessage().contains(QStringLiteral("could not be loaded"))) << dev.errorMessage().toStdString();
@@ -465,7 +437,7 @@ TEST_F(Sequencer, OpenDoesNotWaitForTheBackgroundLoadPlayDoes)
     const QString large = QStringLiteral("/usr/share/sounds/sf2/FluidR3_GM.sf2");
     if (!QFileInfo::exists(large))
         GTEST_SKIP() << "needs the large GM SoundFont (fluid-soundfont-gm)";
-    EnvVar font("CORVATUNE_SOUNDFONT", large.toLocal8Bit());
+    ScopedEnv font("CORVATUNE_SOUNDFONT", large.toLocal8Bit());
     SequencerDevice dev(m_clock);
     dev.startEngineLoad();
     dev.setFileName(write(QStringLiteral("a.mid"), song(2)));
@@ -487,7 +459,7 @@ TEST_F(Sequencer, AFailedBackgroundLoadIsReportedByTheNextOpenAndTriedAgain)
 {
     SequencerDevice dev(m_clock);
     {
-        EnvVar noFont("CORVATUNE_SOUNDFONT", m_home.file(QStringLiteral("no-such.sf2")).toLocal8Bit());
+        ScopedEnv noFont("CORVATUNE_SOUNDFONT", m_home.file(QStringLiteral("no-such.sf2")).toLocal8Bit());
         dev.startEngineLoad();
         ASSERT_TRUE(waitFor([&] { return dev.engineReady(); }));
     }

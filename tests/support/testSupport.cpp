@@ -1,9 +1,13 @@
 #include "support/testSupport.h"
 
+#include "common/fileSystem.h"
+#include "common/fsPath.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
@@ -15,6 +19,51 @@
 #include <unistd.h>
 
 namespace testsupport {
+
+ScopedEnv::ScopedEnv(const char* name)
+    : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
+{
+}
+
+ScopedEnv::ScopedEnv(const char* name, const QByteArray& value) : ScopedEnv(name)
+{
+    qputenv(name, value);
+}
+
+ScopedEnv::~ScopedEnv()
+{
+    if (m_had)
+        qputenv(m_name, m_old);
+    else
+        qunsetenv(m_name);
+}
+
+QByteArray smallSoundFont()
+{
+    const QString tim = QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2");
+    return QFileInfo::exists(tim) ? tim.toLocal8Bit() : QByteArray();
+}
+
+QString putFile(const QString& dir, const QString& name, std::string_view bytes)
+{
+    if (!fsys::fileInfo(dir).exists) {
+        EXPECT_TRUE(QDir().mkpath(dir));
+    }
+    const QString path = fsys::joinPath(dir, name);
+    EXPECT_EQ(fsys::writeFileAtomic(path, bytes), QString());
+    return path;
+}
+
+QStringList folderNames(const QString& dir)
+{
+    std::vector<fsys::DirEntry> entries;
+    fsys::listDirectory(dir, entries);
+    QStringList out;
+    for (const auto& e : entries)
+        out << e.name;
+    out.sort();
+    return out;
+}
 
 TempHome::TempHome()
 {

@@ -31,6 +31,32 @@ private:
     bool m_hadOld = false;
 };
 
+// While it lives, an environment variable holds `value` (or keeps what it
+// has, with the name alone); the previous value or absence comes back
+// afterwards.
+class ScopedEnv {
+public:
+    explicit ScopedEnv(const char* name);
+    ScopedEnv(const char* name, const QByteArray& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+private:
+    const char* m_name;
+    QByteArray m_old;
+    bool m_had;
+};
+
+// The small General MIDI SoundFont (TimGM6mb), which loads in a fraction
+// of the default one's time; empty when it is not installed.
+QByteArray smallSoundFont();
+
+// Writes `bytes` as the file `name` of `dir` (made when missing) through
+// the program's atomic writer, and returns its path; a failure fails the test.
+QString putFile(const QString& dir, const QString& name, std::string_view bytes);
+// The names in a folder, sorted: shows any temporary file left behind.
+QStringList folderNames(const QString& dir);
+
 // Writes bytes to a file, replacing it. Returns false on failure.
 bool writeFile(const QString& path, std::string_view bytes);
 // Reads a whole file as bytes; empty when it cannot be read.
