@@ -54,21 +54,6 @@ QString valueText(const KaraokeLook& look, KaraokeKey key)
     return {};
 }
 
-// Changes the program folder's options file: loads it, lets `change` set
-// values, writes it back. A file that exists but cannot be read is left
-// alone (writing it would lose its other lines).
-template <class Change>
-QString changeOptionsFile(Change change)
-{
-    const QString path = OptionsFile::defaultPath();
-    OptionsFile options;
-    QString message;
-    if (!options.load(path, &message))
-        return message;
-    change(options);
-    return options.save(path);
-}
-
 } // namespace
 
 std::optional<int> karaokeFontSize(const QString& text)
@@ -131,10 +116,10 @@ void setKaraokePlace(OptionsFile& options, const KaraokePlace& place)
 
 QString saveKaraokeValue(const KaraokeLook& look, KaraokeKey key)
 {
-    return changeOptionsFile([&](OptionsFile& options) { setKaraokeValue(options, look, key); });
+    return OptionsFile::change([&](OptionsFile& options) { setKaraokeValue(options, look, key); });
 }
 
 QString saveKaraokePlace(const KaraokePlace& place)
 {
-    return changeOptionsFile([&](OptionsFile& options) { setKaraokePlace(options, place); });
+    return OptionsFile::change([&](OptionsFile& options) { setKaraokePlace(options, place); });
 }

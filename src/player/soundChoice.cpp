@@ -58,15 +58,7 @@ SoundChoice loadSoundChoice()
 
 QString saveSoundChoice(const SoundChoice& choice)
 {
-    // A file that exists but cannot be read is left alone: writing it
-    // would lose its other lines.
-    const QString path = OptionsFile::defaultPath();
-    OptionsFile options;
-    QString message;
-    if (!options.load(path, &message))
-        return message;
-    setSoundChoice(options, choice);
-    return options.save(path);
+    return OptionsFile::change([&](OptionsFile& options) { setSoundChoice(options, choice); });
 }
 
 void useSoundChoice(const SoundChoice& choice)

@@ -131,6 +131,17 @@ std::string OptionsFile::text() const
     return out;
 }
 
+QString OptionsFile::change(const std::function<void(OptionsFile&)>& edit)
+{
+    const QString path = defaultPath();
+    OptionsFile options;
+    QString message;
+    if (!options.load(path, &message))
+        return message;
+    edit(options);
+    return options.save(path);
+}
+
 QString OptionsFile::save(const QString& path) const
 {
     return fsys::writeFileAtomic(path, text());
@@ -165,12 +176,5 @@ textcodec::TextDecoding loadTextDecoding()
 
 QString saveTextDecoding(const textcodec::TextDecoding& choice)
 {
-    const QString path = OptionsFile::defaultPath();
-    OptionsFile options;
-    QString message;
-    // An unreadable file is not overwritten: its other options would be lost.
-    if (!options.load(path, &message))
-        return message;
-    setTextDecoding(options, choice);
-    return options.save(path);
+    return OptionsFile::change([&](OptionsFile& options) { setTextDecoding(options, choice); });
 }

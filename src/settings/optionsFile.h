@@ -12,6 +12,7 @@
 #include "common/textCodec.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,12 @@ public:
     // Writes the text atomically (common/fileSystem.h); empty on success,
     // otherwise a message naming the file and the cause.
     QString save(const QString& path) const;
+
+    // Changes the program folder's options file: loads it, lets `edit` set
+    // values, writes it back; empty on success, otherwise the message. A
+    // file that exists but cannot be read is left alone: writing it would
+    // lose its other lines.
+    static QString change(const std::function<void(OptionsFile&)>& edit);
 
 private:
     // Index of the "[section]" line, or nothing.
