@@ -8,6 +8,9 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 namespace catalog {
 
 namespace {
@@ -76,6 +79,22 @@ int64_t applicationId(sqlite3* db)
     return id.step() ? id.integer(0) : 0;
 }
 
+// Puts the database in write-ahead logging. The switch needs a moment when
+// no other connection holds the file; when another process opens or
+// creates the catalogue at the same moment, SQLite answers "busy" at once
+// (the busy timeout does not cover this step), so the switch is tried
+// again for as long as a writer would wait.
+int useWriteAheadLog(sqlite3* db)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    for (;;) {
+        const int rc = execute(db, "PRAGMA journal_mode=WAL");
+        if ((rc & 0xFF) != SQLITE_BUSY || std::chrono::steady_clock::now() >= giveUp)
+            return rc;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 bool isDamageCode(int rc)
 {
     const int primary = rc & 0xFF;
@@ -138,7 +157,13 @@ CatalogDb::Health CatalogDb::check(QString* reason)
 
 bool CatalogDb::createSchema(QString* message)
 {
-    int rc = execute(m_db, "PRAGMA journal_mode=WAL");
+    int rc = useWriteAheadLog(m_db);
+    if (rc != SQLITE_OK) {
+        if (message)
+            *message = QStringLiteral("The catalogue %1 cannot be written: %2.")
+                           .arg(fsys::displayPath(m_path), lastError(m_db));
+        return false;
+    }
     execute(m_db, "PRAGMA synchronous=NORMAL");
     // The full-text index of a large collection is tens of megabytes; a
     // cache that holds the parts every search reads spares reading them
@@ -146,10 +171,9 @@ bool CatalogDb::createSchema(QString* message)
     execute(m_db, "PRAGMA cache_size=-32768");
     // A catalogue of this layout needs no write: opening it costs no sync
     // to the disk (a walk of an unchanged tree writes nothing at all).
-    if (rc == SQLITE_OK && userVersion(m_db) == kSchemaVersion && applicationId(m_db) == kApplicationId)
+    if (userVersion(m_db) == kSchemaVersion && applicationId(m_db) == kApplicationId)
         return true;
-    if (rc == SQLITE_OK)
-        rc = execute(m_db, "BEGIN IMMEDIATE");
+    rc = execute(m_db, "BEGIN IMMEDIATE");
     // Read inside the write transaction: two programs opening an old
     // catalogue at once upgrade it once.
     if (rc == SQLITE_OK && userVersion(m_db) == 1)
