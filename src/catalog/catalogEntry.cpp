@@ -40,18 +40,14 @@ std::string_view songBytes(std::string_view file)
 }
 
 // One pass over the events of a song whose timing has been read: its notes
-// go to the music print, its meta events to the texts.
+// go to the music print (timed by the tempo map already read), its meta
+// events to the texts.
 void scanEvents(std::string_view song, MusicPrinter& printer, SongTextCollector& texts)
 {
     struct Visitor {
         MusicPrinter& printer;
         SongTextCollector& texts;
-        void meta(uint64_t tick, uint8_t type, std::string_view data)
-        {
-            if (type == smf::kTempo)
-                printer.tempoEvent(tick, data);
-            texts.meta(type, data);
-        }
+        void meta(uint64_t, uint8_t type, std::string_view data) { texts.meta(type, data); }
         void channel(uint64_t tick, uint8_t status, std::string_view data) { printer.channelEvent(tick, status, data); }
     } visitor{printer, texts};
     smf::SmfReader reader(song);

@@ -21,6 +21,7 @@
 #include "smf/playLength.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -33,48 +34,53 @@ struct MusicPrint {
 };
 
 // Collects the note-ons of a song as a reader meets them, track after
-// track, and gives the prints at the end. One printer serves song after
-// song on one thread, keeping its memory from one to the next.
+// track, and gives the prints at the end. Each note is timed as it comes,
+// through the song's own tempo map, and kept in 64 bits; the prints are
+// summed over all of them at the end, in one tight loop (the print without
+// the key needs the lowest key, known only then). One printer serves song
+// after song on one thread, keeping its memory from one to the next.
 class MusicPrinter {
 public:
     // Begins a song whose timing reader found it playable; `timing` must
     // outlive the song's calls.
     void start(const smf::SongTiming& timing);
-    // A Set Tempo event (meta type 51h) at `tick`, with its data.
-    void tempoEvent(uint64_t tick, std::string_view data);
     // A channel message at `tick` (within a track, ticks never go back);
     // all but note-ons are passed over.
-    void channelEvent(uint64_t tick, uint8_t status, std::string_view data);
+    void channelEvent(uint64_t tick, uint8_t status, std::string_view data)
+    {
+        if ((status & 0xF0) != 0x90 || data.size() < 2)
+            return;
+        const uint8_t velocity = uint8_t(data[1]) & 0x7F;
+        if (velocity == 0)
+            return;   // a note-off written as a note-on
+        if (tick != m_lastTick) {
+            // Rounded to the nearest millisecond: the same moment reached
+            // through another division or tempo spelling lands on the same value.
+            const int64_t us = m_clock->microseconds(tick);
+            m_lastMs = us / 1000 + (us % 1000 >= 500 ? 1 : 0);
+            m_lastTick = tick;
+        }
+        const bool drum = (status & 0x0F) == kDrumChannel;
+        const uint8_t key = uint8_t(data[0]) & 0x7F;
+        m_notes.push_back(packNote(m_lastMs, drum, key, velocity));
+        if (!drum && key < m_lowestKey)
+            m_lowestKey = key;
+    }
     MusicPrint finish();
 
 private:
-    struct Note {
-        uint64_t tick;
-        uint16_t bits;   // drum, key and velocity (see musicPrint.cpp)
-    };
-    struct Sums {
-        uint64_t music = 0;
-        uint64_t keyFree = 0;
-        uint64_t lastTick = 0;   // the latest tick timed, and its time
-        int64_t lastUs = 0;
-    };
-    void buildSegments();
-    // With `ownSegments` each tick is timed by m_segments, else by the
-    // song's smf::TempoMap.
-    Sums sumNotes(bool ownSegments);
+    static constexpr uint8_t kDrumChannel = 9;   // the tenth channel, counted from 0
+    // One note in 64 bits: time in milliseconds, drum or not, key, velocity.
+    static uint64_t packNote(int64_t ms, bool drum, uint8_t key, uint8_t velocity)
+    {
+        return (uint64_t(ms) << 15) | (uint64_t(drum) << 14) | (uint64_t(key) << 7) | velocity;
+    }
 
-    const smf::SongTiming* m_timing = nullptr;
-    std::vector<Note> m_notes;            // in the order met
-    int m_lowestKey = 128;                // of the non-drum notes
-    std::vector<smf::TempoMap::Change> m_changes;
-    // The tempo map of a song with a tick division, for one note after
-    // another (see musicPrint.cpp).
-    struct Segment {
-        uint64_t tick;
-        unsigned __int128 scaledAt;
-        uint64_t rate;
-    };
-    std::vector<Segment> m_segments;
+    std::optional<smf::TempoMap::Cursor> m_clock;
+    uint64_t m_lastTick = UINT64_MAX;   // the tick last timed, and its time
+    int64_t m_lastMs = 0;
+    std::vector<uint64_t> m_notes;      // packed, in the order met
+    uint8_t m_lowestKey = 128;          // of the non-drum notes
 };
 
 } // namespace catalog

@@ -113,6 +113,11 @@ uint64_t TempoMap::tickAt(int64_t us) const
     return ticks > room ? std::numeric_limits<uint64_t>::max() : s.tick + uint64_t(ticks);
 }
 
+TempoMap::Cursor::Cursor(const TempoMap& map)
+    : m_map(&map), m_reciprocal(map.m_den > 1 ? UINT64_MAX / map.m_den : 0)
+{
+}
+
 // ---- Reading a song's timing ---------------------------------------------------
 
 namespace {

@@ -15,6 +15,7 @@
 #include "smf/smfReader.h"
 
 #include <QString>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,6 +50,22 @@ public:
     // The tick that is playing at `us` (the last tick whose time is <= us).
     uint64_t tickAt(int64_t us) const;
 
+    // The times of ticks met in the order of a track's events: ticks that
+    // only grow, starting again from 0 with each track. Walks the map
+    // forward instead of searching it for every tick, and divides by a
+    // reciprocal; the result is exactly microseconds(tick). The map must
+    // outlive the cursor.
+    class Cursor {
+    public:
+        explicit Cursor(const TempoMap& map);
+        int64_t microseconds(uint64_t tick);
+
+    private:
+        const TempoMap* m_map;
+        size_t m_segment = 0;
+        uint64_t m_reciprocal;   // floor((2^64 - 1) / units per microsecond)
+    };
+
 private:
     using Wide = unsigned __int128;
     struct Segment {
@@ -62,6 +79,31 @@ private:
     std::vector<Segment> m_segments;  // sorted by tick, the first at tick 0
     uint64_t m_den = 1;               // units per microsecond
 };
+
+inline int64_t TempoMap::Cursor::microseconds(uint64_t tick)
+{
+    const std::vector<Segment>& segments = m_map->m_segments;
+    if (segments.empty())
+        return 0;
+    if (tick < segments[m_segment].tick)
+        m_segment = 0;   // the next track starts again from tick 0
+    while (m_segment + 1 < segments.size() && segments[m_segment + 1].tick <= tick)
+        ++m_segment;
+    const Segment& s = segments[m_segment];
+    const Wide scaled = s.scaledAt + Wide(tick - s.tick) * s.rate;
+    constexpr uint64_t kMax = uint64_t(INT64_MAX);
+    if (scaled > Wide(UINT64_MAX)) {
+        const Wide q = scaled / m_map->m_den;
+        return q > Wide(kMax) ? int64_t(kMax) : int64_t(q);
+    }
+    // The reciprocal gives the quotient or one less; one comparison settles it.
+    const uint64_t x = uint64_t(scaled);
+    const uint64_t den = m_map->m_den;
+    uint64_t q = den > 1 ? uint64_t(Wide(x) * m_reciprocal >> 64) : x;
+    if (den > 1 && x - q * den >= den)
+        ++q;
+    return q > kMax ? int64_t(kMax) : int64_t(q);
+}
 
 // A channel or system-exclusive event of the song, with its time.
 struct TimedEvent {

@@ -81,9 +81,7 @@ catalog::MusicPrint printOf(const std::string& file)
         uint64_t tick = 0;
         while (events.next(ev)) {
             tick += uint64_t(ev.delta);
-            if (ev.isMeta() && ev.metaType == smf::kTempo)
-                printer.tempoEvent(tick, ev.data);
-            else if (!ev.isMeta())
+            if (!ev.isMeta())
                 printer.channelEvent(tick, ev.status, ev.data);
         }
     }

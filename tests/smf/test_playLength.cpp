@@ -289,6 +289,40 @@ TEST(PlayLength, TickAtIsTheInverseOfTheTempoMap)
     EXPECT_EQ(map.milliseconds(300), 1750);
 }
 
+// The cursor walks tracks whose ticks only grow and start again at 0 with
+// each track; every time it gives must be the map's own, including ticks
+// whose exact time passes 64 bits and ones past what 64 bits of
+// microseconds hold.
+TEST(PlayLength, TempoCursorGivesTheMapsOwnTimes)
+{
+    struct MapCase {
+        const char* name;
+        smf::TempoMap map;
+    };
+    const std::vector<MapCase> maps = {
+        {"ticks, changes in any order", smf::TempoMap::forTicks(96, {{500, 250000}, {96, 1000000}, {96, 333333}})},
+        {"one tick per quarter, slowest tempo", smf::TempoMap::forTicks(1, {{0, 0xFFFFFF}})},
+        {"odd division", smf::TempoMap::forTicks(7, {{3, 123457}, {10, 7}})},
+        {"29.97 frames", smf::TempoMap::forFrames(29, 80)},
+        {"25 frames", smf::TempoMap::forFrames(25, 40)},
+    };
+    std::vector<uint64_t> track;
+    for (uint64_t t = 0; t < 1200; t += 7)
+        track.push_back(t);
+    for (int shift : {32, 40, 45, 50, 51})
+        track.push_back(uint64_t(1) << shift);
+    for (const MapCase& c : maps) {
+        SCOPED_TRACE(c.name);
+        smf::TempoMap::Cursor cursor(c.map);
+        for (int pass = 0; pass < 2; ++pass) {   // a second track: ticks start again
+            for (uint64_t tick : track) {
+                ASSERT_EQ(cursor.microseconds(tick), c.map.microseconds(tick)) << tick;
+                ASSERT_EQ(cursor.microseconds(tick), c.map.microseconds(tick)) << tick << " again";
+            }
+        }
+    }
+}
+
 TEST(PlayLength, FilesOnDisk)
 {
     TempHome home;
