@@ -64,8 +64,10 @@ public:
                        "title,copyright,music,keyfree,inode) "
                        "VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15) "
                        "ON CONFLICT(folder,name) DO UPDATE SET size=?3,mtime=?4,hash=?5,damaged=?6,error=?7,"
-                       "length_ms=?8,format=?9,tracks=?10,title=?11,copyright=?12,music=?13,keyfree=?14,inode=?15 "
-                       "RETURNING id"),
+                       "length_ms=?8,format=?9,tracks=?10,title=?11,copyright=?12,music=?13,keyfree=?14,inode=?15"),
+          // Asked after the upsert rather than with RETURNING, which
+          // tripled the cost of the full-text insert that follows it.
+          m_idOf(db, "SELECT id FROM files WHERE folder=?1 AND name=?2"),
           m_textDelete(db, "DELETE FROM file_text WHERE rowid=?1"),
           m_textInsert(db, "INSERT INTO file_text(rowid,title,name,copyright,lyrics,tracks) "
                            "VALUES(?1,?2,?3,?4,?5,?6)"),
@@ -79,7 +81,8 @@ public:
             return false;
         const std::string folder = fsys::toNativePath(fsys::folderOf(e.path));
         const QString nameText = fsys::fileNameOf(e.path);
-        m_upsert.bindBlob(1, folder).bindBlob(2, fsys::toNativePath(nameText));
+        const std::string nameBytes = fsys::toNativePath(nameText);
+        m_upsert.bindBlob(1, folder).bindBlob(2, nameBytes);
         m_upsert.bind(3, int64_t(e.size)).bind(4, e.modifiedSeconds);
         if (e.contentHash != 0)
             m_upsert.bind(5, int64_t(e.contentHash));
@@ -93,10 +96,13 @@ public:
         if (e.music != 0)
             m_upsert.bind(13, int64_t(e.music)).bind(14, int64_t(e.keyFree));
         m_upsert.bind(15, int64_t(e.inode));
-        if (!m_upsert.step())
+        if (m_upsert.run() != SQLITE_OK)
             return fail(m_upsert);
-        const int64_t id = m_upsert.integer(0);
-        m_upsert.run();
+        m_idOf.bindBlob(1, folder).bindBlob(2, nameBytes);
+        if (!m_idOf.step())
+            return fail(m_idOf);
+        const int64_t id = m_idOf.integer(0);
+        m_idOf.reset();
         m_textDelete.bind(1, id);
         if (m_textDelete.run() != SQLITE_OK)
             return fail(m_textDelete);
@@ -164,7 +170,7 @@ private:
     }
 
     sqlite3* m_db;
-    Statement m_upsert, m_textDelete, m_textInsert, m_fileDelete;
+    Statement m_upsert, m_idOf, m_textDelete, m_textInsert, m_fileDelete;
     bool m_open = false;
     Clock::time_point m_began;
     QString m_error;
