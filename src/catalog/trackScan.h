@@ -48,6 +48,38 @@ void scanTrack(std::string_view track, uint8_t& runningStatus, Visitor& visitor)
     uint8_t running = runningStatus;
     uint64_t tick = 0;
     while (p < end) {
+        // The short way, for the bulk of a track: channel messages with a
+        // delta time of one or two bytes, far enough from the end that no
+        // step needs a bounds check. Anything else is left at the start of
+        // its event for the full rules below.
+        while (end - p >= 8) {
+            const uint8_t* const event = p;
+            uint64_t delta = *p++;
+            if (delta > 127) {
+                if (*p > 127) {
+                    p = event;   // three bytes or more
+                    break;
+                }
+                delta = (delta & 0x7F) << 7 | *p++;
+            }
+            uint8_t status = running;
+            if (*p > 127) {
+                if (*p >= 0xF0) {
+                    p = event;
+                    break;
+                }
+                status = running = *p++;
+            } else if (status < 0x80) {
+                p = event;   // data with no status yet
+                break;
+            }
+            tick += delta;
+            const unsigned length = channelDataBytes(status);
+            visitor.channel(tick, status, view(p, length));
+            p += length;
+        }
+        if (p >= end)
+            break;
         const uint64_t delta = *p < 0x80 ? *p++ : cappedVlq(p, end, kCap);
         if (p >= end)
             break;   // a delta time with no event after it
