@@ -56,8 +56,7 @@ public:
         if (tick != m_lastTick) {
             // Rounded to the nearest millisecond: the same moment reached
             // through another division or tempo spelling lands on the same value.
-            const int64_t us = m_clock->microseconds(tick);
-            m_lastMs = us / 1000 + (us % 1000 >= 500 ? 1 : 0);
+            m_lastMs = int64_t((uint64_t(m_clock->microseconds(tick)) + 500) / 1000);
             m_lastTick = tick;
         }
         const bool drum = (status & 0x0F) == kDrumChannel;

@@ -114,7 +114,7 @@ uint64_t TempoMap::tickAt(int64_t us) const
 }
 
 TempoMap::Cursor::Cursor(const TempoMap& map)
-    : m_map(&map), m_reciprocal(map.m_den > 1 ? UINT64_MAX / map.m_den : 0)
+    : m_map(&map), m_reciprocal(UINT64_MAX / (map.m_den ? map.m_den : 1))
 {
 }
 

@@ -96,12 +96,12 @@ inline int64_t TempoMap::Cursor::microseconds(uint64_t tick)
         const Wide q = scaled / m_map->m_den;
         return q > Wide(kMax) ? int64_t(kMax) : int64_t(q);
     }
-    // The reciprocal gives the quotient or one less; one comparison settles it.
+    // The reciprocal gives the quotient or one less; one comparison settles
+    // it, added without a branch (it goes either way from note to note).
     const uint64_t x = uint64_t(scaled);
     const uint64_t den = m_map->m_den;
-    uint64_t q = den > 1 ? uint64_t(Wide(x) * m_reciprocal >> 64) : x;
-    if (den > 1 && x - q * den >= den)
-        ++q;
+    uint64_t q = uint64_t(Wide(x) * m_reciprocal >> 64);
+    q += uint64_t(x - q * den >= den);
     return q > kMax ? int64_t(kMax) : int64_t(q);
 }
 
