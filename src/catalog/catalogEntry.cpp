@@ -1,5 +1,6 @@
 #include "catalog/catalogEntry.h"
 
+#include "catalog/contentCache.h"
 #include "catalog/musicPrint.h"
 #include "catalog/songTexts.h"
 #include "catalog/trackScan.h"
@@ -64,37 +65,11 @@ void scanEvents(std::string_view song, MusicPrinter& printer, SongTextCollector&
     }
 }
 
-} // namespace
-
-QString titleFromFileName(const QString& path)
+// Fills in what the song's bytes say: the header's facts, the length, the
+// texts and the prints. True when the title came from the song's texts.
+bool readSong(std::string_view file, CatalogEntry& entry, const textcodec::TextDecoding& decoding)
 {
-    QString name = fsys::displayPath(fsys::fileNameOf(path));
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot > 0)
-        name.truncate(dot);
-    return name;
-}
-
-CatalogEntry readCatalogEntry(const QString& path, uint64_t size, int64_t modifiedSeconds,
-                              const textcodec::TextDecoding& decoding)
-{
-    CatalogEntry entry;
-    entry.path = path;
-    entry.size = size;
-    entry.modifiedSeconds = modifiedSeconds;
-    entry.title = titleFromFileName(path);
-
-    const fsys::ReadResult read = fsys::readFile(path, kMaxCatalogBytes);
-    if (!read.ok()) {
-        entry.damaged = true;
-        entry.error = read.message;
-        return entry;
-    }
-    const std::string& bytes = read.bytes;
-    entry.size = bytes.size();
-    entry.contentHash = XXH3_64bits(bytes.data(), bytes.size());
-
-    const std::string_view song = songBytes(bytes);
+    const std::string_view song = songBytes(file);
     const smf::SongTiming timing = smf::readSongTiming(song);
     if (timing.header.trackCount > 0 || timing.ok) {
         entry.format = timing.header.format;
@@ -103,7 +78,7 @@ CatalogEntry readCatalogEntry(const QString& path, uint64_t size, int64_t modifi
     if (!timing.ok) {
         entry.damaged = true;
         entry.error = QString::fromStdString(timing.error);
-        return entry;
+        return false;
     }
     entry.lengthMs = timing.lengthMs;
 
@@ -129,6 +104,43 @@ CatalogEntry readCatalogEntry(const QString& path, uint64_t size, int64_t modifi
             lines << textcodec::decode(line, page);
         entry.lyrics = lines.join(QLatin1Char('\n'));
     }
+    return !texts.title.empty();
+}
+
+} // namespace
+
+QString titleFromFileName(const QString& path)
+{
+    QString name = fsys::displayPath(fsys::fileNameOf(path));
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        name.truncate(dot);
+    return name;
+}
+
+CatalogEntry readCatalogEntry(const QString& path, uint64_t size, int64_t modifiedSeconds,
+                              const textcodec::TextDecoding& decoding, ContentCache* cache)
+{
+    CatalogEntry entry;
+    entry.path = path;
+    entry.size = size;
+    entry.modifiedSeconds = modifiedSeconds;
+    entry.title = titleFromFileName(path);
+
+    const fsys::ReadResult read = fsys::readFile(path, kMaxCatalogBytes);
+    if (!read.ok()) {
+        entry.damaged = true;
+        entry.error = read.message;
+        return entry;
+    }
+    const std::string& bytes = read.bytes;
+    entry.size = bytes.size();
+    entry.contentHash = XXH3_64bits(bytes.data(), bytes.size());
+    if (cache && cache->fill(entry))
+        return entry;
+    const bool titleFromTexts = readSong(bytes, entry, decoding);
+    if (cache)
+        cache->keep(entry, titleFromTexts);
     return entry;
 }
 

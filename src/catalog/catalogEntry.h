@@ -32,10 +32,13 @@ struct CatalogEntry {
     bool update = false;       // the file was catalogued before (bookkeeping of the walk)
 };
 
+class ContentCache;
+
 // Reads `path` (whose stat gave `size` and `modifiedSeconds`) and fills
-// the entry; texts decoded with `decoding`. Never throws for a bad file.
+// the entry; texts decoded with `decoding`. With a `cache`, a file whose
+// bytes the cache knows is not parsed again. Never throws for a bad file.
 CatalogEntry readCatalogEntry(const QString& path, uint64_t size, int64_t modifiedSeconds,
-                              const textcodec::TextDecoding& decoding);
+                              const textcodec::TextDecoding& decoding, ContentCache* cache = nullptr);
 
 // The title a file without texts gets: its name without the extension.
 QString titleFromFileName(const QString& path);

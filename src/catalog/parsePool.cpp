@@ -23,10 +23,10 @@ ParsePool::~ParsePool()
         t.join();
 }
 
-CatalogEntry ParsePool::read(const ParseJob& job) const
+CatalogEntry ParsePool::read(const ParseJob& job)
 {
     try {
-        CatalogEntry entry = readCatalogEntry(job.path, job.size, job.modifiedSeconds, m_decoding);
+        CatalogEntry entry = readCatalogEntry(job.path, job.size, job.modifiedSeconds, m_decoding, &m_contents);
         entry.inode = job.inode;
         entry.update = job.update;
         return entry;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "catalog/catalogEntry.h"
+#include "catalog/contentCache.h"
 #include "common/textCodec.h"
 
 #include <condition_variable>
@@ -42,9 +43,10 @@ public:
 
 private:
     void work();
-    CatalogEntry read(const ParseJob& job) const;
+    CatalogEntry read(const ParseJob& job);
 
     const textcodec::TextDecoding m_decoding;
+    ContentCache m_contents;   // byte-identical copies are parsed once
     const size_t m_window;
     size_t m_inFlight = 0;          // caller only
     std::mutex m_mutex;

@@ -4,6 +4,7 @@
 #include "catalog/catalogDupes.h"
 #include "catalog/catalogSearch.h"
 #include "catalog/catalogUpdate.h"
+#include "catalog/contentCache.h"
 #include "common/fileSystem.h"
 #include "common/fsPath.h"
 #include "smf/lyrics.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <map>
 #include <sys/stat.h>
 #include <set>
 
@@ -210,6 +212,56 @@ TEST_F(Catalogue, RiffMidiFilesAreCataloguedAsTheSongInside)
     EXPECT_EQ(groups[0].kind, catalog::DupeKind::SameMusic);
     // Kept with the wrapper's size and date, so the next walk only stats it.
     EXPECT_EQ(update().unchanged, 2);
+}
+
+// A byte-identical copy is not parsed again: it takes the first one's
+// texts, length, prints or error, but a title that is a file name stays
+// its own.
+TEST_F(Catalogue, ByteIdenticalCopiesShareWhatTheirBytesSayButNotTheirNames)
+{
+    const std::string titled = song("Shared Title", 0, lyric("sing along\r"), 2000);
+    const std::string untitled = song("", 5, {}, 2000);
+    const std::string broken = untitled.substr(0, untitled.size() - 100);   // ends inside its track
+    ASSERT_GE(broken.size(), catalog::ContentCache::kMinBytes);
+    put(QStringLiteral("a/titled.mid"), titled);
+    put(QStringLiteral("b/titled copy.mid"), titled);
+    put(QStringLiteral("a/first name.mid"), untitled);
+    put(QStringLiteral("b/second name.mid"), untitled);
+    put(QStringLiteral("a/broken.mid"), broken);
+    put(QStringLiteral("b/broken too.mid"), broken);
+    catalog::UpdateOptions options;
+    options.threads = 0;   // one file after the other: each copy comes after its first
+    ASSERT_TRUE(catalog::updateCatalog(db, {tree}, options, silentProgress()).ok());
+
+    struct Row {
+        QString title, error, lyrics;
+        int64_t music, lengthMs;
+    };
+    std::map<std::string, Row> rows;
+    catalog::Statement q(db.handle(), "SELECT f.name, f.title, f.error, t.lyrics, f.music, f.length_ms "
+                                      "FROM files f JOIN file_text t ON t.rowid = f.id");
+    while (q.step())
+        rows[q.blob(0)] = Row{q.text(1), q.text(2), q.text(3), q.integer(4), q.integer(5)};
+    ASSERT_EQ(rows.size(), 6u);
+    const std::vector<std::tuple<std::string, std::string, QString>> pairs = {
+        {"titled.mid", "titled copy.mid", QStringLiteral("Shared Title")},
+        {"first name.mid", "second name.mid", QStringLiteral("first name")},
+        {"broken.mid", "broken too.mid", QStringLiteral("broken")},
+    };
+    for (const auto& [first, copy, title] : pairs) {
+        SCOPED_TRACE(first);
+        const Row& a = rows[first];
+        const Row& b = rows[copy];
+        EXPECT_EQ(a.title, title);
+        EXPECT_EQ(b.title, title == QLatin1String("Shared Title") ? title : fsys::fileNameOf(QString::fromStdString(copy)).chopped(4));
+        EXPECT_EQ(a.error, b.error);
+        EXPECT_EQ(a.lyrics, b.lyrics);
+        EXPECT_EQ(a.music, b.music);
+        EXPECT_EQ(a.lengthMs, b.lengthMs);
+    }
+    EXPECT_EQ(rows["titled copy.mid"].lyrics, QStringLiteral("sing along"));
+    EXPECT_NE(rows["second name.mid"].music, 0);
+    EXPECT_FALSE(rows["broken too.mid"].error.isEmpty());
 }
 
 // The catalogue gathers lyrics and titles in its own pass over the events;
@@ -439,4 +491,34 @@ TEST(CatalogueFile, ReadOnlyProgramFolderGivesAClearMessage)
     if (out.starts_with("skip: "))
         GTEST_SKIP() << out;
     EXPECT_EQ(out, "");
+}
+
+// The cache of parsed contents holds a bounded number of them: the one
+// used least recently goes first, and small files are not kept at all.
+TEST(ContentCache, KeepsTheMostRecentlyUsedWithinItsCapacity)
+{
+    catalog::ContentCache cache(2);
+    auto entry = [](uint64_t hash, uint64_t size) {
+        catalog::CatalogEntry e;
+        e.contentHash = hash;
+        e.size = size;
+        e.music = hash * 10;
+        return e;
+    };
+    const uint64_t big = catalog::ContentCache::kMinBytes;
+    cache.keep(entry(1, big), false);
+    cache.keep(entry(2, big), false);
+    catalog::CatalogEntry probe = entry(1, big);
+    probe.music = 0;
+    ASSERT_TRUE(cache.fill(probe));   // 1 is now the most recent
+    EXPECT_EQ(probe.music, 10u);
+    cache.keep(entry(3, big), false);   // 2 goes
+    for (const auto& [hash, size, known] : std::vector<std::tuple<uint64_t, uint64_t, bool>>{
+             {1, big, true}, {2, big, false}, {3, big, true}, {3, big + 1, false}}) {
+        catalog::CatalogEntry e = entry(hash, size);
+        EXPECT_EQ(cache.fill(e), known) << hash << " " << size;
+    }
+    cache.keep(entry(4, big - 1), false);
+    catalog::CatalogEntry small = entry(4, big - 1);
+    EXPECT_FALSE(cache.fill(small));
 }
