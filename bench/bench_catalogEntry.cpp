@@ -15,7 +15,6 @@ namespace {
 
 struct Corpus {
     std::vector<QString> paths;
-    std::vector<uint64_t> sizes;
     int64_t bytes = 0;
 };
 
@@ -26,7 +25,6 @@ const Corpus& corpus()
         const QDir dir(QStringLiteral(CORVATUNE_BENCH_CORPUS));
         for (const QFileInfo& info : dir.entryInfoList({QStringLiteral("*.mid")}, QDir::Files, QDir::Name)) {
             c.paths.push_back(info.filePath());
-            c.sizes.push_back(uint64_t(info.size()));
             c.bytes += info.size();
         }
         return c;
@@ -39,8 +37,8 @@ void BM_CatalogEntry(benchmark::State& state)
     const Corpus& c = corpus();
     const textcodec::TextDecoding decoding;
     for (auto _ : state) {
-        for (size_t i = 0; i < c.paths.size(); ++i)
-            benchmark::DoNotOptimize(catalog::readCatalogEntry(c.paths[i], c.sizes[i], 0, decoding));
+        for (const QString& path : c.paths)
+            benchmark::DoNotOptimize(catalog::readCatalogEntry(path, decoding));
     }
     state.SetBytesProcessed(state.iterations() * c.bytes);
     state.SetItemsProcessed(state.iterations() * int64_t(c.paths.size()));

@@ -118,19 +118,25 @@ QString titleFromFileName(const QString& path)
     return name;
 }
 
-CatalogEntry readCatalogEntry(const QString& path, uint64_t size, int64_t modifiedSeconds,
-                              const textcodec::TextDecoding& decoding, ContentCache* cache)
+CatalogEntry readCatalogEntry(const QString& path, const textcodec::TextDecoding& decoding, ContentCache* cache)
 {
     CatalogEntry entry;
     entry.path = path;
-    entry.size = size;
-    entry.modifiedSeconds = modifiedSeconds;
     entry.title = titleFromFileName(path);
 
     const fsys::ReadResult read = fsys::readFile(path, kMaxCatalogBytes);
+    fsys::FileStat stat;
+    if (read.opened)
+        stat = *read.opened;
+    else
+        fsys::fileStat(path, stat);
+    entry.size = stat.size;
+    entry.modifiedSeconds = stat.modifiedSeconds;
+    entry.inode = stat.id.inode;
     if (!read.ok()) {
         entry.damaged = true;
         entry.error = read.message;
+        entry.vanished = read.error == fsys::ReadError::NotFound;
         return entry;
     }
     const std::string& bytes = read.bytes;

@@ -30,15 +30,18 @@ struct CatalogEntry {
     uint64_t music = 0;        // see catalog/musicPrint.h; 0 without notes
     uint64_t keyFree = 0;
     bool update = false;       // the file was catalogued before (bookkeeping of the walk)
+    bool vanished = false;     // the file was gone when it was to be read
 };
 
 class ContentCache;
 
-// Reads `path` (whose stat gave `size` and `modifiedSeconds`) and fills
-// the entry; texts decoded with `decoding`. With a `cache`, a file whose
-// bytes the cache knows is not parsed again. Never throws for a bad file.
-CatalogEntry readCatalogEntry(const QString& path, uint64_t size, int64_t modifiedSeconds,
-                              const textcodec::TextDecoding& decoding, ContentCache* cache = nullptr);
+// Reads `path` and fills the entry; texts decoded with `decoding`. Its
+// size, date and inode are those of the file as it was opened and read
+// (the bytes catalogued), else of a look at the path when it could not be
+// opened. With a `cache`, a file whose bytes the cache knows is not parsed
+// again. Never throws for a bad file.
+CatalogEntry readCatalogEntry(const QString& path, const textcodec::TextDecoding& decoding,
+                              ContentCache* cache = nullptr);
 
 // The title a file without texts gets: its name without the extension.
 QString titleFromFileName(const QString& path);

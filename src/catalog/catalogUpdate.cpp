@@ -30,7 +30,7 @@ using Clock = std::chrono::steady_clock;
 // A transaction is committed after this long, so that another process
 // waiting to write gets its turn and a crash loses little.
 constexpr auto kTransactionSpan = std::chrono::milliseconds(1000);
-constexpr size_t kWindow = 64;   // files read ahead of the writer
+constexpr size_t kWindow = 256;   // files read ahead of the writer
 
 QString absoluteRoot(const QString& root)
 {
@@ -309,27 +309,30 @@ private:
         for (const QString& name : dir.files) {
             const std::string nameBytes = fsys::toNativePath(name);
             const auto it = known.find(nameBytes);
-            fsys::FileStat st;
-            if (!folderStat.stat(folderBytes, nameBytes, st))
-                continue;   // gone between listing and looking: dropped below with the vanished ones
-            bool update = false;
-            if (it != known.end()) {
+            // A file new to the catalogue is not looked at here: its reader
+            // takes size, date and inode from the file it opens.
+            const bool update = it != known.end();
+            if (update) {
+                fsys::FileStat st;
+                const Known k = it->second;
+                known.erase(it);
+                if (!folderStat.stat(folderBytes, nameBytes, st)) {
+                    known.emplace(nameBytes, k);   // gone between listing and looking: dropped below
+                    continue;
+                }
                 // A file put in place of another (a restored copy) may
                 // keep its size and date; it is another inode.
-                const bool same = it->second.size == st.size && it->second.modifiedSeconds == st.modifiedSeconds &&
-                                  it->second.inodeKnown && it->second.inode == st.id.inode;
-                known.erase(it);
-                if (same) {
+                if (k.size == st.size && k.modifiedSeconds == st.modifiedSeconds && k.inodeKnown &&
+                    k.inode == st.id.inode) {
                     ++m_summary.unchanged;
                     continue;
                 }
-                update = true;
             }
             while (m_pool.full()) {
                 if (!drain(false))
                     return false;
             }
-            m_pool.submit({fsys::joinPath(dir.path, name), st.size, st.modifiedSeconds, st.id.inode, update});
+            m_pool.submit({fsys::joinPath(dir.path, name), update});
             if (!drain(false, false))
                 return false;
         }
@@ -350,6 +353,8 @@ private:
             std::vector<CatalogEntry> done;
             m_pool.take(done, wait && m_pool.inFlight() > 0);
             for (const CatalogEntry& e : done) {
+                if (e.vanished)
+                    continue;   // gone since it was listed: the next walk drops any entry it had
                 if (!m_writer.write(e))
                     return databaseFailed();
                 ++(e.update ? m_summary.changed : m_summary.added);

@@ -26,17 +26,13 @@ ParsePool::~ParsePool()
 CatalogEntry ParsePool::read(const ParseJob& job)
 {
     try {
-        CatalogEntry entry = readCatalogEntry(job.path, job.size, job.modifiedSeconds, m_decoding, &m_contents);
-        entry.inode = job.inode;
+        CatalogEntry entry = readCatalogEntry(job.path, m_decoding, &m_contents);
         entry.update = job.update;
         return entry;
     } catch (const std::bad_alloc&) {
         // One file too big for the memory left: that file fails, the walk goes on.
         CatalogEntry entry;
         entry.path = job.path;
-        entry.size = job.size;
-        entry.modifiedSeconds = job.modifiedSeconds;
-        entry.inode = job.inode;
         entry.update = job.update;
         entry.title = titleFromFileName(job.path);
         entry.damaged = true;

@@ -19,9 +19,6 @@ namespace catalog {
 
 struct ParseJob {
     QString path;
-    uint64_t size = 0;
-    int64_t modifiedSeconds = 0;
-    uint64_t inode = 0;
     bool update = false;       // replaces an earlier entry
 };
 
