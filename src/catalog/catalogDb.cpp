@@ -54,11 +54,16 @@ DROP INDEX IF EXISTS files_keyfree;
 CREATE INDEX IF NOT EXISTS files_hash_size ON files(hash, size);
 CREATE INDEX IF NOT EXISTS files_music_hash ON files(music, hash);
 CREATE INDEX IF NOT EXISTS files_keyfree_music ON files(keyfree, music);
+-- A walk compares each file's stat with these alone, read in the order of
+-- the folders without visiting the table.
+CREATE INDEX IF NOT EXISTS files_place ON files(folder, name, size, mtime, inode);
 CREATE VIRTUAL TABLE IF NOT EXISTS file_text USING fts5(
   title, name, copyright, lyrics, tracks,
   tokenize = 'unicode61 remove_diacritics 2');
 )sql";
 
+// From layout 2 the walk's index of places (files_place) is added by the
+// schema itself; nothing else changes.
 // From layout 1: files gain their inode number, and the music prints are
 // computed another way (prints of two ways never match). The inode column
 // starts empty, and a file without a known inode counts as changed, so the

@@ -1,5 +1,6 @@
 #include "catalog/catalogUpdate.h"
 
+#include "catalog/knownPlaces.h"
 #include "catalog/parsePool.h"
 #include "common/fileSystem.h"
 #include "common/fsPath.h"
@@ -14,8 +15,6 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
-#include <unordered_map>
-#include <unordered_set>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -40,15 +39,17 @@ QString absoluteRoot(const QString& root)
     return QDir::cleanPath(path);
 }
 
-// The byte range of every path below `folder`: folder + "/" up to (not
-// including) folder + "0", the byte after "/".
-std::pair<std::string, std::string> belowRange(const std::string& folder)
+// A byte range that holds `folder` and every path below it: from folder
+// itself up to (not including) folder + "0", the byte after "/". It holds
+// a few others too ("folder-2", "folder.old"); isBelow() tells them apart.
+std::pair<std::string, std::string> placesRange(const std::string& folder)
 {
-    const std::string base = folder == "/" ? std::string() : folder;
-    return {base + '/', base + '0'};
+    if (folder == "/")
+        return {"/", "0"};
+    return {folder, folder + '0'};
 }
 
-bool isBelow(const std::string& path, const std::string& folder)
+bool isBelow(std::string_view path, std::string_view folder)
 {
     return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
                               (path[folder.size()] == '/' || folder == "/"));
@@ -176,17 +177,6 @@ private:
     QString m_error;
 };
 
-// What the catalogue holds of one file.
-struct Known {
-    int64_t id;
-    uint64_t size;
-    int64_t modifiedSeconds;
-    uint64_t inode;
-    bool inodeKnown;   // false for entries of an older catalogue: read again
-};
-// The files the catalogue holds below a root: folder, then name, as bytes.
-using KnownFiles = std::unordered_map<std::string, std::unordered_map<std::string, Known>>;
-
 // Looks at the files of one folder by name, through one descriptor of the
 // folder: the system walks the folder's path once, not once per file.
 class FolderStat {
@@ -227,15 +217,15 @@ public:
           m_summary(summary),
           m_writer(m_db),
           m_pool(threadCount(options.threads), kWindow, options.decoding),
-          m_filesBelow(m_db, "SELECT id,folder,name,size,mtime,inode FROM files "
-                             "WHERE folder=?1 OR (folder>=?2 AND folder<?3)")
+          m_filesBelow(m_db, "SELECT id,folder,name,size,mtime,inode FROM files WHERE folder>=?1 AND folder<?2 "
+                             "ORDER BY folder, name")
     {
     }
 
     // False when the walk must stop (cancelled or the database failed).
     bool walk(const QString& root)
     {
-        midiindex::TreeWalk tree(root, true);
+        midiindex::TreeWalk tree(root, true, midiindex::TreeWalk::Order::AsListed);
         QString message;
         if (!tree.begin(&message)) {
             m_summary.unreadable << message;
@@ -243,7 +233,6 @@ public:
         }
         const std::string rootBytes = fsys::toNativePath(root);
         loadKnown(rootBytes);
-        std::unordered_set<std::string> walked;
         std::vector<std::string> passedOver;   // folders that could not be listed: their entries stay
         midiindex::WalkDirectory dir;
         std::vector<midiindex::WalkProblem> problems;
@@ -256,8 +245,6 @@ public:
             }
             if (!more)
                 break;
-            if (!stopRequested())
-                walked.insert(fsys::toNativePath(dir.path));
             if (!folder(dir))
                 return false;
         }
@@ -265,7 +252,7 @@ public:
             return false;
         if (stopRequested())
             return false;
-        return dropVanishedFolders(walked, passedOver);
+        return dropVanishedFolders(passedOver);
     }
 
     bool finish()
@@ -299,31 +286,25 @@ private:
         if (stopRequested())
             return false;
         const std::string folderBytes = fsys::toNativePath(dir.path);
-        std::unordered_map<std::string, Known> known;
-        if (const auto it = m_known.find(folderBytes); it != m_known.end()) {
-            known = std::move(it->second);
-            m_known.erase(it);
-        }
+        KnownPlaces::Folder known = m_known.take(folderBytes);
         const FolderStat folderStat(folderBytes);
 
         for (const QString& name : dir.files) {
             const std::string nameBytes = fsys::toNativePath(name);
-            const auto it = known.find(nameBytes);
             // A file new to the catalogue is not looked at here: its reader
             // takes size, date and inode from the file it opens.
-            const bool update = it != known.end();
+            const KnownFile* k = known.meet(nameBytes);
+            const bool update = k != nullptr;
             if (update) {
                 fsys::FileStat st;
-                const Known k = it->second;
-                known.erase(it);
                 if (!folderStat.stat(folderBytes, nameBytes, st)) {
-                    known.emplace(nameBytes, k);   // gone between listing and looking: dropped below
+                    known.unmeet(nameBytes);   // gone between listing and looking: dropped below
                     continue;
                 }
                 // A file put in place of another (a restored copy) may
                 // keep its size and date; it is another inode.
-                if (k.size == st.size && k.modifiedSeconds == st.modifiedSeconds && k.inodeKnown &&
-                    k.inode == st.id.inode) {
+                if (k->size == st.size && k->modifiedSeconds == st.modifiedSeconds && k->inodeKnown &&
+                    k->inode == st.id.inode) {
                     ++m_summary.unchanged;
                     continue;
                 }
@@ -337,12 +318,12 @@ private:
                 return false;
         }
         // What is left was catalogued here before and is gone now.
-        for (const auto& [name, k] : known) {
-            if (!m_writer.remove(k.id))
-                return databaseFailed();
-            ++m_summary.removed;
-        }
-        return true;
+        bool written = true;
+        known.forEachNotMet([&](const KnownFile& gone) {
+            if (written && (written = m_writer.remove(gone.id)))
+                ++m_summary.removed;
+        });
+        return written || databaseFailed();
     }
 
     // Writes the finished entries; with `all` waits for every file in
@@ -377,41 +358,36 @@ private:
     }
 
     // Everything the catalogue holds below `root`, read in one statement
-    // before the walk, so the walk compares each file's stat with memory
-    // instead of asking the database folder by folder.
+    // before the walk.
     void loadKnown(const std::string& root)
     {
         m_known.clear();
-        const auto [low, high] = belowRange(root);
-        m_filesBelow.bindBlob(1, root).bindBlob(2, low).bindBlob(3, high);
+        const auto [low, high] = placesRange(root);
+        m_filesBelow.bindBlob(1, low).bindBlob(2, high);
         while (m_filesBelow.step()) {
-            m_known[m_filesBelow.blob(1)].emplace(
-                m_filesBelow.blob(2),
-                Known{m_filesBelow.integer(0), uint64_t(m_filesBelow.integer(3)), m_filesBelow.integer(4),
-                      uint64_t(m_filesBelow.integer(5)), !m_filesBelow.isNull(5)});
+            const std::string_view folder = m_filesBelow.blobView(1);
+            if (!isBelow(folder, root))
+                continue;
+            m_known.add(folder, m_filesBelow.blobView(2),
+                        KnownFile{m_filesBelow.integer(0), uint64_t(m_filesBelow.integer(3)), m_filesBelow.integer(4),
+                                  uint64_t(m_filesBelow.integer(5)), !m_filesBelow.isNull(5)});
         }
         m_filesBelow.reset();
     }
 
     // Folders below the root that the catalogue knows and the walk did not
     // meet are gone, unless they lie in a folder that could not be listed.
-    bool dropVanishedFolders(const std::unordered_set<std::string>& walked, const std::vector<std::string>& passedOver)
+    bool dropVanishedFolders(const std::vector<std::string>& passedOver)
     {
-        for (const auto& [folder, files] : m_known) {
-            if (walked.count(folder))
-                continue;
+        bool written = true;
+        m_known.forEachLeft([&](const std::string& folder, const KnownFile& gone) {
             const bool keep = std::any_of(passedOver.begin(), passedOver.end(),
                                           [&](const std::string& p) { return isBelow(folder, p); });
-            if (keep)
-                continue;
-            for (const auto& [name, k] : files) {
-                if (!m_writer.remove(k.id))
-                    return databaseFailed();
+            if (!keep && written && (written = m_writer.remove(gone.id)))
                 ++m_summary.removed;
-            }
-        }
+        });
         m_known.clear();
-        return true;
+        return written || databaseFailed();
     }
 
     sqlite3* m_db;
@@ -420,7 +396,7 @@ private:
     Writer m_writer;
     ParsePool m_pool;
     Statement m_filesBelow;
-    KnownFiles m_known;   // of the root being walked, folders not yet met
+    KnownPlaces m_known;   // of the root being walked
 };
 
 // The reader threads allocate and free a file's bytes and its parsed events

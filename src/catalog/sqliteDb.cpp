@@ -111,6 +111,13 @@ std::string Statement::blob(int column) const
     return p ? std::string(p, size_t(n)) : std::string();
 }
 
+std::string_view Statement::blobView(int column) const
+{
+    const auto* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
+    const int n = sqlite3_column_bytes(m_stmt, column);
+    return p ? std::string_view(p, size_t(n)) : std::string_view();
+}
+
 int execute(sqlite3* db, const char* sql)
 {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);

@@ -40,6 +40,8 @@ public:
     bool isNull(int column) const;
     QString text(int column) const;
     std::string blob(int column) const;
+    // The same without a copy, valid until the next step or reset.
+    std::string_view blobView(int column) const;
 
 private:
     sqlite3_stmt* m_stmt = nullptr;

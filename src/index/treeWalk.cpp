@@ -24,9 +24,10 @@ bool isMidiFileName(const QString& name)
            || name.endsWith(QLatin1String(".rmi"), Qt::CaseInsensitive);
 }
 
-TreeWalk::TreeWalk(const QString& start, bool subDirectories)
+TreeWalk::TreeWalk(const QString& start, bool subDirectories, Order order)
     : m_start(start)
     , m_subDirectories(subDirectories)
+    , m_order(order)
 {
 }
 
@@ -49,8 +50,10 @@ bool TreeWalk::list(const QString& path, int level, WalkDirectory& out, std::vec
         else if (e.isFile && isMidiFileName(e.name))
             out.files.push_back(std::move(e.name));
     }
-    sortByName(out.files);
-    sortByName(subDirs);
+    if (m_order == Order::ByName) {
+        sortByName(out.files);
+        sortByName(subDirs);
+    }
     out.subDirectories = int(subDirs.size());
     return true;
 }

@@ -164,6 +164,17 @@ TEST_F(Catalogue, SecondWalkReadsOnlyWhatChanged)
     EXPECT_EQ(titlesFor(QStringLiteral("echo")), std::vector<QString>{QStringLiteral("Echo")});
     // The text index holds exactly one row per file.
     EXPECT_EQ(count("SELECT count(*) FROM file_text"), 3);
+
+    // Folders beside the tree whose names start like it are not below it:
+    // a walk of the tree leaves their entries alone.
+    const QString sibling = home.file(QStringLiteral("songs-2"));
+    putFile(sibling, QStringLiteral("f.mid"), song("Foxtrot"));
+    ASSERT_TRUE(catalog::updateCatalog(db, {sibling}, {}, silentProgress()).ok());
+    ASSERT_EQ(fsys::removeFile(fsys::joinPath(tree, QStringLiteral("a.mid"))), QString());
+    catalog::UpdateSummary fourth = update();
+    EXPECT_EQ(fourth.removed, 1);
+    EXPECT_EQ(fourth.unchanged, 2);
+    EXPECT_EQ(titlesFor(QStringLiteral("foxtrot")), std::vector<QString>{QStringLiteral("Foxtrot")});
 }
 
 TEST_F(Catalogue, AFileReplacedWithTheSameSizeAndDateIsReadAgain)
@@ -296,26 +307,41 @@ TEST_F(Catalogue, LyricsAndTitlesAreThoseOfTheKaraokeReader)
     }
 }
 
-TEST_F(Catalogue, CatalogueOfAnOlderLayoutKeepsItsEntriesAndIsReadAgain)
+TEST_F(Catalogue, CatalogueOfAnOlderLayoutKeepsItsEntries)
 {
     put(QStringLiteral("a.mid"), song("Alpha"));
     put(QStringLiteral("b.mid"), song("Bravo", 2));
     ASSERT_TRUE(update().ok());
-    // The first layout had no inode numbers and made its music prints another way.
-    ASSERT_EQ(catalog::execute(db.handle(), "ALTER TABLE files DROP COLUMN inode; PRAGMA user_version=1"), SQLITE_OK);
-    db.close();
-    QString message, notice;
-    ASSERT_TRUE(db.open(catalog::CatalogDb::defaultPath(), &message, &notice)) << message.toStdString();
-    EXPECT_EQ(notice, QString());
-    EXPECT_EQ(db.fileCount(), 2);
-    EXPECT_EQ(titlesFor(QStringLiteral("alpha")), std::vector<QString>{QStringLiteral("Alpha")});
-    EXPECT_EQ(count("PRAGMA user_version"), catalog::kSchemaVersion);
-    // Sizes stay as they were: byte-identical copies are still found until the next walk.
-    EXPECT_EQ(count("SELECT count(*) FROM files WHERE size <= 0"), 0);
-    const catalog::UpdateSummary s = update();
-    EXPECT_EQ(s.changed, 2);
-    EXPECT_EQ(s.added + s.removed, 0);
-    EXPECT_EQ(update().unchanged, 2);
+    struct Layout {
+        const char* name;
+        const char* downgrade;   // turns the current layout into the older one
+        int readAgain;           // files the next walk reads again
+    };
+    const std::vector<Layout> layouts = {
+        // The first layout had no inode numbers and made its music prints
+        // another way: every file is read again.
+        {"layout 1", "DROP INDEX files_place; ALTER TABLE files DROP COLUMN inode; PRAGMA user_version=1", 2},
+        // The second had no index of places: it is added, nothing is read again.
+        {"layout 2", "DROP INDEX files_place; PRAGMA user_version=2", 0},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        ASSERT_EQ(catalog::execute(db.handle(), layout.downgrade), SQLITE_OK);
+        db.close();
+        QString message, notice;
+        ASSERT_TRUE(db.open(catalog::CatalogDb::defaultPath(), &message, &notice)) << message.toStdString();
+        EXPECT_EQ(notice, QString());
+        EXPECT_EQ(db.fileCount(), 2);
+        EXPECT_EQ(titlesFor(QStringLiteral("alpha")), std::vector<QString>{QStringLiteral("Alpha")});
+        EXPECT_EQ(count("PRAGMA user_version"), catalog::kSchemaVersion);
+        EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE name='files_place'"), 1);
+        // Sizes stay as they were: byte-identical copies are still found until the next walk.
+        EXPECT_EQ(count("SELECT count(*) FROM files WHERE size <= 0"), 0);
+        const catalog::UpdateSummary s = update();
+        EXPECT_EQ(s.changed, layout.readAgain);
+        EXPECT_EQ(s.added + s.removed, 0);
+        EXPECT_EQ(update().unchanged, 2);
+    }
 }
 
 TEST_F(Catalogue, CancelKeepsWhatWasCatalogued)
