@@ -8,12 +8,15 @@
 # later runs, with its manifest), then, warm cache:
 #   - ../shared/tools/read-limit over the tree;
 #   - `corvatune-cli catalog` into a fresh catalogue (first walk), and again
-#     over the unchanged tree, each with wall time and peak memory;
+#     over the unchanged tree (the median of five runs), each with wall
+#     time and peak memory;
 #   - `corvatune-cli dupes` checked against the manifest
 #     (bench/catalog_check_manifest.py);
 #   - bench_catalog: search and duplicates over 100,000 entries.
 # The read limit is taken before and after the two walks; ratios are
 # against the mean of the two.
+# The least an unchanged walk can cost (listing folders and looking at
+# every file, one thread, bench/stat_floor.c) is shown beside it.
 # Targets: first walk <= 4x the read limit, unchanged walk <= 10 %, search
 # median < 2 ms, duplicates < 1 s, peak memory < 100 MB.
 set -euo pipefail
@@ -26,6 +29,7 @@ manifest=$tree.manifest
 cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVATUNE_TESTS=OFF -DCORVATUNE_BENCH=ON >/dev/null
 cmake --build build-rel --target corvatune-cli bench_catalog >/dev/null
 cli=$PWD/build-rel/bin/corvatune-cli
+cc -O2 -o build-rel/stat_floor bench/stat_floor.c
 
 if [[ ! -f $tree.done ]]; then
   rm -rf "$tree"
@@ -46,17 +50,24 @@ measure() {   # prints: wall user+sys maxrss_kb
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 read_line=$("$shared/read-limit" "$tree")
 read -r fw fc fm <<<"$(measure "$cli" catalog "$tree")"
-read -r uw uc um <<<"$(measure "$cli" catalog "$tree")"
+# The unchanged walk takes a tenth of a second: one run is mostly noise on
+# a shared machine, so it runs five times and the median counts.
+for i in 1 2 3 4 5; do measure "$cli" catalog "$tree"; done >"$stats.unchanged"
+read -r uw uc um <<<"$(sort -n "$stats.unchanged" | sed -n 3p)"
+rm -f "$stats.unchanged"
 read_line2=$("$shared/read-limit" "$tree")
+build-rel/stat_floor "$tree" >/dev/null   # warm
+floor=$(for i in 1 2 3 4 5; do build-rel/stat_floor "$tree"; done | sort -n | sed -n 3p | cut -d' ' -f1)
 read_s=$(awk -v a="$(awk '{print $2}' <<<"$read_line")" -v b="$(awk '{print $2}' <<<"$read_line2")" 'BEGIN {print (a + b) / 2}')
 CORVATUNE_HOME=$home "$cli" dupes >"$home/dupes.txt"
 
 echo "load average:     $load_before (before)"
 echo "$read_line (before)"
 echo "$read_line2 (after)"
-awk -v r="$read_s" -v fw="$fw" -v fc="$fc" -v fm="$fm" -v uw="$uw" -v uc="$uc" -v um="$um" 'BEGIN {
+awk -v r="$read_s" -v fw="$fw" -v fc="$fc" -v fm="$fm" -v uw="$uw" -v uc="$uc" -v um="$um" -v floor="$floor" 'BEGIN {
   printf "first catalogue:  %.2f s wall, %.2f s CPU, peak memory %.1f MB; ratio %.2f (target <= 4)\n", fw, fc, fm / 1024, fw / r
   printf "unchanged walk:   %.2f s wall, %.2f s CPU, peak memory %.1f MB; ratio %.3f (target <= 0.10)\n", uw, uc, um / 1024, uw / r
+  printf "  stat floor:     %.3f s to list and look at every file, no database (bench/stat_floor.c); ratio %.3f\n", floor, floor / r
 }'
 python3 bench/catalog_check_manifest.py "$tree" "$manifest" "$home/dupes.txt" || echo "manifest check FAILED"
 "$PWD/build-rel/bench/bench_catalog" 100000
