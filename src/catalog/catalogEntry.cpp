@@ -91,20 +91,21 @@ bool readSong(std::string_view file, CatalogEntry& entry, const textcodec::TextD
     entry.keyFree = print.keyFree;
 
     const SongTexts texts = collector.finish();
-    if (!texts.title.empty())
-        entry.title = textcodec::decode(texts.title, decoding);
+    const std::string title = texts.lyrics.title();
+    if (!title.empty())
+        entry.title = textcodec::decode(title, decoding);
     entry.copyright = textcodec::decode(texts.copyright, decoding);
     entry.trackNames = joinDecoded(texts.trackNames, decoding);
-    if (!texts.lyricLines.empty()) {
+    if (!texts.lyrics.lines.empty()) {
         // One code page for all the lines, settled as the karaoke window does.
-        const textcodec::CodePage page = textcodec::settledPage(decoding, texts.pageSample);
+        const textcodec::CodePage page = texts.lyrics.displayPage(decoding);
         QStringList lines;
-        lines.reserve(qsizetype(texts.lyricLines.size()));
-        for (const std::string& line : texts.lyricLines)
-            lines << textcodec::decode(line, page);
+        lines.reserve(qsizetype(texts.lyrics.lines.size()));
+        for (const smf::LyricLine& line : texts.lyrics.lines)
+            lines << textcodec::decode(line.text, page);
         entry.lyrics = lines.join(QLatin1Char('\n'));
     }
-    return !texts.title.empty();
+    return !title.empty();
 }
 
 } // namespace

@@ -183,6 +183,85 @@ textcodec::CodePage Lyrics::displayPage(const textcodec::TextDecoding& choice) c
     return textcodec::settledPage(choice, sample);
 }
 
+// ---- Collecting the texts ------------------------------------------------------
+
+struct LyricsCollector::State {
+    std::vector<TrackTexts> tracks;
+    int track = 0;
+    bool karaoke = false;          // an "@KMIDI KARAOKE" text has been met
+    bool haveLanguage = false;
+    Lyrics texts;                  // titles, language and track name so far
+};
+
+LyricsCollector::LyricsCollector() : m_state(std::make_unique<State>()) {}
+
+LyricsCollector::~LyricsCollector() = default;
+
+void LyricsCollector::beginTrack(int track)
+{
+    m_state->track = track;
+    if (size_t(track) >= m_state->tracks.size())
+        m_state->tracks.resize(size_t(track) + 1);
+}
+
+void LyricsCollector::meta(int64_t ms, uint8_t type, std::string_view text)
+{
+    State& st = *m_state;
+    if (st.tracks.empty())
+        beginTrack(0);
+    TrackTexts& track = st.tracks[size_t(st.track)];
+    Lyrics& lyrics = st.texts;
+    if (type == kTrackName && st.track == 0 && lyrics.trackName.empty()) {
+        // Some files name the track as a title field: the tag is no part
+        // of the name.
+        lyrics.trackName.assign(text.substr(0, 2) == "@T" ? text.substr(2) : text);
+    } else if (type == kLyric) {
+        track.lyricEvents.add(ms, text);
+    } else if (type == kText) {
+        if (!st.karaoke) {
+            st.karaoke = text.substr(0, kIdentifier.size()) == kIdentifier;
+            // A title field before the identifier (some files put the
+            // fields in another track first) is the title all the same,
+            // never a word to sing.
+            if (!st.karaoke && text.substr(0, 2) == "@T")
+                lyrics.titles.emplace_back(text.substr(2));
+        } else if (!text.empty() && text.front() == '@') {
+            const std::string_view value = text.size() > 2 ? text.substr(2) : std::string_view();
+            if (text.substr(0, 2) == "@T") {
+                lyrics.titles.emplace_back(value);
+            } else if (text.substr(0, 2) == "@L" && !st.haveLanguage) {
+                lyrics.language.assign(value);
+                st.haveLanguage = true;
+            }
+        } else {
+            track.softKaraoke.add(ms, text);
+        }
+    }
+}
+
+void LyricsCollector::finish(Lyrics& lyrics)
+{
+    State& st = *m_state;
+    lyrics.titles = std::move(st.texts.titles);
+    lyrics.language = std::move(st.texts.language);
+    lyrics.trackName = std::move(st.texts.trackName);
+    std::vector<Syllable> soft = richestTrack(st.tracks, &TrackTexts::softKaraoke);
+    std::vector<Syllable> lyric = richestTrack(st.tracks, &TrackTexts::lyricEvents);
+    // Files that carry both usually carry the same words twice; the
+    // convention with more syllables is the more complete one.
+    if (!soft.empty() && soft.size() >= lyric.size()) {
+        lyrics.source = LyricSource::SoftKaraoke;
+        lyrics.syllables = std::move(soft);
+    } else if (!lyric.empty()) {
+        lyrics.source = LyricSource::LyricEvents;
+        lyrics.syllables = std::move(lyric);
+    }
+    buildLines(lyrics);
+    m_state = std::make_unique<State>();
+}
+
+// ---- Reading a file ---------------------------------------------------------------
+
 Lyrics readLyrics(std::string_view file)
 {
     Lyrics lyrics;
@@ -200,64 +279,23 @@ Lyrics readLyrics(std::string_view file)
     SmfHeader header;
     std::string_view tag;
     reader.readHeader(header, tag);
-    std::vector<TrackTexts> tracks(header.trackCount);
-    bool karaoke = false;          // an "@KMIDI KARAOKE" text has been met
-    bool haveLanguage = false;
+    LyricsCollector collector;
     uint8_t runningStatus = 0;     // carries over from one track to the next
     for (int t = 0; t < header.trackCount; ++t) {
         TrackChunk chunk;
         if (reader.readTrack(chunk, tag) != SmfReader::ChunkStatus::Ok)
             break;
+        collector.beginTrack(t);
         EventReader events(chunk.data, runningStatus);
         Event ev;
         uint64_t tick = 0;
         while (events.next(ev)) {
             tick += uint64_t(ev.delta);
-            if (!ev.isMeta())
-                continue;
-            const std::string_view text = ev.data;
-            const int64_t ms = timing.tempo.milliseconds(tick);
-            if (ev.metaType == kTrackName && t == 0 && lyrics.trackName.empty()) {
-                // Some files name the track as a title field: the tag is
-                // no part of the name.
-                lyrics.trackName.assign(text.substr(0, 2) == "@T" ? text.substr(2) : text);
-            } else if (ev.metaType == kLyric) {
-                tracks[size_t(t)].lyricEvents.add(ms, text);
-            } else if (ev.metaType == kText) {
-                if (!karaoke) {
-                    karaoke = text.substr(0, kIdentifier.size()) == kIdentifier;
-                    // A title field before the identifier (some files put
-                    // the fields in another track first) is the title all
-                    // the same, never a word to sing.
-                    if (!karaoke && text.substr(0, 2) == "@T")
-                        lyrics.titles.emplace_back(text.substr(2));
-                } else if (!text.empty() && text.front() == '@') {
-                    const std::string_view value = text.size() > 2 ? text.substr(2) : std::string_view();
-                    if (text.substr(0, 2) == "@T") {
-                        lyrics.titles.emplace_back(value);
-                    } else if (text.substr(0, 2) == "@L" && !haveLanguage) {
-                        lyrics.language.assign(value);
-                        haveLanguage = true;
-                    }
-                } else {
-                    tracks[size_t(t)].softKaraoke.add(ms, text);
-                }
-            }
+            if (ev.isMeta())
+                collector.meta(timing.tempo.milliseconds(tick), ev.metaType, ev.data);
         }
     }
-
-    std::vector<Syllable> soft = richestTrack(tracks, &TrackTexts::softKaraoke);
-    std::vector<Syllable> lyric = richestTrack(tracks, &TrackTexts::lyricEvents);
-    // Files that carry both usually carry the same words twice; the
-    // convention with more syllables is the more complete one.
-    if (!soft.empty() && soft.size() >= lyric.size()) {
-        lyrics.source = LyricSource::SoftKaraoke;
-        lyrics.syllables = std::move(soft);
-    } else if (!lyric.empty()) {
-        lyrics.source = LyricSource::LyricEvents;
-        lyrics.syllables = std::move(lyric);
-    }
-    buildLines(lyrics);
+    collector.finish(lyrics);
     return lyrics;
 }
 

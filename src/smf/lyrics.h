@@ -20,6 +20,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,30 @@ struct Lyrics {
     // The code page the song's texts are shown in: Automatic is settled
     // once on all of them, so every syllable of a song decodes alike.
     textcodec::CodePage displayPage(const textcodec::TextDecoding& choice) const;
+};
+
+// Gathers a song's lyrics, titles and language one meta event at a time,
+// track after track in file order, by the rules above. readLyrics() feeds
+// it with each event's time; a reader that walks the events for its own
+// ends (the catalogue) feeds it too and may leave the times at 0.
+class LyricsCollector {
+public:
+    LyricsCollector();
+    ~LyricsCollector();
+    LyricsCollector(const LyricsCollector&) = delete;
+    LyricsCollector& operator=(const LyricsCollector&) = delete;
+
+    // Before the events of each track, from 0 on.
+    void beginTrack(int track);
+    // A meta event of the current track at `ms`.
+    void meta(int64_t ms, uint8_t type, std::string_view text);
+    // Fills in the syllables (of the richer convention), lines, pages,
+    // titles, language and first track's name.
+    void finish(Lyrics& lyrics);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
 };
 
 // Reads the lyrics from a whole file's bytes. A file that cannot be played
