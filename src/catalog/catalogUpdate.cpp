@@ -1,5 +1,6 @@
 #include "catalog/catalogUpdate.h"
 
+#include "catalog/folderCheck.h"
 #include "catalog/knownPlaces.h"
 #include "catalog/parsePool.h"
 #include "common/fileSystem.h"
@@ -7,10 +8,7 @@
 #include "index/treeWalk.h"
 
 #include <QDir>
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -177,38 +175,6 @@ private:
     QString m_error;
 };
 
-// Looks at the files of one folder by name, through one descriptor of the
-// folder: the system walks the folder's path once, not once per file.
-class FolderStat {
-public:
-    explicit FolderStat(const std::string& folder) : m_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
-    ~FolderStat()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FolderStat(const FolderStat&) = delete;
-    FolderStat& operator=(const FolderStat&) = delete;
-
-    // As fsys::fileStat() (links followed); false when the file cannot be examined.
-    bool stat(const std::string& folder, const std::string& name, fsys::FileStat& out) const
-    {
-        struct stat st {};
-        const int rc = m_fd >= 0 ? ::fstatat(m_fd, name.c_str(), &st, 0)
-                                 : ::stat((folder + '/' + name).c_str(), &st);
-        if (rc != 0)
-            return false;
-        out.id.device = uint64_t(st.st_dev);
-        out.id.inode = uint64_t(st.st_ino);
-        out.size = uint64_t(st.st_size);
-        out.modifiedSeconds = int64_t(st.st_mtim.tv_sec);
-        return true;
-    }
-
-private:
-    int m_fd;
-};
-
 class Walker {
 public:
     Walker(CatalogDb& db, const UpdateOptions& options, Progress& progress, UpdateSummary& summary)
@@ -287,36 +253,21 @@ private:
             return false;
         const std::string folderBytes = fsys::toNativePath(dir.path);
         KnownPlaces::Folder known = m_known.take(folderBytes);
-        const FolderStat folderStat(folderBytes);
-
+        // The files the catalogue holds are looked at on the reader threads,
+        // the whole folder at once; a file new to the catalogue is read at
+        // once, its size, date and inode taken from the file its reader opens.
+        FolderCheckJob check{dir.path, {}};
         for (const QString& name : dir.files) {
-            const std::string nameBytes = fsys::toNativePath(name);
-            // A file new to the catalogue is not looked at here: its reader
-            // takes size, date and inode from the file it opens.
-            const KnownFile* k = known.meet(nameBytes);
-            const bool update = k != nullptr;
-            if (update) {
-                fsys::FileStat st;
-                if (!folderStat.stat(folderBytes, nameBytes, st)) {
-                    known.unmeet(nameBytes);   // gone between listing and looking: dropped below
-                    continue;
-                }
-                // A file put in place of another (a restored copy) may
-                // keep its size and date; it is another inode.
-                if (k->size == st.size && k->modifiedSeconds == st.modifiedSeconds && k->inodeKnown &&
-                    k->inode == st.id.inode) {
-                    ++m_summary.unchanged;
-                    continue;
-                }
+            std::string nameBytes = fsys::toNativePath(name);
+            if (const KnownFile* k = known.meet(nameBytes)) {
+                check.files.push_back({name, std::move(nameBytes), *k});
+                continue;
             }
-            while (m_pool.full()) {
-                if (!drain(false))
-                    return false;
-            }
-            m_pool.submit({fsys::joinPath(dir.path, name), update});
-            if (!drain(false, false))
+            if (!submit(ParseJob{fsys::joinPath(dir.path, name), false}))
                 return false;
         }
+        if (!check.files.empty() && !submit(std::move(check)))
+            return false;
         // What is left was catalogued here before and is gone now.
         bool written = true;
         known.forEachNotMet([&](const KnownFile& gone) {
@@ -326,14 +277,32 @@ private:
         return written || databaseFailed();
     }
 
+    // Hands a job to the readers once there is room for it, writing what
+    // they have finished meanwhile.
+    bool submit(PoolJob job)
+    {
+        while (m_pool.full()) {
+            if (!drain(false))
+                return false;
+        }
+        m_pool.submit(std::move(job));
+        return drain(false, false);
+    }
+
     // Writes the finished entries; with `all` waits for every file in
     // flight, otherwise waits only when `wait` says so.
     bool drain(bool all, bool wait = true)
     {
         do {
-            std::vector<CatalogEntry> done;
+            std::vector<PoolResult> done;
             m_pool.take(done, wait && m_pool.inFlight() > 0);
-            for (const CatalogEntry& e : done) {
+            for (PoolResult& result : done) {
+                if (auto* check = std::get_if<FolderCheck>(&result)) {
+                    if (!checked(*check))
+                        return false;
+                    continue;
+                }
+                const CatalogEntry& e = std::get<CatalogEntry>(result);
                 if (e.vanished)
                     continue;   // gone since it was listed: the next walk drops any entry it had
                 if (!m_writer.write(e))
@@ -347,6 +316,24 @@ private:
                 m_progress.yield();
             }
         } while (all && m_pool.inFlight() > 0);
+        return true;
+    }
+
+    // A folder's known files have been looked at: the changed ones are read
+    // again (unless the walk is stopping), the vanished ones dropped.
+    bool checked(const FolderCheck& check)
+    {
+        m_summary.unchanged += check.unchanged;
+        for (const int64_t id : check.gone) {
+            if (!m_writer.remove(id))
+                return databaseFailed();
+            ++m_summary.removed;
+        }
+        if (stopRequested())
+            return true;
+        // Submitted without waiting for room: drain() is what makes room.
+        for (const QString& name : check.changed)
+            m_pool.submit(ParseJob{fsys::joinPath(check.folder, name), true});
         return true;
     }
 

@@ -41,11 +41,18 @@ CatalogEntry ParsePool::read(const ParseJob& job)
     }
 }
 
-void ParsePool::submit(ParseJob job)
+PoolResult ParsePool::run(const PoolJob& job)
+{
+    if (const auto* parse = std::get_if<ParseJob>(&job))
+        return read(*parse);
+    return checkFolder(std::get<FolderCheckJob>(job));
+}
+
+void ParsePool::submit(PoolJob job)
 {
     ++m_inFlight;
     if (m_threads.empty()) {
-        m_done.push_back(read(job));
+        m_done.push_back(run(job));
         return;
     }
     {
@@ -55,13 +62,13 @@ void ParsePool::submit(ParseJob job)
     m_workToDo.notify_one();
 }
 
-void ParsePool::take(std::vector<CatalogEntry>& out, bool wait)
+void ParsePool::take(std::vector<PoolResult>& out, bool wait)
 {
     std::unique_lock lock(m_mutex);
     if (wait && !m_threads.empty())
         m_resultReady.wait(lock, [this] { return !m_done.empty() || m_inFlight == 0; });
-    for (CatalogEntry& e : m_done)
-        out.push_back(std::move(e));
+    for (PoolResult& r : m_done)
+        out.push_back(std::move(r));
     m_inFlight -= m_done.size();
     m_done.clear();
 }
@@ -69,7 +76,7 @@ void ParsePool::take(std::vector<CatalogEntry>& out, bool wait)
 void ParsePool::work()
 {
     for (;;) {
-        ParseJob job;
+        PoolJob job;
         {
             std::unique_lock lock(m_mutex);
             m_workToDo.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
@@ -78,10 +85,10 @@ void ParsePool::work()
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
         }
-        CatalogEntry entry = read(job);
+        PoolResult result = run(job);
         {
             std::lock_guard lock(m_mutex);
-            m_done.push_back(std::move(entry));
+            m_done.push_back(std::move(result));
         }
         m_resultReady.notify_one();
     }

@@ -1,18 +1,22 @@
 // Reads catalogue entries on worker threads while the caller walks the
 // tree and writes the database: the one writer never waits for the disk or
-// the parser, and the readers never wait for SQLite. At most `window` files
-// are in flight, so memory stays bounded whatever the tree holds. Results
-// come back in the order they are finished (the database needs no order).
+// the parser, and the readers never wait for SQLite. The same threads look
+// at the known files of whole folders (catalog/folderCheck.h). At most
+// `window` jobs are in flight, so memory stays bounded whatever the tree
+// holds. Results come back in the order they are finished (the database
+// needs no order).
 #pragma once
 
 #include "catalog/catalogEntry.h"
 #include "catalog/contentCache.h"
+#include "catalog/folderCheck.h"
 #include "common/textCodec.h"
 
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <variant>
 #include <vector>
 
 namespace catalog {
@@ -21,6 +25,9 @@ struct ParseJob {
     QString path;
     bool update = false;       // replaces an earlier entry
 };
+
+using PoolJob = std::variant<ParseJob, FolderCheckJob>;
+using PoolResult = std::variant<CatalogEntry, FolderCheck>;
 
 class ParsePool {
 public:
@@ -33,13 +40,14 @@ public:
 
     bool full() const { return m_inFlight >= m_window; }
     size_t inFlight() const { return m_inFlight; }
-    void submit(ParseJob job);
-    // Moves the finished entries into `out`; with `wait`, waits for at
+    void submit(PoolJob job);
+    // Moves the finished results into `out`; with `wait`, waits for at
     // least one when any is in flight.
-    void take(std::vector<CatalogEntry>& out, bool wait);
+    void take(std::vector<PoolResult>& out, bool wait);
 
 private:
     void work();
+    PoolResult run(const PoolJob& job);
     CatalogEntry read(const ParseJob& job);
 
     const textcodec::TextDecoding m_decoding;
@@ -49,8 +57,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_workToDo;
     std::condition_variable m_resultReady;
-    std::deque<ParseJob> m_jobs;
-    std::vector<CatalogEntry> m_done;
+    std::deque<PoolJob> m_jobs;
+    std::vector<PoolResult> m_done;
     bool m_stopping = false;
     std::vector<std::thread> m_threads;
 };
