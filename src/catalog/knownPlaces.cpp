@@ -55,10 +55,4 @@ KnownFile* KnownPlaces::Folder::meet(std::string_view name)
     return &e->file;
 }
 
-void KnownPlaces::Folder::unmeet(std::string_view name)
-{
-    if (Entry* e = m_count ? m_places->find(m_first, m_count, name) : nullptr)
-        e->met = false;
-}
-
 } // namespace catalog

@@ -34,8 +34,6 @@ public:
     public:
         // The file called `name`, marked met; nullptr when unknown.
         KnownFile* meet(std::string_view name);
-        // Takes back a mark (a file gone between listing and looking).
-        void unmeet(std::string_view name);
         // Calls fn(file) for each file not met.
         template <class Fn>
         void forEachNotMet(Fn fn) const;
