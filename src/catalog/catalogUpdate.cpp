@@ -1,11 +1,10 @@
 #include "catalog/catalogUpdate.h"
 
-#include "catalog/folderCheck.h"
+#include "catalog/folderScan.h"
 #include "catalog/knownPlaces.h"
 #include "catalog/parsePool.h"
 #include "common/fileSystem.h"
 #include "common/fsPath.h"
-#include "index/treeWalk.h"
 
 #include <QDir>
 #include <sqlite3.h>
@@ -191,34 +190,32 @@ public:
     // False when the walk must stop (cancelled or the database failed).
     bool walk(const QString& root)
     {
-        midiindex::TreeWalk tree(root, true, midiindex::TreeWalk::Order::AsListed);
+        std::vector<fsys::DirEntry> entries;
         QString message;
-        if (!tree.begin(&message)) {
+        if (!fsys::listDirectory(root, entries, &message)) {
             m_summary.unreadable << message;
             return true;
         }
         const std::string rootBytes = fsys::toNativePath(root);
         loadKnown(rootBytes);
-        std::vector<std::string> passedOver;   // folders that could not be listed: their entries stay
-        midiindex::WalkDirectory dir;
-        std::vector<midiindex::WalkProblem> problems;
-        for (;;) {
-            problems.clear();
-            const bool more = tree.next(dir, problems);
-            for (const midiindex::WalkProblem& p : problems) {
-                m_summary.unreadable << QStringLiteral("%1: %2").arg(QLatin1String(p.what), fsys::displayPath(p.path));
-                passedOver.push_back(fsys::toNativePath(p.path));
+        m_passedOver.clear();
+        // Folders wait here until the readers have room; taken last first,
+        // so the walk goes deep before wide and the list stays short.
+        m_folders.clear();
+        m_folders.push_back(FolderJob{root, 0, {}, m_known.take(rootBytes)});
+        while (!m_folders.empty() || m_pool.inFlight() > 0) {
+            if (stopRequested())
+                return false;
+            while (!m_folders.empty() && !m_pool.full()) {
+                m_pool.submit(std::move(m_folders.back()));
+                m_folders.pop_back();
             }
-            if (!more)
-                break;
-            if (!folder(dir))
+            if (!drain(false))
                 return false;
         }
-        if (!drain(true))
-            return false;
         if (stopRequested())
             return false;
-        return dropVanishedFolders(passedOver);
+        return dropVanishedFolders(m_passedOver);
     }
 
     bool finish()
@@ -245,50 +242,6 @@ private:
         return m_summary.cancelled || !m_summary.error.isEmpty();
     }
 
-    bool folder(const midiindex::WalkDirectory& dir)
-    {
-        m_progress.setCaption(fsys::displayPath(dir.path));
-        m_progress.yield();
-        if (stopRequested())
-            return false;
-        const std::string folderBytes = fsys::toNativePath(dir.path);
-        KnownPlaces::Folder known = m_known.take(folderBytes);
-        // The files the catalogue holds are looked at on the reader threads,
-        // the whole folder at once; a file new to the catalogue is read at
-        // once, its size, date and inode taken from the file its reader opens.
-        FolderCheckJob check{dir.path, {}};
-        for (const QString& name : dir.files) {
-            std::string nameBytes = fsys::toNativePath(name);
-            if (const KnownFile* k = known.meet(nameBytes)) {
-                check.files.push_back({name, std::move(nameBytes), *k});
-                continue;
-            }
-            if (!submit(ParseJob{fsys::joinPath(dir.path, name), false}))
-                return false;
-        }
-        if (!check.files.empty() && !submit(std::move(check)))
-            return false;
-        // What is left was catalogued here before and is gone now.
-        bool written = true;
-        known.forEachNotMet([&](const KnownFile& gone) {
-            if (written && (written = m_writer.remove(gone.id)))
-                ++m_summary.removed;
-        });
-        return written || databaseFailed();
-    }
-
-    // Hands a job to the readers once there is room for it, writing what
-    // they have finished meanwhile.
-    bool submit(PoolJob job)
-    {
-        while (m_pool.full()) {
-            if (!drain(false))
-                return false;
-        }
-        m_pool.submit(std::move(job));
-        return drain(false, false);
-    }
-
     // Writes the finished entries; with `all` waits for every file in
     // flight, otherwise waits only when `wait` says so.
     bool drain(bool all, bool wait = true)
@@ -297,8 +250,8 @@ private:
             std::vector<PoolResult> done;
             m_pool.take(done, wait && m_pool.inFlight() > 0);
             for (PoolResult& result : done) {
-                if (auto* check = std::get_if<FolderCheck>(&result)) {
-                    if (!checked(*check))
+                if (auto* scan = std::get_if<FolderScan>(&result)) {
+                    if (!scanned(*scan))
                         return false;
                     continue;
                 }
@@ -319,12 +272,25 @@ private:
         return true;
     }
 
-    // A folder's known files have been looked at: the changed ones are read
-    // again (unless the walk is stopping), the vanished ones dropped.
-    bool checked(const FolderCheck& check)
+    // A folder has been listed: its sub-folders wait their turn, its new
+    // and changed files are read (unless the walk is stopping), and the
+    // catalogue's files it no longer holds are dropped. A folder passed over
+    // keeps its entries and those below it.
+    bool scanned(FolderScan& scan)
     {
-        m_summary.unchanged += check.unchanged;
-        for (const int64_t id : check.gone) {
+        m_progress.setCaption(fsys::displayPath(scan.folder));
+        if (scan.problem) {
+            m_summary.unreadable << QStringLiteral("%1: %2").arg(QLatin1String(scan.problem),
+                                                                  fsys::displayPath(scan.folder));
+            m_passedOver.push_back(fsys::toNativePath(scan.folder));
+            return true;
+        }
+        for (QString& sub : scan.subFolders) {
+            KnownPlaces::Folder known = m_known.take(fsys::toNativePath(sub));
+            m_folders.push_back(FolderJob{std::move(sub), scan.level + 1, scan.above, known});
+        }
+        m_summary.unchanged += scan.unchanged;
+        for (const int64_t id : scan.gone) {
             if (!m_writer.remove(id))
                 return databaseFailed();
             ++m_summary.removed;
@@ -332,8 +298,10 @@ private:
         if (stopRequested())
             return true;
         // Submitted without waiting for room: drain() is what makes room.
-        for (const QString& name : check.changed)
-            m_pool.submit(ParseJob{fsys::joinPath(check.folder, name), true});
+        for (const QString& path : scan.added)
+            m_pool.submit(ParseJob{path, false});
+        for (const QString& path : scan.changed)
+            m_pool.submit(ParseJob{path, true});
         return true;
     }
 
@@ -384,6 +352,8 @@ private:
     ParsePool m_pool;
     Statement m_filesBelow;
     KnownPlaces m_known;   // of the root being walked
+    std::vector<FolderJob> m_folders;          // listed by their parents, not yet handed out
+    std::vector<std::string> m_passedOver;     // folders that could not be listed: their entries stay
 };
 
 // The reader threads allocate and free a file's bytes and its parsed events

@@ -41,11 +41,11 @@ CatalogEntry ParsePool::read(const ParseJob& job)
     }
 }
 
-PoolResult ParsePool::run(const PoolJob& job)
+PoolResult ParsePool::run(PoolJob& job)
 {
     if (const auto* parse = std::get_if<ParseJob>(&job))
         return read(*parse);
-    return checkFolder(std::get<FolderCheckJob>(job));
+    return scanFolder(std::move(std::get<FolderJob>(job)));
 }
 
 void ParsePool::submit(PoolJob job)

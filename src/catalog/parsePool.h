@@ -1,7 +1,7 @@
 // Reads catalogue entries on worker threads while the caller walks the
 // tree and writes the database: the one writer never waits for the disk or
-// the parser, and the readers never wait for SQLite. The same threads look
-// at the known files of whole folders (catalog/folderCheck.h). At most
+// the parser, and the readers never wait for SQLite. The same threads list
+// the folders of the walk (catalog/folderScan.h). At most
 // `window` jobs are in flight, so memory stays bounded whatever the tree
 // holds. Results come back in the order they are finished (the database
 // needs no order).
@@ -9,7 +9,7 @@
 
 #include "catalog/catalogEntry.h"
 #include "catalog/contentCache.h"
-#include "catalog/folderCheck.h"
+#include "catalog/folderScan.h"
 #include "common/textCodec.h"
 
 #include <condition_variable>
@@ -26,8 +26,8 @@ struct ParseJob {
     bool update = false;       // replaces an earlier entry
 };
 
-using PoolJob = std::variant<ParseJob, FolderCheckJob>;
-using PoolResult = std::variant<CatalogEntry, FolderCheck>;
+using PoolJob = std::variant<ParseJob, FolderJob>;
+using PoolResult = std::variant<CatalogEntry, FolderScan>;
 
 class ParsePool {
 public:
@@ -47,7 +47,7 @@ public:
 
 private:
     void work();
-    PoolResult run(const PoolJob& job);
+    PoolResult run(PoolJob& job);
     CatalogEntry read(const ParseJob& job);
 
     const textcodec::TextDecoding m_decoding;

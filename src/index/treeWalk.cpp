@@ -24,10 +24,9 @@ bool isMidiFileName(const QString& name)
            || name.endsWith(QLatin1String(".rmi"), Qt::CaseInsensitive);
 }
 
-TreeWalk::TreeWalk(const QString& start, bool subDirectories, Order order)
+TreeWalk::TreeWalk(const QString& start, bool subDirectories)
     : m_start(start)
     , m_subDirectories(subDirectories)
-    , m_order(order)
 {
 }
 
@@ -50,10 +49,8 @@ bool TreeWalk::list(const QString& path, int level, WalkDirectory& out, std::vec
         else if (e.isFile && isMidiFileName(e.name))
             out.files.push_back(std::move(e.name));
     }
-    if (m_order == Order::ByName) {
-        sortByName(out.files);
-        sortByName(subDirs);
-    }
+    sortByName(out.files);
+    sortByName(subDirs);
     out.subDirectories = int(subDirs.size());
     return true;
 }

@@ -34,12 +34,8 @@ struct WalkProblem {
 
 class TreeWalk {
 public:
-    // ByName as described above; AsListed leaves files and sub-directories
-    // in the order the system lists them, for callers that need no order
-    // (it spares sorting every folder of a large tree).
-    enum class Order { ByName, AsListed };
     // With `subDirectories` false the walk is the start directory alone.
-    TreeWalk(const QString& start, bool subDirectories, Order order = Order::ByName);
+    TreeWalk(const QString& start, bool subDirectories);
 
     // Lists the start directory; false with a message when it cannot be read.
     bool begin(QString* message);
@@ -64,7 +60,6 @@ private:
 
     QString m_start;
     bool m_subDirectories;
-    Order m_order;
     bool m_startPending = false;
     WalkDirectory m_startDirectory;
     std::vector<Frame> m_stack;    // the parents of the next directory

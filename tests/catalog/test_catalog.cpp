@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <set>
 
 using namespace testsupport;
@@ -175,6 +176,27 @@ TEST_F(Catalogue, SecondWalkReadsOnlyWhatChanged)
     EXPECT_EQ(fourth.removed, 1);
     EXPECT_EQ(fourth.unchanged, 2);
     EXPECT_EQ(titlesFor(QStringLiteral("foxtrot")), std::vector<QString>{QStringLiteral("Foxtrot")});
+}
+
+// The walk lists folders on several threads: a link that leads back up the
+// tree is reported and not followed; a link to a folder elsewhere is.
+TEST_F(Catalogue, LinksBackUpTheTreeAreNotFollowed)
+{
+    put(QStringLiteral("a/one.mid"), song("One"));
+    const QString elsewhere = home.file(QStringLiteral("elsewhere"));
+    putFile(elsewhere, QStringLiteral("two.mid"), song("Two"));
+    const auto link = [&](const QString& target, const char* name) {
+        const std::string at = fsys::toNativePath(fsys::joinPath(tree, QLatin1String(name)));
+        ASSERT_EQ(::symlink(fsys::toNativePath(target).c_str(), at.c_str()), 0);
+    };
+    link(tree, "a/back");
+    link(elsewhere, "linked");
+    const catalog::UpdateSummary s = update();
+    EXPECT_EQ(s.added, 2);
+    ASSERT_EQ(s.unreadable.size(), 1);
+    EXPECT_EQ(s.unreadable[0], QStringLiteral("Directory loop not followed: ") +
+                                   fsys::displayPath(fsys::joinPath(tree, QStringLiteral("a/back"))));
+    EXPECT_EQ(titlesFor(QStringLiteral("two")), std::vector<QString>{QStringLiteral("Two")});
 }
 
 TEST_F(Catalogue, AFileReplacedWithTheSameSizeAndDateIsReadAgain)
