@@ -242,8 +242,9 @@ private:
         return m_summary.cancelled || !m_summary.error.isEmpty();
     }
 
-    // Writes the finished entries; with `all` waits for every file in
-    // flight, otherwise waits only when `wait` says so.
+    // Takes what the readers have finished: entries are written, listed
+    // folders go to scanned(). With `all` waits for every job in flight,
+    // otherwise waits only when `wait` says so.
     bool drain(bool all, bool wait = true)
     {
         do {
