@@ -3,14 +3,12 @@
 // back from it (program, controllers, pitch bend, keys held down).
 #include "player/channelMutes.h"
 #include "player/melodyChannel.h"
-#include "player/playClock.h"
 #include "player/sequencer.h"
-#include "support/testSupport.h"
+#include "smf/lyrics.h"
+#include "support/silentSequencer.h"
 
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
-#include "smf/lyrics.h"
 #include <chrono>
 
 using namespace testsupport;
@@ -52,20 +50,8 @@ std::string threeChannels()
     return smfHeader(0, 1, 0, 96) + smfTrack(t + endOfTrack());
 }
 
-class SeekMute : public ::testing::Test {
+class SeekMute : public SilentSequencerTest {
 protected:
-    ScopedEnv m_driver{"CORVATUNE_AUDIO_DRIVER", "none"};
-    ScopedEnv m_font{"CORVATUNE_SOUNDFONT", smallSoundFont()};
-    TempHome m_home;
-    std::shared_ptr<player::ManualPlayClock> m_clock = std::make_shared<player::ManualPlayClock>();
-
-    void pass(std::chrono::nanoseconds time) { m_clock->advance(time); }
-    QString write(const QString& name, const std::string& bytes)
-    {
-        const QString path = m_home.file(name);
-        EXPECT_TRUE(writeFile(path, bytes));
-        return path;
-    }
     void start(SequencerDevice& dev, const std::string& song)
     {
         dev.setFileName(write(QStringLiteral("song.mid"), song));

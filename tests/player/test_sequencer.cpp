@@ -3,7 +3,7 @@
 // own clock (player::ManualPlayClock), so every position is exact.
 #include "player/playClock.h"
 #include "player/sequencer.h"
-#include "support/testSupport.h"
+#include "support/silentSequencer.h"
 
 #include <gtest/gtest.h>
 
@@ -61,26 +61,13 @@ std::string song(int seconds, uint16_t ticksPerQuarter = 96)
     return ::testing::AssertionSuccess();
 }
 
-class Sequencer : public ::testing::Test {
+class Sequencer : public SilentSequencerTest {
 protected:
-    ScopedEnv m_driver{"CORVATUNE_AUDIO_DRIVER", "none"};
-    ScopedEnv m_font{"CORVATUNE_SOUNDFONT", smallSoundFont()};
-    TempHome m_home;
-    std::shared_ptr<player::ManualPlayClock> m_clock = std::make_shared<player::ManualPlayClock>();
-
-    void pass(std::chrono::nanoseconds time) { m_clock->advance(time); }
     // Lets time pass until the song has stopped playing (at most `limit`).
     void playOut(std::chrono::nanoseconds limit, const SequencerDevice& dev)
     {
         for (std::chrono::nanoseconds passed{0}; dev.isPlaying() && passed < limit; passed += 5ms)
             pass(5ms);
-    }
-
-    QString write(const QString& name, const std::string& bytes)
-    {
-        const QString path = m_home.file(name);
-        EXPECT_TRUE(writeFile(path, bytes));
-        return path;
     }
 };
 
