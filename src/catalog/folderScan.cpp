@@ -20,7 +20,7 @@ FolderScan scanFolder(FolderJob job)
     scan.level = job.level;
     scan.above = std::move(job.above);
     if (job.level > midiindex::kMaxLevel) {
-        scan.problem = "Directory too deep to index";
+        scan.problem = midiindex::kDirectoryTooDeep;
         return scan;
     }
     const int fd = ::open(fsys::toNativePath(job.folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -28,20 +28,20 @@ FolderScan scanFolder(FolderJob job)
     if (fd < 0 || ::fstat(fd, &st) != 0) {
         if (fd >= 0)
             ::close(fd);
-        scan.problem = "Can't read directory";
+        scan.problem = midiindex::kCannotReadDirectory;
         return scan;
     }
     const fsys::FileId id{uint64_t(st.st_dev), uint64_t(st.st_ino)};
     if (std::find(scan.above.begin(), scan.above.end(), id) != scan.above.end()) {
         ::close(fd);
-        scan.problem = "Directory loop not followed";
+        scan.problem = midiindex::kDirectoryLoop;
         return scan;
     }
     scan.above.push_back(id);
     DIR* dir = ::fdopendir(fd);
     if (!dir) {
         ::close(fd);
-        scan.problem = "Can't read directory";
+        scan.problem = midiindex::kCannotReadDirectory;
         return scan;
     }
     while (const dirent* e = ::readdir(dir)) {

@@ -27,7 +27,8 @@ struct FolderScan {
     QString folder;
     int level = 0;
     std::vector<fsys::FileId> above;   // with this folder's own: for its sub-folders
-    // Why the folder was passed over ("Can't read directory", ...), or null.
+    // Why the folder was passed over (as the index walk says it,
+    // index/treeWalk.h), or null.
     const char* problem = nullptr;
     std::vector<QString> subFolders;   // paths
     std::vector<QString> added;        // paths of files new to the catalogue

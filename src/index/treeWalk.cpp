@@ -87,23 +87,23 @@ bool TreeWalk::next(WalkDirectory& directory, std::vector<WalkProblem>& problems
         const QString path = fsys::joinPath(parent.path, parent.subDirs[parent.next++]);
         const int level = int(m_stack.size());
         if (level > kMaxLevel) {
-            problems.push_back({"Directory too deep to index", path});
+            problems.push_back({kDirectoryTooDeep, path});
             continue;
         }
         Frame frame;
         frame.path = path;
         fsys::FileStat st;
         if (!fsys::fileStat(path, st)) {
-            problems.push_back({"Can't read directory", path});
+            problems.push_back({kCannotReadDirectory, path});
             continue;
         }
         frame.id = st.id;
         if (std::any_of(m_stack.begin(), m_stack.end(), [&](const Frame& f) { return f.id == frame.id; })) {
-            problems.push_back({"Directory loop not followed", path});
+            problems.push_back({kDirectoryLoop, path});
             continue;
         }
         if (!list(path, level, directory, frame.subDirs, nullptr)) {
-            problems.push_back({"Can't read directory", path});
+            problems.push_back({kCannotReadDirectory, path});
             continue;
         }
         m_stack.push_back(std::move(frame));

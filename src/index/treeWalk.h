@@ -26,9 +26,14 @@ struct WalkDirectory {
     int subDirectories = 0;        // how many sub-directories it has
 };
 
+// What a walk says of a directory it passes over, in the error log's words.
+inline constexpr const char* kCannotReadDirectory = "Can't read directory";
+inline constexpr const char* kDirectoryTooDeep = "Directory too deep to index";
+inline constexpr const char* kDirectoryLoop = "Directory loop not followed";
+
 // A directory that the walk passes over, for the error log.
 struct WalkProblem {
-    const char* what;              // "Can't read directory", ...
+    const char* what;              // one of the texts above
     QString path;
 };
 
