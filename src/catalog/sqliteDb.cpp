@@ -106,9 +106,7 @@ QString Statement::text(int column) const
 
 std::string Statement::blob(int column) const
 {
-    const auto* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
-    const int n = sqlite3_column_bytes(m_stmt, column);
-    return p ? std::string(p, size_t(n)) : std::string();
+    return std::string(blobView(column));
 }
 
 std::string_view Statement::blobView(int column) const
