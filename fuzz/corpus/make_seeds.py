@@ -183,6 +183,32 @@ SETTINGS = {
 }
 
 
+def packed_places(folders, magic=b"CVTP\x02"):
+    """The catalogue's packed places: [(folder, [(name, id, size, mtime, inode, inode_known)])]."""
+    texts, folder_part, place_part, first = b"", b"", b"", 0
+    for folder, places in folders:
+        folder_part += struct.pack("<IIII", len(texts), len(folder), first, len(places))
+        texts += folder
+        first += len(places)
+        for name, *numbers in places:
+            place_part += struct.pack("<IIqQqQB", len(texts), len(name), *numbers)
+            texts += name
+    return magic + struct.pack("<II", len(folders), first) + folder_part + place_part + texts
+
+
+PLACES = {
+    "three-folders.bin": packed_places([(b"/m/songs", [(b"a.mid", 1, 10, 1700000000, 5, 1),
+                                                       (b"b\xff.kar", 2, 20, 1700000001, 6, 1)]),
+                                        (b"/m/songs/sub", [(b"c.mid", 3, 30, 0, 0, 0)]),
+                                        (b"/m/songs-2", [(b"a.mid", 4, 40, -1, 7, 1)])]),
+    "no-places.bin": packed_places([]),
+    "names-out-of-order.bin": packed_places([(b"/m/songs", [(b"b.mid", 1, 1, 1, 1, 1), (b"a.mid", 2, 2, 2, 2, 1)])]),
+    "same-folder-twice.bin": packed_places([(b"/m/songs", [(b"a.mid", 1, 1, 1, 1, 1)]),
+                                            (b"/m/songs", [(b"b.mid", 2, 2, 2, 2, 1)])]),
+    "older-layout.bin": packed_places([(b"/m/songs", [(b"a.mid", 1, 1, 1, 1, 1)])], magic=b"CVTP\x01"),
+}
+
+
 def write(target, files):
     folder = HERE / target
     folder.mkdir(exist_ok=True)
@@ -217,6 +243,7 @@ def main():
     write("text_codec", TEXTS)
     write("rtf_reader", {**RTF, "version.rtf": (ROOT / "data" / "CVT version.rtf").read_bytes()})
     write("settings", SETTINGS)
+    write("places_copy", PLACES)
 
 
 if __name__ == "__main__":

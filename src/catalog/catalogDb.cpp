@@ -57,13 +57,17 @@ CREATE INDEX IF NOT EXISTS files_keyfree_music ON files(keyfree, music);
 -- A walk compares each file's stat with these alone, read in the order of
 -- the folders without visiting the table.
 CREATE INDEX IF NOT EXISTS files_place ON files(folder, name, size, mtime, inode);
+-- The same places packed into one blob, which a walk loads far faster
+-- (catalog/placesCopy.h).
+CREATE TABLE IF NOT EXISTS places_copy(id INTEGER PRIMARY KEY CHECK (id = 1), places BLOB NOT NULL);
 CREATE VIRTUAL TABLE IF NOT EXISTS file_text USING fts5(
   title, name, copyright, lyrics, tracks,
   tokenize = 'unicode61 remove_diacritics 2');
 )sql";
 
-// From layout 2 the walk's index of places (files_place) is added by the
-// schema itself; nothing else changes.
+// From layout 3 the places copy, and from layout 2 the
+// walk's index of places (files_place), are added by the schema itself;
+// nothing else changes.
 // From layout 1: files gain their inode number, and the music prints are
 // computed another way (prints of two ways never match). The inode column
 // starts empty, and a file without a known inode counts as changed, so the

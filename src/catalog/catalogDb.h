@@ -21,7 +21,7 @@ namespace catalog {
 inline constexpr const char* kCatalogFileName = "CVT Catalogue.db";
 // The layout this program writes; a file with a higher number comes from
 // a newer program.
-inline constexpr int kSchemaVersion = 3;
+inline constexpr int kSchemaVersion = 4;
 
 class CatalogDb {
 public:

@@ -3,6 +3,7 @@
 #include "catalog/folderScan.h"
 #include "catalog/knownPlaces.h"
 #include "catalog/parsePool.h"
+#include "catalog/placesCopy.h"
 #include "common/fileSystem.h"
 #include "common/fsPath.h"
 
@@ -34,22 +35,6 @@ QString absoluteRoot(const QString& root)
     if (!path.startsWith(QLatin1Char('/')))
         path = fsys::joinPath(fsys::currentDirectory(), path);
     return QDir::cleanPath(path);
-}
-
-// A byte range that holds `folder` and every path below it: from folder
-// itself up to (not including) folder + "0", the byte after "/". It holds
-// a few others too ("folder-2", "folder.old"); isBelow() tells them apart.
-std::pair<std::string, std::string> placesRange(const std::string& folder)
-{
-    if (folder == "/")
-        return {"/", "0"};
-    return {folder, folder + '0'};
-}
-
-bool isBelow(std::string_view path, std::string_view folder)
-{
-    return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
-                              (path[folder.size()] == '/' || folder == "/"));
 }
 
 // The single writer: statements prepared once, a transaction opened on the
@@ -150,6 +135,11 @@ private:
             m_error = lastError(m_db);
             return false;
         }
+        if (forgetPlacesCopy(m_db) != SQLITE_OK) {
+            m_error = lastError(m_db);
+            execute(m_db, "ROLLBACK");
+            return false;
+        }
         m_open = true;
         m_began = Clock::now();
         return true;
@@ -181,9 +171,7 @@ public:
           m_progress(progress),
           m_summary(summary),
           m_writer(m_db),
-          m_pool(threadCount(options.threads), kWindow, options.decoding),
-          m_filesBelow(m_db, "SELECT id,folder,name,size,mtime,inode FROM files WHERE folder>=?1 AND folder<?2 "
-                             "ORDER BY folder, name")
+          m_pool(threadCount(options.threads), kWindow, options.decoding)
     {
     }
 
@@ -197,7 +185,8 @@ public:
             return true;
         }
         const std::string rootBytes = fsys::toNativePath(root);
-        loadKnown(rootBytes);
+        if (!loadPlaces(m_db, rootBytes, m_known))
+            m_copyMissed = true;
         m_passedOver.clear();
         // Folders wait here until the readers have room; taken last first,
         // so the walk goes deep before wide and the list stays short.
@@ -224,6 +213,11 @@ public:
         const bool committed = m_writer.commit();
         if (!committed && m_summary.error.isEmpty())
             m_summary.error = m_writer.error();
+        // After a walk that wrote anything, or found the copy missing or
+        // unreadable, the next one loads its places from a new copy; a copy
+        // that cannot be stored only costs time.
+        if (committed)
+            keepPlacesCopy(m_db, m_copyMissed);
         return drained && committed;
     }
 
@@ -313,30 +307,12 @@ private:
         return false;
     }
 
-    // Everything the catalogue holds below `root`, read in one statement
-    // before the walk.
-    void loadKnown(const std::string& root)
-    {
-        m_known.clear();
-        const auto [low, high] = placesRange(root);
-        m_filesBelow.bindBlob(1, low).bindBlob(2, high);
-        while (m_filesBelow.step()) {
-            const std::string_view folder = m_filesBelow.blobView(1);
-            if (!isBelow(folder, root))
-                continue;
-            m_known.add(folder, m_filesBelow.blobView(2),
-                        KnownFile{m_filesBelow.integer(0), uint64_t(m_filesBelow.integer(3)), m_filesBelow.integer(4),
-                                  uint64_t(m_filesBelow.integer(5)), !m_filesBelow.isNull(5)});
-        }
-        m_filesBelow.reset();
-    }
-
     // Folders below the root that the catalogue knows and the walk did not
     // meet are gone, unless they lie in a folder that could not be listed.
     bool dropVanishedFolders(const std::vector<std::string>& passedOver)
     {
         bool written = true;
-        m_known.forEachLeft([&](const std::string& folder, const KnownFile& gone) {
+        m_known.forEachLeft([&](std::string_view folder, const KnownFile& gone) {
             const bool keep = std::any_of(passedOver.begin(), passedOver.end(),
                                           [&](const std::string& p) { return isBelow(folder, p); });
             if (!keep && written && (written = m_writer.remove(gone.id)))
@@ -351,8 +327,8 @@ private:
     UpdateSummary& m_summary;
     Writer m_writer;
     ParsePool m_pool;
-    Statement m_filesBelow;
     KnownPlaces m_known;   // of the root being walked
+    bool m_copyMissed = false;   // the places were read from the index
     std::vector<FolderJob> m_folders;          // listed by their parents, not yet handed out
     std::vector<std::string> m_passedOver;     // folders that could not be listed: their entries stay
 };

@@ -1,5 +1,7 @@
 #include "catalog/dupeActions.h"
 
+#include "catalog/placesCopy.h"
+#include "catalog/sqliteDb.h"
 #include "common/fileSystem.h"
 #include "common/fsPath.h"
 #include "files/fileOperations.h"
@@ -45,10 +47,15 @@ DupeActionResult actOnOthers(CatalogDb& db, const DupeGroup& group, size_t keep,
             continue;
         }
         ++result.done;
+        // One transaction, so that no walk meanwhile loads a places copy
+        // that still holds the file.
+        execute(db.handle(), "BEGIN IMMEDIATE");
         forgetText.bind(1, m.id);
         forgetText.run();
         forget.bind(1, m.id);
         forget.run();
+        forgetPlacesCopy(db.handle());
+        execute(db.handle(), "COMMIT");
     }
     return result;
 }

@@ -63,7 +63,7 @@ FolderScan scanFolder(FolderJob job)
         const QString fileName = fsys::fromNativePath(name);
         if (!midiindex::isMidiFileName(fileName))
             continue;
-        const KnownFile* known = job.known.meet(name);
+        const std::optional<KnownFile> known = job.known.meet(name);
         if (!known) {
             scan.added.push_back(fsys::joinPath(job.folder, fileName));
             continue;

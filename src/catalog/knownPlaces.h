@@ -1,17 +1,24 @@
 // What the catalogue holds of the files below a root, read once before a
 // walk so that the walk compares each file's stat with memory instead of
-// asking the database folder by folder. The names of all files live in one
-// buffer: loading a hundred thousand places costs a few allocations, not
-// one or two per file.
+// asking the database folder by folder. All places live in one buffer, in
+// the packed form the catalogue also stores (catalog/placesCopy.h): loading
+// it is one read, and the walk looks names up where they lie. Fresh memory
+// is what such a load mostly costs (each new page is a fault), so the
+// buffer is as small as the places allow.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace catalog {
+
+// True when `path` is `folder` or lies below it (both absolute, the file
+// system's bytes).
+bool isBelow(std::string_view path, std::string_view folder);
 
 struct KnownFile {
     int64_t id = 0;
@@ -21,19 +28,41 @@ struct KnownFile {
     bool inodeKnown = false;   // false for entries of an older catalogue: read again
 };
 
+// Packs places given folder after folder, names in byte order within a
+// folder (the order of the catalogue's index of places).
+class PlacesPacker {
+public:
+    void add(std::string_view folder, std::string_view name, const KnownFile& file);
+    // The packed places of everything added; the packer starts again empty.
+    std::string take();
+
+private:
+    struct Folder {
+        size_t textAt, textLength;
+        uint32_t first, count;
+    };
+    struct Place {
+        size_t nameAt, nameLength;
+        KnownFile file;
+    };
+    std::string m_texts;   // folder and file names, one after another
+    std::vector<Folder> m_folders;
+    std::vector<Place> m_places;
+};
+
 class KnownPlaces {
 public:
-    // Rows come folder after folder, names in byte order within a folder
-    // (the order of the catalogue's index of places).
-    void add(std::string_view folder, std::string_view name, const KnownFile& file);
+    // Takes packed places and keeps those of the folders below `root`.
+    // False, and nothing kept, when `packed` is not sound packed places.
+    bool adopt(std::string packed, std::string_view root);
     void clear();
 
     // The files of one folder during the walk: each one the walk finds is
     // marked met; those never met are gone.
     class Folder {
     public:
-        // The file called `name`, marked met; nullptr when unknown.
-        KnownFile* meet(std::string_view name);
+        // The file called `name`, now marked met; nothing when unknown.
+        std::optional<KnownFile> meet(std::string_view name);
         // Calls fn(file) for each file not met.
         template <class Fn>
         void forEachNotMet(Fn fn) const;
@@ -41,7 +70,7 @@ public:
     private:
         friend class KnownPlaces;
         KnownPlaces* m_places = nullptr;
-        size_t m_first = 0, m_count = 0;
+        uint32_t m_first = 0, m_count = 0;
     };
     // The files of `folder` (none when it holds none), now taken: the folder
     // no longer counts among those left.
@@ -51,32 +80,27 @@ public:
     void forEachLeft(Fn fn) const;
 
 private:
-    struct Entry {
-        size_t nameAt;
-        uint32_t nameLength;
-        bool met;
-        KnownFile file;
-    };
     struct Span {
-        size_t first, count;
+        uint32_t first, count;
         bool taken;
     };
-    std::string_view nameOf(const Entry& e) const { return std::string_view(m_names).substr(e.nameAt, e.nameLength); }
-    Entry* find(size_t first, size_t count, std::string_view name);
+    std::string_view nameOf(uint32_t place) const;
+    KnownFile fileOf(uint32_t place) const;
+    bool checkFolder(uint32_t first, uint32_t count) const;
+    bool reject();   // clears, false
 
-    std::string m_names;
-    std::vector<Entry> m_entries;
-    std::unordered_map<std::string, Span> m_folders;
-    std::string m_lastFolder;
-    Span* m_lastSpan = nullptr;
+    std::string m_packed;
+    size_t m_placesAt = 0, m_textsAt = 0;   // where the places and the texts start
+    std::vector<uint8_t> m_met;   // one mark per place; folders scanned at once mark their own
+    std::unordered_map<std::string_view, Span> m_folders;   // below the root; views into m_packed
 };
 
 template <class Fn>
 void KnownPlaces::Folder::forEachNotMet(Fn fn) const
 {
-    for (size_t i = m_first; i < m_first + m_count; ++i) {
-        if (!m_places->m_entries[i].met)
-            fn(m_places->m_entries[i].file);
+    for (uint32_t i = m_first; i < m_first + m_count; ++i) {
+        if (!m_places->m_met[i])
+            fn(m_places->fileOf(i));
     }
 }
 
@@ -86,8 +110,8 @@ void KnownPlaces::forEachLeft(Fn fn) const
     for (const auto& [folder, span] : m_folders) {
         if (span.taken)
             continue;
-        for (size_t i = span.first; i < span.first + span.count; ++i)
-            fn(folder, m_entries[i].file);
+        for (uint32_t i = span.first; i < span.first + span.count; ++i)
+            fn(folder, fileOf(i));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "catalog/catalogSearch.h"
 #include "catalog/catalogUpdate.h"
 #include "catalog/contentCache.h"
+#include "catalog/dupeActions.h"
 #include "common/fileSystem.h"
 #include "common/fsPath.h"
 #include "smf/lyrics.h"
@@ -178,6 +179,37 @@ TEST_F(Catalogue, SecondWalkReadsOnlyWhatChanged)
     EXPECT_EQ(titlesFor(QStringLiteral("foxtrot")), std::vector<QString>{QStringLiteral("Foxtrot")});
 }
 
+// A walk loads where the catalogue's files are from a packed copy; every
+// writer of the catalogue must leave that copy true, or the next walk
+// misses what changed.
+TEST_F(Catalogue, TheNextWalkSeesWhatEveryWriterChanged)
+{
+    put(QStringLiteral("a/one.mid"), song("One"));
+    put(QStringLiteral("b/two.mid"), song("One"));
+    const QString aside = fsys::joinPath(tree, QStringLiteral("aside"));
+    ASSERT_EQ(fsys::makeDirectory(aside), QString());
+    ASSERT_EQ(update().added, 2);
+    ASSERT_EQ(update().unchanged, 2);
+
+    // The duplicates window moves a copy away and drops its entry.
+    std::vector<catalog::DupeGroup> groups;
+    ASSERT_TRUE(catalog::findDuplicates(db, {true, false, false}, groups, nullptr));
+    ASSERT_EQ(groups.size(), 1u);
+    const size_t keep = groups[0].members[0].path.endsWith(QLatin1String("one.mid")) ? 0 : 1;
+    ASSERT_EQ(catalog::actOnOthers(db, groups[0], keep, catalog::DupeAction::Move, aside).done, 1);
+    catalog::UpdateSummary s = update();
+    EXPECT_EQ(s.added, 1);     // in its new folder
+    EXPECT_EQ(s.removed, 0);   // its entry was already gone
+    EXPECT_EQ(s.unchanged, 1);
+
+    // A copy that cannot be read costs only time, and is made again.
+    ASSERT_EQ(catalog::execute(db.handle(), "UPDATE places_copy SET places = x'43565450'"), SQLITE_OK);
+    s = update();
+    EXPECT_EQ(s.unchanged, 2);
+    EXPECT_EQ(s.added + s.changed + s.removed, 0);
+    EXPECT_GT(count("SELECT length(places) FROM places_copy"), 4);
+}
+
 // The walk lists folders on several threads: a link that leads back up the
 // tree is reported and not followed; a link to a folder elsewhere is.
 TEST_F(Catalogue, LinksBackUpTheTreeAreNotFollowed)
@@ -342,9 +374,13 @@ TEST_F(Catalogue, CatalogueOfAnOlderLayoutKeepsItsEntries)
     const std::vector<Layout> layouts = {
         // The first layout had no inode numbers and made its music prints
         // another way: every file is read again.
-        {"layout 1", "DROP INDEX files_place; ALTER TABLE files DROP COLUMN inode; PRAGMA user_version=1", 2},
-        // The second had no index of places: it is added, nothing is read again.
-        {"layout 2", "DROP INDEX files_place; PRAGMA user_version=2", 0},
+        {"layout 1",
+         "DROP TABLE places_copy; DROP INDEX files_place; ALTER TABLE files DROP COLUMN inode; PRAGMA user_version=1",
+         2},
+        // The second had no index of places, the third no places copy: they
+        // are added, nothing is read again.
+        {"layout 2", "DROP TABLE places_copy; DROP INDEX files_place; PRAGMA user_version=2", 0},
+        {"layout 3", "DROP TABLE places_copy; PRAGMA user_version=3", 0},
     };
     for (const Layout& layout : layouts) {
         SCOPED_TRACE(layout.name);
@@ -356,7 +392,7 @@ TEST_F(Catalogue, CatalogueOfAnOlderLayoutKeepsItsEntries)
         EXPECT_EQ(db.fileCount(), 2);
         EXPECT_EQ(titlesFor(QStringLiteral("alpha")), std::vector<QString>{QStringLiteral("Alpha")});
         EXPECT_EQ(count("PRAGMA user_version"), catalog::kSchemaVersion);
-        EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE name='files_place'"), 1);
+        EXPECT_EQ(count("SELECT count(*) FROM sqlite_master WHERE name IN ('files_place', 'places_copy')"), 2);
         // Sizes stay as they were: byte-identical copies are still found until the next walk.
         EXPECT_EQ(count("SELECT count(*) FROM files WHERE size <= 0"), 0);
         const catalog::UpdateSummary s = update();
