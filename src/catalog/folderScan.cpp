@@ -58,14 +58,11 @@ FolderScan scanFolder(FolderJob job)
             scan.subFolders.push_back(fsys::joinPath(job.folder, fsys::fromNativePath(name)));
             continue;
         }
-        if (type != DT_REG)
-            continue;
-        const QString fileName = fsys::fromNativePath(name);
-        if (!midiindex::isMidiFileName(fileName))
+        if (type != DT_REG || !midiindex::isMidiNativeName(name))
             continue;
         const std::optional<KnownFile> known = job.known.meet(name);
         if (!known) {
-            scan.added.push_back(fsys::joinPath(job.folder, fileName));
+            scan.added.push_back(fsys::joinPath(job.folder, fsys::fromNativePath(name)));
             continue;
         }
         if (!looked && ::fstatat(fd, name, &st, 0) != 0) {
@@ -77,7 +74,7 @@ FolderScan scanFolder(FolderJob job)
         if (same)
             ++scan.unchanged;
         else
-            scan.changed.push_back(fsys::joinPath(job.folder, fileName));
+            scan.changed.push_back(fsys::joinPath(job.folder, fsys::fromNativePath(name)));
     }
     ::closedir(dir);
     job.known.forEachNotMet([&](const KnownFile& gone) { scan.gone.push_back(gone.id); });

@@ -24,6 +24,22 @@ bool isMidiFileName(const QString& name)
            || name.endsWith(QLatin1String(".rmi"), Qt::CaseInsensitive);
 }
 
+bool isMidiNativeName(std::string_view nameBytes)
+{
+    const auto endsWith = [nameBytes](std::string_view ending) {
+        if (nameBytes.size() < ending.size())
+            return false;
+        const std::string_view tail = nameBytes.substr(nameBytes.size() - ending.size());
+        for (size_t i = 0; i < ending.size(); ++i) {
+            const char c = tail[i];
+            if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != ending[i])
+                return false;
+        }
+        return true;
+    };
+    return endsWith(".mid") || endsWith(".midi") || endsWith(".kar") || endsWith(".rmi");
+}
+
 TreeWalk::TreeWalk(const QString& start, bool subDirectories)
     : m_start(start)
     , m_subDirectories(subDirectories)

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <string_view>
 #include <vector>
 
 namespace midiindex {
@@ -17,6 +18,9 @@ inline constexpr int kMaxLevel = 255;
 // True for the names the file list shows: "*.mid", "*.midi", "*.kar" and
 // RIFF MIDI "*.rmi", any case.
 bool isMidiFileName(const QString& name);
+// The same for a name as the file system's bytes: the endings are ASCII,
+// so no decoding is needed to tell (a walk of many files spares it).
+bool isMidiNativeName(std::string_view nameBytes);
 
 // One directory of the walk with what the file list would show of it.
 struct WalkDirectory {

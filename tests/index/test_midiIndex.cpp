@@ -2,9 +2,11 @@
 // of the main index and the sub-indexes, the error log, cancelling, and the
 // directories a walk has to pass over.
 #include "common/fileSystem.h"
+#include "common/fsPath.h"
 #include "index/indexNames.h"
 #include "index/midiIndex.h"
 #include "index/indexText.h"
+#include "index/treeWalk.h"
 #include "support/testSupport.h"
 
 #include <QDir>
@@ -226,6 +228,23 @@ TEST_F(IndexRunTest, MidiExtensionFilesAreIndexed)
     EXPECT_NE(body.find("fanfare.midi  \r\n"), std::string::npos) << body;
     EXPECT_NE(body.find("LOUD.MIDI  \r\n"), std::string::npos) << body;
     EXPECT_EQ(body.find("notes.midis"), std::string::npos) << body;
+}
+
+// The catalogue's walk tells MIDI names from the file system's bytes, the
+// index walk from decoded names: both pick the same files.
+TEST(MidiFileNames, BytesAndDecodedNamesAgree)
+{
+    const std::vector<std::pair<std::string, bool>> names = {
+        {"song.mid", true}, {"LOUD.MIDI", true}, {"Sing.Kar", true}, {"wrapped.rmi", true},
+        {"caf\xe9.mid", true},   // not UTF-8
+        {"\xff.KAR", true},      {".mid", true},      {"notes.midis", false}, {"song.mid.txt", false},
+        {"mid", false},          {"song.mi", false},  {"", false},            {"song.m\xc4\xb1d", false},
+    };
+    for (const auto& [name, midi] : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(midiindex::isMidiNativeName(name), midi);
+        EXPECT_EQ(midiindex::isMidiFileName(fsys::fromNativePath(name)), midi);
+    }
 }
 
 TEST_F(IndexRunTest, SubIndexNamesAndText)
