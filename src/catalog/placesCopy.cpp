@@ -3,6 +3,10 @@
 #include "catalog/sqliteDb.h"
 
 #include <sqlite3.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 
 namespace catalog {
 
@@ -35,6 +39,21 @@ bool packFromIndex(sqlite3* db, const std::string& low, const std::string& high,
     return rows.rc() == SQLITE_DONE;
 }
 
+// Room for `size` bytes in `buffer`, its pages mapped in one call. Each
+// fresh page otherwise costs a fault when it is first written, and on a
+// virtual machine those faults cost more than the copy itself.
+void reserveMapped(std::string& buffer, size_t size)
+{
+    buffer.reserve(size);
+#ifdef MADV_POPULATE_WRITE
+    const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    const uintptr_t begin = (uintptr_t(buffer.data()) + page - 1) & ~(page - 1);
+    const uintptr_t end = (uintptr_t(buffer.data()) + size) & ~(page - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);   // only a hint
+#endif
+}
+
 // The stored copy, or nothing when there is none. Read through a memory
 // map of the database: through SQLite's page cache, every page of the blob
 // would cost a read call and a fresh page of memory as well.
@@ -44,7 +63,9 @@ std::string readCopy(sqlite3* db)
     sqlite3_blob* blob = nullptr;
     std::string packed;
     if (sqlite3_blob_open(db, "main", "places_copy", "places", 1, 0, &blob) == SQLITE_OK) {
-        packed.resize(size_t(sqlite3_blob_bytes(blob)));
+        const size_t size = size_t(sqlite3_blob_bytes(blob));
+        reserveMapped(packed, size);
+        packed.resize(size);
         if (sqlite3_blob_read(blob, packed.data(), int(packed.size()), 0) != SQLITE_OK)
             packed.clear();
     }
