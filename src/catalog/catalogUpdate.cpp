@@ -41,22 +41,7 @@ QString absoluteRoot(const QString& root)
 // first write and committed once it has run for kTransactionSpan.
 class Writer {
 public:
-    explicit Writer(sqlite3* db)
-        : m_db(db),
-          m_upsert(db, "INSERT INTO files(folder,name,size,mtime,hash,damaged,error,length_ms,format,tracks,"
-                       "title,copyright,music,keyfree,inode) "
-                       "VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15) "
-                       "ON CONFLICT(folder,name) DO UPDATE SET size=?3,mtime=?4,hash=?5,damaged=?6,error=?7,"
-                       "length_ms=?8,format=?9,tracks=?10,title=?11,copyright=?12,music=?13,keyfree=?14,inode=?15"),
-          // Asked after the upsert rather than with RETURNING, which
-          // tripled the cost of the full-text insert that follows it.
-          m_idOf(db, "SELECT id FROM files WHERE folder=?1 AND name=?2"),
-          m_textDelete(db, "DELETE FROM file_text WHERE rowid=?1"),
-          m_textInsert(db, "INSERT INTO file_text(rowid,title,name,copyright,lyrics,tracks) "
-                           "VALUES(?1,?2,?3,?4,?5,?6)"),
-          m_fileDelete(db, "DELETE FROM files WHERE id=?1")
-    {
-    }
+    explicit Writer(sqlite3* db) : m_db(db) {}
 
     bool write(const CatalogEntry& e)
     {
@@ -129,6 +114,11 @@ private:
     {
         if (m_open)
             return true;
+        // Prepared on the first write: a walk of an unchanged tree writes
+        // nothing, and preparing the full-text statements reads the index's
+        // settings.
+        if (!m_upsert.valid())
+            prepare();
         // IMMEDIATE takes the write lock now (waiting for another writer
         // through the busy timeout) instead of failing halfway through.
         if (execute(m_db, "BEGIN IMMEDIATE") != SQLITE_OK) {
@@ -143,6 +133,23 @@ private:
         m_open = true;
         m_began = Clock::now();
         return true;
+    }
+
+    void prepare()
+    {
+        m_upsert = Statement(m_db, "INSERT INTO files(folder,name,size,mtime,hash,damaged,error,length_ms,format,tracks,"
+                                   "title,copyright,music,keyfree,inode) "
+                                   "VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15) "
+                                   "ON CONFLICT(folder,name) DO UPDATE SET size=?3,mtime=?4,hash=?5,damaged=?6,"
+                                   "error=?7,length_ms=?8,format=?9,tracks=?10,title=?11,copyright=?12,music=?13,"
+                                   "keyfree=?14,inode=?15");
+        // Asked after the upsert rather than with RETURNING, which tripled
+        // the cost of the full-text insert that follows it.
+        m_idOf = Statement(m_db, "SELECT id FROM files WHERE folder=?1 AND name=?2");
+        m_textDelete = Statement(m_db, "DELETE FROM file_text WHERE rowid=?1");
+        m_textInsert = Statement(m_db, "INSERT INTO file_text(rowid,title,name,copyright,lyrics,tracks) "
+                                       "VALUES(?1,?2,?3,?4,?5,?6)");
+        m_fileDelete = Statement(m_db, "DELETE FROM files WHERE id=?1");
     }
 
     bool commitIfDue()
