@@ -63,6 +63,12 @@ void PlacesPacker::add(std::string_view folder, std::string_view name, const Kno
 std::string PlacesPacker::take()
 {
     std::string packed;
+    // Positions and counts are kept in 32 bits. Beyond that (four thousand
+    // million places, or as many bytes of names) nothing is packed.
+    if (m_texts.size() > UINT32_MAX || m_places.size() > UINT32_MAX) {
+        *this = PlacesPacker();
+        return packed;
+    }
     packed.reserve(kHeaderBytes + m_folders.size() * kFolderBytes + m_places.size() * kPlaceBytes + m_texts.size());
     packed.append(kMagic, sizeof kMagic);
     append<uint32_t>(packed, uint32_t(m_folders.size()));

@@ -2,9 +2,9 @@
 // walk so that the walk compares each file's stat with memory instead of
 // asking the database folder by folder. All places live in one buffer, in
 // the packed form the catalogue also stores (catalog/placesCopy.h): loading
-// it is one read, and the walk looks names up where they lie. Fresh memory
-// is what such a load mostly costs (each new page is a fault), so the
-// buffer is as small as the places allow.
+// it is one read, and the walk looks names up where they lie instead of
+// copying them out (fresh memory is what such a load mostly costs: each new
+// page is a fault).
 #pragma once
 
 #include <cstdint>
@@ -33,7 +33,8 @@ struct KnownFile {
 class PlacesPacker {
 public:
     void add(std::string_view folder, std::string_view name, const KnownFile& file);
-    // The packed places of everything added; the packer starts again empty.
+    // The packed places of everything added (nothing beyond 32-bit
+    // positions); the packer starts again empty.
     std::string take();
 
 private:

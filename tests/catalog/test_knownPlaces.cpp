@@ -16,13 +16,15 @@ KnownFile file(int64_t id)
     return KnownFile{id, uint64_t(1000 + id), 1'700'000'000 + id, uint64_t(500 + id), id != 4};
 }
 
-// Three folders; a sibling of the root whose name starts like it, and a
-// name that is not UTF-8.
+// Three folders; a sibling of the root whose name starts like it, and
+// names that are not UTF-8, in the catalogue's byte order (bytes above 7Fh
+// after ASCII).
 std::string packed()
 {
     catalog::PlacesPacker packer;
     packer.add("/m/songs", "a.mid", file(1));
     packer.add("/m/songs", "b\xff.kar", file(2));
+    packer.add("/m/songs", "\xe9t\xe9.mid", file(5));
     packer.add("/m/songs/sub", "c.mid", file(3));
     packer.add("/m/songs-2", "d.mid", file(4));
     return packer.take();
@@ -41,7 +43,7 @@ TEST(KnownPlaces, PackedPlacesAreFoundByFolderAndNameBelowTheirRoot)
 {
     KnownPlaces places;
     ASSERT_TRUE(places.adopt(packed(), "/m/songs"));
-    EXPECT_EQ(leftIds(places), (std::set<int64_t>{1, 2, 3}));   // not the sibling's
+    EXPECT_EQ(leftIds(places), (std::set<int64_t>{1, 2, 3, 5}));   // not the sibling's
 
     KnownPlaces::Folder songs = places.take("/m/songs");
     EXPECT_EQ(songs.meet("zzz.mid"), std::nullopt);
@@ -54,11 +56,11 @@ TEST(KnownPlaces, PackedPlacesAreFoundByFolderAndNameBelowTheirRoot)
     EXPECT_TRUE(b->inodeKnown);
     std::vector<int64_t> notMet;
     songs.forEachNotMet([&](const KnownFile& f) { notMet.push_back(f.id); });
-    EXPECT_EQ(notMet, std::vector<int64_t>{1});
+    EXPECT_EQ(notMet, (std::vector<int64_t>{1, 5}));
     EXPECT_EQ(leftIds(places), (std::set<int64_t>{3}));   // the folder taken is no longer left
 
     ASSERT_TRUE(places.adopt(packed(), "/"));
-    EXPECT_EQ(leftIds(places), (std::set<int64_t>{1, 2, 3, 4}));
+    EXPECT_EQ(leftIds(places), (std::set<int64_t>{1, 2, 3, 4, 5}));
     EXPECT_FALSE(places.take("/m/songs-2").meet("d.mid")->inodeKnown);
     EXPECT_EQ(places.take("/elsewhere").meet("a.mid"), std::nullopt);
 }
@@ -69,7 +71,7 @@ TEST(KnownPlaces, DamagedPackedPlacesAreRefused)
 {
     const std::string sound = packed();
     const size_t header = 5 + 4 + 4, folder = 16, place = 41;
-    const size_t firstPlace = header + 3 * folder;
+    const size_t firstPlace = header + 3 * folder;   // three folders
     const auto patch32 = [](std::string bytes, size_t at, uint32_t value) {
         for (int i = 0; i < 4; ++i)
             bytes[at + size_t(i)] = char(value >> (8 * i) & 0xFF);
@@ -80,8 +82,8 @@ TEST(KnownPlaces, DamagedPackedPlacesAreRefused)
         {"another layout", patch32(sound, 1, 0x33505456)},
         {"cut short", sound.substr(0, sound.size() - 100)},
         {"cut within the places", sound.substr(0, firstPlace + place)},
-        {"more places than it holds", patch32(sound, 9, 5)},
-        {"a folder's places run past the others", patch32(sound, header + 12, 3)},
+        {"more places than it holds", patch32(sound, 9, 6)},
+        {"a folder's places run past the others", patch32(sound, header + 12, 4)},
         {"a name beyond the texts", patch32(sound, firstPlace + 4, 1 << 20)},
         // The first two names swapped: "b\xff.kar" before "a.mid".
         {"names out of order", patch32(patch32(sound, firstPlace, 13), firstPlace + place, 8)},
