@@ -183,29 +183,22 @@ SETTINGS = {
 }
 
 
-def packed_places(folders, magic=b"CVTP\x02"):
-    """The catalogue's packed places: [(folder, [(name, id, size, mtime, inode, inode_known)])]."""
-    texts, folder_part, place_part, first = b"", b"", b"", 0
-    for folder, places in folders:
-        folder_part += struct.pack("<IIII", len(texts), len(folder), first, len(places))
-        texts += folder
-        first += len(places)
-        for name, *numbers in places:
-            place_part += struct.pack("<IIqQqQB", len(texts), len(name), *numbers)
-            texts += name
-    return magic + struct.pack("<II", len(folders), first) + folder_part + place_part + texts
+def packed_places(places, layout=1):
+    """A folder's packed places, as the catalogue stores them: [(name, id, size, mtime, inode, inode_known)]."""
+    names, records = b"", b""
+    for name, *numbers in places:
+        records += struct.pack("<IIqQqQB", len(names), len(name), *numbers)
+        names += name
+    return bytes([layout]) + struct.pack("<I", len(places)) + records + names
 
 
 PLACES = {
-    "three-folders.bin": packed_places([(b"/m/songs", [(b"a.mid", 1, 10, 1700000000, 5, 1),
-                                                       (b"b\xff.kar", 2, 20, 1700000001, 6, 1)]),
-                                        (b"/m/songs/sub", [(b"c.mid", 3, 30, 0, 0, 0)]),
-                                        (b"/m/songs-2", [(b"a.mid", 4, 40, -1, 7, 1)])]),
+    "three-names.bin": packed_places([(b"a.mid", 1, 10, 1700000000, 5, 1), (b"b\xff.kar", 2, 20, 1700000001, 6, 1),
+                                      (b"\xe9t\xe9.mid", 3, 30, -1, 0, 0)]),
     "no-places.bin": packed_places([]),
-    "names-out-of-order.bin": packed_places([(b"/m/songs", [(b"b.mid", 1, 1, 1, 1, 1), (b"a.mid", 2, 2, 2, 2, 1)])]),
-    "same-folder-twice.bin": packed_places([(b"/m/songs", [(b"a.mid", 1, 1, 1, 1, 1)]),
-                                            (b"/m/songs", [(b"b.mid", 2, 2, 2, 2, 1)])]),
-    "older-layout.bin": packed_places([(b"/m/songs", [(b"a.mid", 1, 1, 1, 1, 1)])], magic=b"CVTP\x01"),
+    "names-out-of-order.bin": packed_places([(b"b.mid", 1, 1, 1, 1, 1), (b"a.mid", 2, 2, 2, 2, 1)]),
+    "same-name-twice.bin": packed_places([(b"a.mid", 1, 1, 1, 1, 1), (b"a.mid", 2, 2, 2, 2, 1)]),
+    "other-layout.bin": packed_places([(b"a.mid", 1, 1, 1, 1, 1)], layout=2),
 }
 
 

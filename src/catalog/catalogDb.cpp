@@ -1,5 +1,6 @@
 #include "catalog/catalogDb.h"
 
+#include "catalog/placesCopy.h"
 #include "common/fileSystem.h"
 #include "common/fsPath.h"
 #include "common/programFolder.h"
@@ -57,17 +58,18 @@ CREATE INDEX IF NOT EXISTS files_keyfree_music ON files(keyfree, music);
 -- A walk compares each file's stat with these alone, read in the order of
 -- the folders without visiting the table.
 CREATE INDEX IF NOT EXISTS files_place ON files(folder, name, size, mtime, inode);
--- The same places packed into one blob, which a walk loads far faster
--- (catalog/placesCopy.h).
-CREATE TABLE IF NOT EXISTS places_copy(id INTEGER PRIMARY KEY CHECK (id = 1), places BLOB NOT NULL);
+-- The same places, each folder's packed into one blob, which a walk loads
+-- far faster (catalog/placesCopy.h); NULL while the folder's are stale.
+CREATE TABLE IF NOT EXISTS places_copy(folder BLOB PRIMARY KEY, places BLOB);
+CREATE INDEX IF NOT EXISTS places_stale ON places_copy(folder) WHERE places IS NULL;
 CREATE VIRTUAL TABLE IF NOT EXISTS file_text USING fts5(
   title, name, copyright, lyrics, tracks,
   tokenize = 'unicode61 remove_diacritics 2');
 )sql";
 
-// From layout 3 the places copy, and from layout 2 the
-// walk's index of places (files_place), are added by the schema itself;
-// nothing else changes.
+// From layout 3 the places copy (every folder stale, so the next walk packs
+// them), and from layout 2 the walk's index of places (files_place), are
+// added; nothing else changes.
 // From layout 1: files gain their inode number, and the music prints are
 // computed another way (prints of two ways never match). The inode column
 // starts empty, and a file without a known inode counts as changed, so the
@@ -185,10 +187,13 @@ bool CatalogDb::createSchema(QString* message)
     rc = execute(m_db, "BEGIN IMMEDIATE");
     // Read inside the write transaction: two programs opening an old
     // catalogue at once upgrade it once.
-    if (rc == SQLITE_OK && userVersion(m_db) == 1)
+    const int64_t from = rc == SQLITE_OK ? userVersion(m_db) : 0;
+    if (rc == SQLITE_OK && from == 1)
         rc = execute(m_db, kUpgradeFrom1);
     if (rc == SQLITE_OK)
         rc = execute(m_db, kSchema);
+    if (rc == SQLITE_OK && from < 4)
+        rc = execute(m_db, kFillPlacesCopy);
     if (rc == SQLITE_OK) {
         const std::string pragmas = "PRAGMA application_id=" + std::to_string(kApplicationId) +
                                     ";PRAGMA user_version=" + std::to_string(kSchemaVersion);

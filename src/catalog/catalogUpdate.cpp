@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
+#include <unordered_set>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -48,6 +50,8 @@ public:
         if (!begin())
             return false;
         const std::string folder = fsys::toNativePath(fsys::folderOf(e.path));
+        if (!markChanged(folder))
+            return false;
         const QString nameText = fsys::fileNameOf(e.path);
         const std::string nameBytes = fsys::toNativePath(nameText);
         m_upsert.bindBlob(1, folder).bindBlob(2, nameBytes);
@@ -81,9 +85,10 @@ public:
         return commitIfDue();
     }
 
-    bool remove(int64_t id)
+    // The entry `id` of a file of `folder` (the file system's bytes).
+    bool remove(int64_t id, const std::string& folder)
     {
-        if (!begin())
+        if (!begin() || !markChanged(folder))
             return false;
         m_textDelete.bind(1, id);
         if (m_textDelete.run() != SQLITE_OK)
@@ -99,6 +104,7 @@ public:
         if (!m_open)
             return true;
         m_open = false;
+        m_marked.clear();
         if (execute(m_db, "COMMIT") != SQLITE_OK) {
             m_error = lastError(m_db);
             execute(m_db, "ROLLBACK");
@@ -125,11 +131,6 @@ private:
             m_error = lastError(m_db);
             return false;
         }
-        if (forgetPlacesCopy(m_db) != SQLITE_OK) {
-            m_error = lastError(m_db);
-            execute(m_db, "ROLLBACK");
-            return false;
-        }
         m_open = true;
         m_began = Clock::now();
         return true;
@@ -150,6 +151,18 @@ private:
         m_textInsert = Statement(m_db, "INSERT INTO file_text(rowid,title,name,copyright,lyrics,tracks) "
                                        "VALUES(?1,?2,?3,?4,?5,?6)");
         m_fileDelete = Statement(m_db, "DELETE FROM files WHERE id=?1");
+        m_marker.emplace(m_db);
+    }
+
+    // Marks the places copy of `folder` stale, once a transaction.
+    bool markChanged(const std::string& folder)
+    {
+        if (!m_marked.insert(folder).second)
+            return true;
+        if (m_marker->mark(folder) == SQLITE_OK)
+            return true;
+        m_error = lastError(m_db);
+        return false;
     }
 
     bool commitIfDue()
@@ -166,6 +179,8 @@ private:
 
     sqlite3* m_db;
     Statement m_upsert, m_idOf, m_textDelete, m_textInsert, m_fileDelete;
+    std::optional<PlacesMarker> m_marker;
+    std::unordered_set<std::string> m_marked;   // folders marked in this transaction
     bool m_open = false;
     Clock::time_point m_began;
     QString m_error;
@@ -192,8 +207,7 @@ public:
             return true;
         }
         const std::string rootBytes = fsys::toNativePath(root);
-        if (!loadPlaces(m_db, rootBytes, m_known))
-            m_copyMissed = true;
+        loadPlaces(m_db, rootBytes, m_known);
         m_passedOver.clear();
         // Folders wait here until the readers have room; taken last first,
         // so the walk goes deep before wide and the list stays short.
@@ -220,11 +234,11 @@ public:
         const bool committed = m_writer.commit();
         if (!committed && m_summary.error.isEmpty())
             m_summary.error = m_writer.error();
-        // After a walk that wrote anything, or found the copy missing or
-        // unreadable, the next one loads its places from a new copy; a copy
-        // that cannot be stored only costs time.
+        // The folders this walk (or another program) changed are packed
+        // anew for the next walk; a copy that cannot be stored only costs
+        // time.
         if (committed)
-            keepPlacesCopy(m_db, m_copyMissed);
+            refreshPlacesCopy(m_db);
         return drained && committed;
     }
 
@@ -292,8 +306,9 @@ private:
             m_folders.push_back(FolderJob{std::move(sub), scan.level + 1, scan.above, known});
         }
         m_summary.unchanged += scan.unchanged;
+        const std::string folder = fsys::toNativePath(scan.folder);
         for (const int64_t id : scan.gone) {
-            if (!m_writer.remove(id))
+            if (!m_writer.remove(id, folder))
                 return databaseFailed();
             ++m_summary.removed;
         }
@@ -322,7 +337,7 @@ private:
         m_known.forEachLeft([&](std::string_view folder, const KnownFile& gone) {
             const bool keep = std::any_of(passedOver.begin(), passedOver.end(),
                                           [&](const std::string& p) { return isBelow(folder, p); });
-            if (!keep && written && (written = m_writer.remove(gone.id)))
+            if (!keep && written && (written = m_writer.remove(gone.id, std::string(folder))))
                 ++m_summary.removed;
         });
         m_known.clear();
@@ -335,7 +350,6 @@ private:
     Writer m_writer;
     ParsePool m_pool;
     KnownPlaces m_known;   // of the root being walked
-    bool m_copyMissed = false;   // the places were read from the index
     std::vector<FolderJob> m_folders;          // listed by their parents, not yet handed out
     std::vector<std::string> m_passedOver;     // folders that could not be listed: their entries stay
 };

@@ -34,6 +34,7 @@ DupeActionResult actOnOthers(CatalogDb& db, const DupeGroup& group, size_t keep,
     }
     Statement forget(db.handle(), "DELETE FROM files WHERE id=?1");
     Statement forgetText(db.handle(), "DELETE FROM file_text WHERE rowid=?1");
+    PlacesMarker marker(db.handle());
     for (size_t i = 0; i < group.members.size(); ++i) {
         const DupeMember& m = group.members[i];
         // Another spelling or a hard link of the kept file is that file.
@@ -54,7 +55,7 @@ DupeActionResult actOnOthers(CatalogDb& db, const DupeGroup& group, size_t keep,
         forgetText.run();
         forget.bind(1, m.id);
         forget.run();
-        forgetPlacesCopy(db.handle());
+        marker.mark(fsys::toNativePath(fsys::folderOf(m.path)));
         execute(db.handle(), "COMMIT");
     }
     return result;

@@ -1,5 +1,8 @@
 #include "catalog/knownPlaces.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <bit>
 #include <cstring>
 #include <type_traits>
@@ -8,15 +11,12 @@ namespace catalog {
 
 namespace {
 
-// Packed places: "CVTP" and the layout number; the number of folders and
-// of places; each folder (where its path lies among the texts, its length,
-// its first place and number of places); each place (where its name lies,
-// its length, id, size, mtime, inode, whether the inode is known); then the
-// texts. Numbers are little endian, text positions count from the start
-// of the texts.
-constexpr char kMagic[] = {'C', 'V', 'T', 'P', 2};
-constexpr size_t kHeaderBytes = sizeof kMagic + 4 + 4;
-constexpr size_t kFolderBytes = 4 + 4 + 4 + 4;
+// A folder's packed places: the layout number and the number of places;
+// each place (where its name lies among the names, its length, id, size,
+// mtime, inode, whether the inode is known); then the names. Numbers are
+// little endian.
+constexpr uint8_t kLayout = 1;
+constexpr size_t kHeaderBytes = 1 + 4;
 constexpr size_t kPlaceBytes = 4 + 4 + 8 + 8 + 8 + 8 + 1;
 
 template <class T>
@@ -48,49 +48,80 @@ bool isBelow(std::string_view path, std::string_view folder)
                               (path[folder.size()] == '/' || folder == "/"));
 }
 
-void PlacesPacker::add(std::string_view folder, std::string_view name, const KnownFile& file)
+void FolderPacker::add(std::string_view name, const KnownFile& file)
 {
-    if (m_folders.empty() ||
-        std::string_view(m_texts).substr(m_folders.back().textAt, m_folders.back().textLength) != folder) {
-        m_folders.push_back(Folder{m_texts.size(), folder.size(), uint32_t(m_places.size()), 0});
-        m_texts += folder;
-    }
-    m_places.push_back(Place{m_texts.size(), name.size(), file});
-    m_texts += name;
-    ++m_folders.back().count;
+    append<uint32_t>(m_places, uint32_t(m_names.size()));
+    append<uint32_t>(m_places, uint32_t(name.size()));
+    append<int64_t>(m_places, file.id);
+    append<uint64_t>(m_places, file.size);
+    append<int64_t>(m_places, file.modifiedSeconds);
+    append<uint64_t>(m_places, file.inode);
+    append<uint8_t>(m_places, file.inodeKnown ? 1 : 0);
+    m_names += name;
+    ++m_count;
 }
 
-std::string PlacesPacker::take()
+std::string FolderPacker::take()
 {
     std::string packed;
-    // Positions and counts are kept in 32 bits. Beyond that (four thousand
-    // million places, or as many bytes of names) nothing is packed.
-    if (m_texts.size() > UINT32_MAX || m_places.size() > UINT32_MAX) {
-        *this = PlacesPacker();
-        return packed;
+    if (m_names.size() <= UINT32_MAX && m_count <= UINT32_MAX) {
+        packed.reserve(kHeaderBytes + m_places.size() + m_names.size());
+        append<uint8_t>(packed, kLayout);
+        append<uint32_t>(packed, uint32_t(m_count));
+        packed += m_places;
+        packed += m_names;
     }
-    packed.reserve(kHeaderBytes + m_folders.size() * kFolderBytes + m_places.size() * kPlaceBytes + m_texts.size());
-    packed.append(kMagic, sizeof kMagic);
-    append<uint32_t>(packed, uint32_t(m_folders.size()));
-    append<uint32_t>(packed, uint32_t(m_places.size()));
-    for (const Folder& f : m_folders) {
-        append<uint32_t>(packed, uint32_t(f.textAt));
-        append<uint32_t>(packed, uint32_t(f.textLength));
-        append<uint32_t>(packed, f.first);
-        append<uint32_t>(packed, f.count);
-    }
-    for (const Place& p : m_places) {
-        append<uint32_t>(packed, uint32_t(p.nameAt));
-        append<uint32_t>(packed, uint32_t(p.nameLength));
-        append<int64_t>(packed, p.file.id);
-        append<uint64_t>(packed, p.file.size);
-        append<int64_t>(packed, p.file.modifiedSeconds);
-        append<uint64_t>(packed, p.file.inode);
-        append<uint8_t>(packed, p.file.inodeKnown ? 1 : 0);
-    }
-    packed += m_texts;
-    *this = PlacesPacker();
+    *this = FolderPacker();
     return packed;
+}
+
+void KnownPlaces::reserve(size_t bytes)
+{
+    m_packed.reserve(bytes);
+    // The buffer's pages are mapped in one call. Each fresh page otherwise
+    // costs a fault when it is first written, and on a virtual machine those
+    // faults cost more than the copying itself.
+#ifdef MADV_POPULATE_WRITE
+    const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    const uintptr_t begin = (uintptr_t(m_packed.data()) + page - 1) & ~(page - 1);
+    const uintptr_t end = (uintptr_t(m_packed.data()) + bytes) & ~(page - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);   // only a hint
+#endif
+}
+
+bool KnownPlaces::add(std::string_view folder, std::string_view packed)
+{
+    if (packed.size() < kHeaderBytes || uint8_t(packed[0]) != kLayout)
+        return false;
+    const uint32_t count = load<uint32_t>(packed.data() + 1);
+    const uint64_t namesAt = kHeaderBytes + uint64_t(count) * kPlaceBytes;
+    if (namesAt > packed.size())
+        return false;
+    // Every name lies among the names, and they come in byte order: the
+    // walk looks them up by halving.
+    const uint64_t namesSize = packed.size() - namesAt;
+    std::string_view previous;
+    for (uint32_t i = 0; i < count; ++i) {
+        const char* p = packed.data() + kHeaderBytes + uint64_t(i) * kPlaceBytes;
+        const uint64_t nameAt = load<uint32_t>(p), nameLength = load<uint32_t>(p + 4);
+        if (nameAt + nameLength > namesSize)
+            return false;
+        const std::string_view name = packed.substr(size_t(namesAt + nameAt), size_t(nameLength));
+        if (i > 0 && !(previous < name))
+            return false;
+        previous = name;
+    }
+    Folder f;
+    f.m_places = this;
+    f.m_at = m_packed.size();
+    f.m_count = count;
+    f.m_firstMark = m_met.size();
+    if (!m_folders.try_emplace(std::string(folder), Span{f, false}).second)
+        return false;
+    m_packed += packed;
+    m_met.resize(m_met.size() + count, 0);
+    return true;
 }
 
 void KnownPlaces::clear()
@@ -98,108 +129,48 @@ void KnownPlaces::clear()
     m_folders.clear();
     m_met.clear();
     m_packed.clear();
-    m_placesAt = m_textsAt = 0;
 }
 
-bool KnownPlaces::reject()
+std::string_view KnownPlaces::nameOf(size_t at, uint32_t count, uint32_t place) const
 {
-    clear();
-    return false;
+    const char* p = m_packed.data() + at + kHeaderBytes + uint64_t(place) * kPlaceBytes;
+    const size_t namesAt = at + kHeaderBytes + uint64_t(count) * kPlaceBytes;
+    return std::string_view(m_packed.data() + namesAt + load<uint32_t>(p), load<uint32_t>(p + 4));
 }
 
-bool KnownPlaces::adopt(std::string packed, std::string_view root)
+KnownFile KnownPlaces::fileOf(size_t at, uint32_t place) const
 {
-    clear();
-    m_packed = std::move(packed);
-    const char* bytes = m_packed.data();
-    const uint64_t size = m_packed.size();
-    if (size < kHeaderBytes || std::memcmp(bytes, kMagic, sizeof kMagic) != 0)
-        return reject();
-    const uint64_t folderCount = load<uint32_t>(bytes + sizeof kMagic);
-    const uint64_t placeCount = load<uint32_t>(bytes + sizeof kMagic + 4);
-    m_placesAt = kHeaderBytes + folderCount * kFolderBytes;
-    m_textsAt = m_placesAt + placeCount * kPlaceBytes;
-    if (m_textsAt > size)
-        return reject();
-    m_met.assign(placeCount, 0);
-    uint64_t nextPlace = 0;
-    for (uint64_t i = 0; i < folderCount; ++i) {
-        const char* f = bytes + kHeaderBytes + i * kFolderBytes;
-        const uint64_t textAt = load<uint32_t>(f), textLength = load<uint32_t>(f + 4);
-        const uint32_t first = load<uint32_t>(f + 8), count = load<uint32_t>(f + 12);
-        // Folders follow one another and share out every place.
-        if (first != nextPlace || count > placeCount - nextPlace || textAt + textLength > size - m_textsAt)
-            return reject();
-        nextPlace += count;
-        const std::string_view folder(bytes + m_textsAt + textAt, textLength);
-        if (!isBelow(folder, root))
-            continue;
-        if (!checkFolder(first, count) || !m_folders.emplace(folder, Span{first, count, false}).second)
-            return reject();
-    }
-    if (nextPlace != placeCount)
-        return reject();
-    return true;
-}
-
-// The names of a folder lie among the texts and come in byte order: the
-// walk looks them up by halving.
-bool KnownPlaces::checkFolder(uint32_t first, uint32_t count) const
-{
-    const uint64_t textsSize = m_packed.size() - m_textsAt;
-    std::string_view previous;
-    for (uint32_t i = first; i < first + count; ++i) {
-        const char* p = m_packed.data() + m_placesAt + uint64_t(i) * kPlaceBytes;
-        if (uint64_t(load<uint32_t>(p)) + load<uint32_t>(p + 4) > textsSize)
-            return false;
-        const std::string_view name = nameOf(i);
-        if (i > first && !(previous < name))
-            return false;
-        previous = name;
-    }
-    return true;
-}
-
-std::string_view KnownPlaces::nameOf(uint32_t place) const
-{
-    const char* p = m_packed.data() + m_placesAt + uint64_t(place) * kPlaceBytes;
-    return std::string_view(m_packed.data() + m_textsAt + load<uint32_t>(p), load<uint32_t>(p + 4));
-}
-
-KnownFile KnownPlaces::fileOf(uint32_t place) const
-{
-    const char* p = m_packed.data() + m_placesAt + uint64_t(place) * kPlaceBytes + 8;
+    const char* p = m_packed.data() + at + kHeaderBytes + uint64_t(place) * kPlaceBytes + 8;
     return KnownFile{load<int64_t>(p), load<uint64_t>(p + 8), load<int64_t>(p + 16), load<uint64_t>(p + 24),
                      p[32] != 0};
 }
 
 KnownPlaces::Folder KnownPlaces::take(std::string_view folder)
 {
-    Folder f;
-    f.m_places = this;
-    const auto it = m_folders.find(folder);
-    if (it == m_folders.end())
-        return f;
+    const auto it = m_folders.find(std::string(folder));
+    if (it == m_folders.end()) {
+        Folder none;
+        none.m_places = this;
+        return none;
+    }
     it->second.taken = true;
-    f.m_first = it->second.first;
-    f.m_count = it->second.count;
-    return f;
+    return it->second.folder;
 }
 
 std::optional<KnownFile> KnownPlaces::Folder::meet(std::string_view name)
 {
-    uint32_t low = m_first, high = m_first + m_count;
+    uint32_t low = 0, high = m_count;
     while (low < high) {
         const uint32_t middle = low + (high - low) / 2;
-        if (m_places->nameOf(middle) < name)
+        if (m_places->nameOf(m_at, m_count, middle) < name)
             low = middle + 1;
         else
             high = middle;
     }
-    if (low == m_first + m_count || m_places->nameOf(low) != name)
+    if (low == m_count || m_places->nameOf(m_at, m_count, low) != name)
         return std::nullopt;
-    m_places->m_met[low] = 1;
-    return m_places->fileOf(low);
+    m_places->m_met[m_firstMark + low] = 1;
+    return m_places->fileOf(m_at, low);
 }
 
 } // namespace catalog

@@ -1,10 +1,10 @@
 // What the catalogue holds of the files below a root, read once before a
 // walk so that the walk compares each file's stat with memory instead of
-// asking the database folder by folder. All places live in one buffer, in
-// the packed form the catalogue also stores (catalog/placesCopy.h): loading
-// it is one read, and the walk looks names up where they lie instead of
-// copying them out (fresh memory is what such a load mostly costs: each new
-// page is a fault).
+// asking the database folder by folder. Each folder's places come packed
+// (the form the catalogue also stores them in, catalog/placesCopy.h); they
+// are kept in one buffer as they came, and the walk looks names up where
+// they lie instead of copying them out (fresh memory is what such a load
+// mostly costs: each new page is a fault).
 #pragma once
 
 #include <cstdint>
@@ -28,34 +28,27 @@ struct KnownFile {
     bool inodeKnown = false;   // false for entries of an older catalogue: read again
 };
 
-// Packs places given folder after folder, names in byte order within a
-// folder (the order of the catalogue's index of places).
-class PlacesPacker {
+// Packs the places of one folder, given in byte order of their names (the
+// order of the catalogue's index of places).
+class FolderPacker {
 public:
-    void add(std::string_view folder, std::string_view name, const KnownFile& file);
-    // The packed places of everything added (nothing beyond 32-bit
-    // positions); the packer starts again empty.
+    void add(std::string_view name, const KnownFile& file);
+    // The packed places (nothing when they do not fit the 32-bit positions
+    // of the packed form); the packer starts again empty.
     std::string take();
 
 private:
-    struct Folder {
-        size_t textAt, textLength;
-        uint32_t first, count;
-    };
-    struct Place {
-        size_t nameAt, nameLength;
-        KnownFile file;
-    };
-    std::string m_texts;   // folder and file names, one after another
-    std::vector<Folder> m_folders;
-    std::vector<Place> m_places;
+    std::string m_places, m_names;
+    uint64_t m_count = 0;
 };
 
 class KnownPlaces {
 public:
-    // Takes packed places and keeps those of the folders below `root`.
-    // False, and nothing kept, when `packed` is not sound packed places.
-    bool adopt(std::string packed, std::string_view root);
+    // Room for this many bytes of packed places, when known beforehand.
+    void reserve(size_t bytes);
+    // Adds the packed places of `folder`; false, and nothing added, when
+    // `packed` is not sound packed places.
+    bool add(std::string_view folder, std::string_view packed);
     void clear();
 
     // The files of one folder during the walk: each one the walk finds is
@@ -71,10 +64,13 @@ public:
     private:
         friend class KnownPlaces;
         KnownPlaces* m_places = nullptr;
-        uint32_t m_first = 0, m_count = 0;
+        size_t m_at = 0;        // the folder's packed places in m_packed
+        uint32_t m_count = 0;
+        size_t m_firstMark = 0;   // its first mark in m_met
     };
     // The files of `folder` (none when it holds none), now taken: the folder
-    // no longer counts among those left.
+    // no longer counts among those left. The buffer does not change while
+    // folders are taken, so folders may be scanned on several threads.
     Folder take(std::string_view folder);
     // Calls fn(folder, file) for each file of the folders never taken.
     template <class Fn>
@@ -82,26 +78,23 @@ public:
 
 private:
     struct Span {
-        uint32_t first, count;
-        bool taken;
+        Folder folder;
+        bool taken = false;
     };
-    std::string_view nameOf(uint32_t place) const;
-    KnownFile fileOf(uint32_t place) const;
-    bool checkFolder(uint32_t first, uint32_t count) const;
-    bool reject();   // clears, false
+    std::string_view nameOf(size_t at, uint32_t count, uint32_t place) const;
+    KnownFile fileOf(size_t at, uint32_t place) const;
 
-    std::string m_packed;
-    size_t m_placesAt = 0, m_textsAt = 0;   // where the places and the texts start
-    std::vector<uint8_t> m_met;   // one mark per place; folders scanned at once mark their own
-    std::unordered_map<std::string_view, Span> m_folders;   // below the root; views into m_packed
+    std::string m_packed;          // each folder's packed places, one after another
+    std::vector<uint8_t> m_met;    // one mark per place; folders scanned at once mark their own
+    std::unordered_map<std::string, Span> m_folders;
 };
 
 template <class Fn>
 void KnownPlaces::Folder::forEachNotMet(Fn fn) const
 {
-    for (uint32_t i = m_first; i < m_first + m_count; ++i) {
-        if (!m_places->m_met[i])
-            fn(m_places->fileOf(i));
+    for (uint32_t i = 0; i < m_count; ++i) {
+        if (!m_places->m_met[m_firstMark + i])
+            fn(m_places->fileOf(m_at, i));
     }
 }
 
@@ -111,8 +104,8 @@ void KnownPlaces::forEachLeft(Fn fn) const
     for (const auto& [folder, span] : m_folders) {
         if (span.taken)
             continue;
-        for (uint32_t i = span.first; i < span.first + span.count; ++i)
-            fn(folder, fileOf(i));
+        for (uint32_t i = 0; i < span.folder.m_count; ++i)
+            fn(std::string_view(folder), fileOf(span.folder.m_at, i));
     }
 }
 

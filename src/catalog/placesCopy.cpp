@@ -1,12 +1,8 @@
 #include "catalog/placesCopy.h"
 
-#include "catalog/sqliteDb.h"
-
 #include <sqlite3.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
-#include <cstdint>
+#include <vector>
 
 namespace catalog {
 
@@ -22,91 +18,110 @@ std::pair<std::string, std::string> placesRange(const std::string& folder)
     return {folder, folder + '0'};
 }
 
-// The places between `low` and `high` from the index of places, packed.
-// False on a database error.
-bool packFromIndex(sqlite3* db, const std::string& low, const std::string& high, std::string& packed)
+// The places of `folder` from the index of places, packed, and how many
+// there are. False on a database error.
+bool packFromIndex(Statement& byFolder, std::string_view folder, std::string& packed, uint64_t& count)
 {
-    Statement rows(db, "SELECT id,folder,name,size,mtime,inode FROM files WHERE folder>=?1 AND folder<?2 "
-                       "ORDER BY folder, name");
-    rows.bindBlob(1, low).bindBlob(2, high);
-    PlacesPacker packer;
-    while (rows.step()) {
-        packer.add(rows.blobView(1), rows.blobView(2),
-                   KnownFile{rows.integer(0), uint64_t(rows.integer(3)), rows.integer(4), uint64_t(rows.integer(5)),
-                             !rows.isNull(5)});
+    byFolder.bindBlob(1, folder);
+    FolderPacker packer;
+    for (count = 0; byFolder.step(); ++count) {
+        packer.add(byFolder.blobView(1), KnownFile{byFolder.integer(0), uint64_t(byFolder.integer(2)),
+                                                   byFolder.integer(3), uint64_t(byFolder.integer(4)),
+                                                   !byFolder.isNull(4)});
     }
+    const bool ok = byFolder.rc() == SQLITE_DONE;
+    byFolder.reset();
     packed = packer.take();
-    return rows.rc() == SQLITE_DONE;
+    return ok;
 }
 
-// Room for `size` bytes in `buffer`, its pages mapped in one call. Each
-// fresh page otherwise costs a fault when it is first written, and on a
-// virtual machine those faults cost more than the copy itself.
-void reserveMapped(std::string& buffer, size_t size)
-{
-    buffer.reserve(size);
-#ifdef MADV_POPULATE_WRITE
-    const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
-    const uintptr_t begin = (uintptr_t(buffer.data()) + page - 1) & ~(page - 1);
-    const uintptr_t end = (uintptr_t(buffer.data()) + size) & ~(page - 1);
-    if (end > begin)
-        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);   // only a hint
-#endif
-}
-
-// The stored copy, or nothing when there is none. Read through a memory
-// map of the database: through SQLite's page cache, every page of the blob
-// would cost a read call and a fresh page of memory as well.
-std::string readCopy(sqlite3* db)
-{
-    execute(db, "PRAGMA mmap_size=1073741824");
-    sqlite3_blob* blob = nullptr;
-    std::string packed;
-    if (sqlite3_blob_open(db, "main", "places_copy", "places", 1, 0, &blob) == SQLITE_OK) {
-        const size_t size = size_t(sqlite3_blob_bytes(blob));
-        reserveMapped(packed, size);
-        packed.resize(size);
-        if (sqlite3_blob_read(blob, packed.data(), int(packed.size()), 0) != SQLITE_OK)
-            packed.clear();
-    }
-    sqlite3_blob_close(blob);
-    execute(db, "PRAGMA mmap_size=0");
-    return packed;
-}
+const char* const kPlacesOfFolder = "SELECT id,name,size,mtime,inode FROM files WHERE folder=?1 ORDER BY name";
 
 } // namespace
 
-bool loadPlaces(sqlite3* db, const std::string& root, KnownPlaces& places)
+void loadPlaces(sqlite3* db, const std::string& root, KnownPlaces& places)
 {
-    if (places.adopt(readCopy(db), root))
-        return true;
+    places.clear();
     const auto [low, high] = placesRange(root);
+    // Read through a memory map of the database: through SQLite's page
+    // cache, every page of the copy would cost a read call and a fresh page
+    // of memory as well.
+    execute(db, "PRAGMA mmap_size=1073741824");
+    Statement total(db, "SELECT total(length(places)) FROM places_copy WHERE folder>=?1 AND folder<?2");
+    total.bindBlob(1, low).bindBlob(2, high);
+    if (total.step())
+        places.reserve(size_t(total.integer(0)));
+    std::vector<std::string> stale, unreadable;
+    Statement rows(db, "SELECT folder, places FROM places_copy WHERE folder>=?1 AND folder<?2");
+    rows.bindBlob(1, low).bindBlob(2, high);
+    while (rows.step()) {
+        const std::string_view folder = rows.blobView(0);
+        if (!isBelow(folder, root) || (!rows.isNull(1) && places.add(folder, rows.blobView(1))))
+            continue;
+        stale.emplace_back(folder);
+        if (!rows.isNull(1))
+            unreadable.emplace_back(folder);
+    }
+    rows.reset();
+    execute(db, "PRAGMA mmap_size=0");
+    // Packed places that cannot be read are marked stale, so that the
+    // walk's end packs them anew.
+    if (!unreadable.empty()) {
+        PlacesMarker marker(db);
+        for (const std::string& folder : unreadable)
+            marker.mark(folder);
+    }
+    Statement byFolder(db, kPlacesOfFolder);
     std::string packed;
-    packFromIndex(db, low, high, packed);
-    places.adopt(std::move(packed), root);
-    return false;
+    uint64_t count = 0;
+    for (const std::string& folder : stale) {
+        packFromIndex(byFolder, folder, packed, count);
+        places.add(folder, packed);
+    }
 }
 
-int forgetPlacesCopy(sqlite3* db)
+PlacesMarker::PlacesMarker(sqlite3* db)
+    : m_mark(db, "INSERT INTO places_copy(folder, places) VALUES(?1, NULL) "
+                 "ON CONFLICT(folder) DO UPDATE SET places = NULL")
 {
-    return execute(db, "DELETE FROM places_copy");
 }
 
-bool keepPlacesCopy(sqlite3* db, bool replace)
+int PlacesMarker::mark(std::string_view folder)
 {
-    if (!replace && Statement(db, "SELECT 1 FROM places_copy").step())
+    m_mark.bindBlob(1, folder);
+    return m_mark.run();
+}
+
+bool refreshPlacesCopy(sqlite3* db)
+{
+    if (!Statement(db, "SELECT 1 FROM places_copy WHERE places IS NULL").step())
         return true;
     // Inside a write transaction: what is packed is what the catalogue holds
-    // when the copy is stored, whatever another program writes meanwhile.
+    // when it is stored, whatever another program writes meanwhile.
     if (execute(db, "BEGIN IMMEDIATE") != SQLITE_OK)
         return false;
+    std::vector<std::string> stale;
+    Statement staleRows(db, "SELECT folder FROM places_copy WHERE places IS NULL");
+    while (staleRows.step())
+        stale.emplace_back(staleRows.blobView(0));
+    bool ok = staleRows.rc() == SQLITE_DONE;
+    Statement byFolder(db, kPlacesOfFolder);
+    Statement store(db, "UPDATE places_copy SET places = ?2 WHERE folder = ?1");
+    Statement drop(db, "DELETE FROM places_copy WHERE folder = ?1");
     std::string packed;
-    if (packFromIndex(db, "/", "0", packed)) {
-        Statement store(db, "INSERT OR REPLACE INTO places_copy(id, places) VALUES(1, ?1)");
-        store.bindBlob(1, packed);
-        if (store.run() == SQLITE_OK && execute(db, "COMMIT") == SQLITE_OK)
-            return true;
+    uint64_t count = 0;
+    for (size_t i = 0; ok && i < stale.size(); ++i) {
+        ok = packFromIndex(byFolder, stale[i], packed, count);
+        if (!ok || (count > 0 && packed.empty()))
+            continue;   // too large to pack: it stays stale, read from the index
+        // A folder whose files have all left the catalogue needs no row.
+        if (count == 0)
+            ok = drop.bindBlob(1, stale[i]).run() == SQLITE_OK;
+        else
+            ok = store.bindBlob(1, stale[i]).bindBlob(2, packed).run() == SQLITE_OK;
     }
+    if (ok && execute(db, "COMMIT") == SQLITE_OK)
+        return true;
     execute(db, "ROLLBACK");
     return false;
 }

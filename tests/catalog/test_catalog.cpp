@@ -202,12 +202,14 @@ TEST_F(Catalogue, TheNextWalkSeesWhatEveryWriterChanged)
     EXPECT_EQ(s.removed, 0);   // its entry was already gone
     EXPECT_EQ(s.unchanged, 1);
 
-    // A copy that cannot be read costs only time, and is made again.
-    ASSERT_EQ(catalog::execute(db.handle(), "UPDATE places_copy SET places = x'43565450'"), SQLITE_OK);
+    // Packed places that cannot be read cost only time, and are packed
+    // again; the folder the copy left keeps no row.
+    ASSERT_EQ(catalog::execute(db.handle(), "UPDATE places_copy SET places = x'02'"), SQLITE_OK);
     s = update();
     EXPECT_EQ(s.unchanged, 2);
     EXPECT_EQ(s.added + s.changed + s.removed, 0);
-    EXPECT_GT(count("SELECT length(places) FROM places_copy"), 4);
+    EXPECT_EQ(count("SELECT count(*) FROM places_copy WHERE length(places) > 5"), 2);   // a/ and aside/
+    EXPECT_EQ(count("SELECT count(*) FROM places_copy"), 2);
 }
 
 // The walk lists folders on several threads: a link that leads back up the
