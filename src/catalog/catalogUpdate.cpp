@@ -207,7 +207,8 @@ public:
             return true;
         }
         const std::string rootBytes = fsys::toNativePath(root);
-        loadPlaces(m_db, rootBytes, m_known);
+        for (std::string& folder : loadPlaces(m_db, rootBytes, m_known))
+            m_unreadablePlaces.push_back(std::move(folder));
         m_passedOver.clear();
         // Folders wait here until the readers have room; taken last first,
         // so the walk goes deep before wide and the list stays short.
@@ -238,7 +239,7 @@ public:
         // anew for the next walk; a copy that cannot be stored only costs
         // time.
         if (committed)
-            refreshPlacesCopy(m_db);
+            refreshPlacesCopy(m_db, m_unreadablePlaces);
         return drained && committed;
     }
 
@@ -350,6 +351,7 @@ private:
     Writer m_writer;
     ParsePool m_pool;
     KnownPlaces m_known;   // of the root being walked
+    std::vector<std::string> m_unreadablePlaces;   // folders whose packed places must be packed again
     std::vector<FolderJob> m_folders;          // listed by their parents, not yet handed out
     std::vector<std::string> m_passedOver;     // folders that could not be listed: their entries stay
 };

@@ -39,7 +39,7 @@ const char* const kPlacesOfFolder = "SELECT id,name,size,mtime,inode FROM files 
 
 } // namespace
 
-void loadPlaces(sqlite3* db, const std::string& root, KnownPlaces& places)
+std::vector<std::string> loadPlaces(sqlite3* db, const std::string& root, KnownPlaces& places)
 {
     places.clear();
     const auto [low, high] = placesRange(root);
@@ -47,10 +47,12 @@ void loadPlaces(sqlite3* db, const std::string& root, KnownPlaces& places)
     // cache, every page of the copy would cost a read call and a fresh page
     // of memory as well.
     execute(db, "PRAGMA mmap_size=1073741824");
-    Statement total(db, "SELECT total(length(places)) FROM places_copy WHERE folder>=?1 AND folder<?2");
-    total.bindBlob(1, low).bindBlob(2, high);
-    if (total.step())
-        places.reserve(size_t(total.integer(0)));
+    {
+        Statement total(db, "SELECT total(length(places)) FROM places_copy WHERE folder>=?1 AND folder<?2");
+        total.bindBlob(1, low).bindBlob(2, high);
+        if (total.step())
+            places.reserve(size_t(total.integer(0)));
+    }
     std::vector<std::string> stale, unreadable;
     Statement rows(db, "SELECT folder, places FROM places_copy WHERE folder>=?1 AND folder<?2");
     rows.bindBlob(1, low).bindBlob(2, high);
@@ -64,13 +66,6 @@ void loadPlaces(sqlite3* db, const std::string& root, KnownPlaces& places)
     }
     rows.reset();
     execute(db, "PRAGMA mmap_size=0");
-    // Packed places that cannot be read are marked stale, so that the
-    // walk's end packs them anew.
-    if (!unreadable.empty()) {
-        PlacesMarker marker(db);
-        for (const std::string& folder : unreadable)
-            marker.mark(folder);
-    }
     Statement byFolder(db, kPlacesOfFolder);
     std::string packed;
     uint64_t count = 0;
@@ -78,6 +73,7 @@ void loadPlaces(sqlite3* db, const std::string& root, KnownPlaces& places)
         packFromIndex(byFolder, folder, packed, count);
         places.add(folder, packed);
     }
+    return unreadable;
 }
 
 PlacesMarker::PlacesMarker(sqlite3* db)
@@ -92,14 +88,17 @@ int PlacesMarker::mark(std::string_view folder)
     return m_mark.run();
 }
 
-bool refreshPlacesCopy(sqlite3* db)
+bool refreshPlacesCopy(sqlite3* db, const std::vector<std::string>& unreadable)
 {
-    if (!Statement(db, "SELECT 1 FROM places_copy WHERE places IS NULL").step())
+    if (unreadable.empty() && !Statement(db, "SELECT 1 FROM places_copy WHERE places IS NULL").step())
         return true;
     // Inside a write transaction: what is packed is what the catalogue holds
     // when it is stored, whatever another program writes meanwhile.
     if (execute(db, "BEGIN IMMEDIATE") != SQLITE_OK)
         return false;
+    PlacesMarker marker(db);
+    for (const std::string& folder : unreadable)
+        marker.mark(folder);
     std::vector<std::string> stale;
     Statement staleRows(db, "SELECT folder FROM places_copy WHERE places IS NULL");
     while (staleRows.step())

@@ -19,6 +19,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 
@@ -31,8 +32,9 @@ inline constexpr const char* kFillPlacesCopy =
 
 // Everything the catalogue holds below `root` (an absolute folder, the
 // file system's bytes): from the copy where it is current, else from the
-// index of places.
-void loadPlaces(sqlite3* db, const std::string& root, KnownPlaces& places);
+// index of places. Returns the folders whose packed places could not be
+// read, for refreshPlacesCopy.
+std::vector<std::string> loadPlaces(sqlite3* db, const std::string& root, KnownPlaces& places);
 
 // Marks folders' rows stale, with one prepared statement.
 class PlacesMarker {
@@ -45,9 +47,9 @@ private:
     Statement m_mark;
 };
 
-// Packs every stale folder anew (and drops the rows of folders that no
-// longer hold files), in a transaction of its own. False on a database
-// error: the copy stays as it was, stale rows and all.
-bool refreshPlacesCopy(sqlite3* db);
+// Packs every stale folder anew, and those of `unreadable` (and drops the
+// rows of folders that no longer hold files), in a transaction of its own.
+// False on a database error: the copy stays as it was, stale rows and all.
+bool refreshPlacesCopy(sqlite3* db, const std::vector<std::string>& unreadable = {});
 
 } // namespace catalog
