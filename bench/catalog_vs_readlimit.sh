@@ -16,8 +16,9 @@
 # The read limit is taken before and after the two walks; ratios are
 # against the mean of the two.
 # The least an unchanged walk can cost (listing folders and looking at
-# every file, one thread, bench/stat_floor.c) is shown beside it, and so
-# is the cost of starting the batch tool at all.
+# every file, bench/stat_floor.c, on one thread and on as many as the walk
+# uses) is shown beside it, and so is the cost of starting the batch tool
+# at all.
 # Targets: first walk <= 4x the read limit, unchanged walk <= 10 %, search
 # median < 2 ms, duplicates < 1 s, peak memory < 100 MB.
 set -euo pipefail
@@ -30,7 +31,7 @@ manifest=$tree.manifest
 cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVATUNE_TESTS=OFF -DCORVATUNE_BENCH=ON >/dev/null
 cmake --build build-rel --target corvatune-cli bench_catalog >/dev/null
 cli=$PWD/build-rel/bin/corvatune-cli
-cc -O2 -o build-rel/stat_floor bench/stat_floor.c
+cc -O2 -pthread -o build-rel/stat_floor bench/stat_floor.c
 
 if [[ ! -f $tree.done ]]; then
   rm -rf "$tree"
@@ -74,6 +75,10 @@ read_line2=$("$shared/read-limit" "$tree")
 start_floor=$(median_wall "$cli" --version)
 build-rel/stat_floor "$tree" >/dev/null   # warm
 floor=$(for i in 1 2 3 4 5; do build-rel/stat_floor "$tree"; done | sort -n | sed -n 3p | cut -d' ' -f1)
+# The walk looks at files on as many threads as the machine has cores, up to four.
+threads=$(nproc)
+(( threads > 4 )) && threads=4
+floor_parallel=$(for i in 1 2 3 4 5; do build-rel/stat_floor "$tree" "$threads"; done | sort -n | sed -n 3p | cut -d' ' -f1)
 read_s=$(awk -v a="$(awk '{print $2}' <<<"$read_line")" -v b="$(awk '{print $2}' <<<"$read_line2")" 'BEGIN {print (a + b) / 2}')
 CORVATUNE_HOME=$home "$cli" dupes >"$home/dupes.txt"
 
@@ -81,10 +86,11 @@ echo "load average:     $load_before (before)"
 echo "$read_line (before)"
 echo "$read_line2 (after)"
 awk -v r="$read_s" -v fw="$fw" -v fc="$fc" -v fm="$fm" -v uw="$uw" -v uc="$uc" -v um="$um" -v floor="$floor" \
-    -v start="$start_floor" 'BEGIN {
+    -v start="$start_floor" -v floor_parallel="$floor_parallel" -v threads="$threads" 'BEGIN {
   printf "first catalogue:  %.2f s wall, %.2f s CPU, peak memory %.1f MB; ratio %.2f (target <= 4)\n", fw, fc, fm / 1024, fw / r
   printf "unchanged walk:   %.3f s wall, %.2f s CPU, peak memory %.1f MB; ratio %.3f (target <= 0.10)\n", uw, uc, um / 1024, uw / r
   printf "  stat floor:     %.3f s to list and look at every file, no database (bench/stat_floor.c); ratio %.3f\n", floor, floor / r
+  printf "                  %.3f s on %d threads, as the walk does; ratio %.3f\n", floor_parallel, threads, floor_parallel / r
   printf "  start floor:    %.3f s to start and end the batch tool (--version); ratio %.3f\n", start, start / r
 }'
 python3 bench/catalog_check_manifest.py "$tree" "$manifest" "$home/dupes.txt" || echo "manifest check FAILED"
