@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <unordered_set>
 #include <sqlite3.h>
 
 namespace catalog {
@@ -57,7 +58,7 @@ int tierOf(const QStringList& words, const QString& title, const QString& name)
 
 } // namespace
 
-QString searchQuery(const QString& words)
+QString searchQuery(const QString& words, bool lastAsPrefix)
 {
     static const QRegularExpression space(QStringLiteral("\\s+"));
     const QStringList parts = words.split(space, Qt::SkipEmptyParts);
@@ -68,11 +69,41 @@ QString searchQuery(const QString& words)
     }
     if (terms.isEmpty())
         return {};
-    terms.last() += QLatin1Char('*');
+    if (lastAsPrefix)
+        terms.last() += QLatin1Char('*');
     return terms.join(QLatin1Char(' '));
 }
 
 CatalogSearch::CatalogSearch(CatalogDb& db) : m_db(db), m_query(db.handle(), kMatchSql) {}
+
+void CatalogSearch::collect(const QString& query, int limit, std::vector<SearchHit>& hits)
+{
+    std::unordered_set<int64_t> found;
+    for (const SearchHit& hit : hits)
+        found.insert(hit.id);
+    // As many more rows as there are hits already: those may come again.
+    m_query.bindText(1, query).bind(2, limit + int64_t(hits.size()));
+    while (int(hits.size()) < limit && m_query.step()) {
+        SearchHit hit;
+        hit.id = m_query.integer(0);
+        if (found.count(hit.id))
+            continue;
+        hit.path = fsys::joinPath(fsys::fromNativePath(m_query.blob(1)), fsys::fromNativePath(m_query.blob(2)));
+        hit.title = m_query.text(3);
+        hit.lengthMs = m_query.integer(4);
+        hit.damaged = m_query.integer(5) != 0;
+        hits.push_back(std::move(hit));
+    }
+    const int rc = m_query.rc();
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        // A word made only of separators ("-") gives FTS5 nothing to look
+        // for; that is no hit rather than an error.
+        const QString why = m_db.error();
+        if (!why.contains(QLatin1String("syntax")))
+            m_error = why;
+    }
+    m_query.reset();
+}
 
 std::vector<SearchHit> CatalogSearch::find(const QString& words, int limit)
 {
@@ -85,24 +116,13 @@ std::vector<SearchHit> CatalogSearch::find(const QString& words, int limit)
         m_error = m_db.error();
         return hits;
     }
-    m_query.bindText(1, query).bind(2, limit);
-    while (m_query.step()) {
-        SearchHit hit;
-        hit.id = m_query.integer(0);
-        hit.path = fsys::joinPath(fsys::fromNativePath(m_query.blob(1)), fsys::fromNativePath(m_query.blob(2)));
-        hit.title = m_query.text(3);
-        hit.lengthMs = m_query.integer(4);
-        hit.damaged = m_query.integer(5) != 0;
-        hits.push_back(std::move(hit));
-    }
-    if (m_query.rc() != SQLITE_DONE) {
-        // A word made only of separators ("-") gives FTS5 nothing to look
-        // for; that is no hit rather than an error.
-        const QString why = m_db.error();
-        if (!why.contains(QLatin1String("syntax")))
-            m_error = why;
-    }
-    m_query.reset();
+    // The last word whole first. A prefix makes FTS5 read every row of every
+    // word that starts so before it returns the first: with a common word
+    // that is most of a search's time, and the whole word often finds
+    // enough on its own.
+    collect(searchQuery(words, false), limit, hits);
+    if (int(hits.size()) < limit && m_error.isEmpty())
+        collect(query, limit, hits);
 
     // Rank the rows found: titles first, then file names, then the other
     // texts; alphabetical within each.

@@ -460,6 +460,32 @@ TEST_F(Catalogue, SearchNeedsEveryWordIgnoresCaseAndAccentsAndRanksTitlesFirst)
     }
 }
 
+// More matches than are shown: the files where the last word is whole
+// come before those where it only starts a longer word, and no file
+// comes twice.
+TEST_F(Catalogue, SearchShowsWholeWordMatchesFirstWhenThereAreMore)
+{
+    put(QStringLiteral("a/one.mid"), song("Moonlight"));
+    put(QStringLiteral("a/two.mid"), song("Moonshine"));
+    ASSERT_TRUE(update().ok());
+    put(QStringLiteral("b/three.mid"), song("Blue Moon"));
+    ASSERT_TRUE(update().ok());   // catalogued after the others
+    catalog::CatalogSearch search(db);
+    const auto titles = [&](const char* words, int limit) {
+        std::vector<QString> found;
+        for (const catalog::SearchHit& h : search.find(QString::fromUtf8(words), limit))
+            found.push_back(h.title);
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    EXPECT_EQ(titles("moon", 1), std::vector<QString>{QStringLiteral("Blue Moon")});
+    EXPECT_EQ(titles("moon", 2).size(), 2u);
+    EXPECT_EQ(titles("moon", 2)[0], QStringLiteral("Blue Moon"));
+    EXPECT_EQ(titles("moon", 10), (std::vector<QString>{QStringLiteral("Blue Moon"), QStringLiteral("Moonlight"),
+                                                        QStringLiteral("Moonshine")}));
+    EXPECT_EQ(titles("moo", 10).size(), 3u);
+}
+
 TEST_F(Catalogue, NamesThatAreNotUtf8AreStoredAsBytesAndFoundByTheirText)
 {
     // "Résumé" in Windows-1252: no UTF-8 decoder can give these bytes back.
