@@ -1,10 +1,14 @@
 #include "index/treeWalk.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace midiindex {
 
 namespace {
+
+// The endings of the names the file list shows, lower case.
+constexpr std::string_view kMidiEndings[] = {".mid", ".midi", ".kar", ".rmi"};
 
 void sortByName(std::vector<QString>& names)
 {
@@ -18,10 +22,9 @@ void sortByName(std::vector<QString>& names)
 
 bool isMidiFileName(const QString& name)
 {
-    return name.endsWith(QLatin1String(".mid"), Qt::CaseInsensitive)
-           || name.endsWith(QLatin1String(".midi"), Qt::CaseInsensitive)
-           || name.endsWith(QLatin1String(".kar"), Qt::CaseInsensitive)
-           || name.endsWith(QLatin1String(".rmi"), Qt::CaseInsensitive);
+    return std::any_of(std::begin(kMidiEndings), std::end(kMidiEndings), [&name](std::string_view ending) {
+        return name.endsWith(QLatin1String(ending.data(), qsizetype(ending.size())), Qt::CaseInsensitive);
+    });
 }
 
 bool isMidiNativeName(std::string_view nameBytes)
@@ -37,7 +40,7 @@ bool isMidiNativeName(std::string_view nameBytes)
         }
         return true;
     };
-    return endsWith(".mid") || endsWith(".midi") || endsWith(".kar") || endsWith(".rmi");
+    return std::any_of(std::begin(kMidiEndings), std::end(kMidiEndings), endsWith);
 }
 
 TreeWalk::TreeWalk(const QString& start, bool subDirectories)
